@@ -1,0 +1,230 @@
+#include "TerrainData.h"
+
+#include "GridSampler.h"
+#include "TerrainFile.h"
+
+#include <QIODevice>
+#include <QImage>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int HeaderBlockSize = 128;
+constexpr int RawSide = 257;
+constexpr qint64 RawFileSize = qint64(RawSide) * RawSide;
+
+// Copies width value bytes that start at offset p of the block; those past its end read as zero.
+template <size_t width> std::array<uchar, width> ValueBytes(const uchar *block, int p)
+{
+    std::array<uchar, width> bytes {};
+    for (size_t i = 0; i < width && p + int(i) < HeaderBlockSize; ++i)
+        bytes[i] = block[p + int(i)];
+    return bytes;
+}
+
+quint16 U16(const uchar *b)
+{
+    return quint16(b[0] | b[1] << 8);
+}
+quint32 U32(const uchar *b)
+{
+    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+}
+float F32(const uchar *b)
+{
+    return std::bit_cast<float>(U32(b));
+}
+
+} // namespace
+
+int FindMarker(const uchar *block, const char *marker)
+{
+    for (int i = 9; i <= 124; ++i) {
+        if (std::memcmp(block + i, marker, 4) == 0)
+            return i + 4;
+    }
+    return 0;
+}
+
+int ReadTerrainHeader(QIODevice &file, TerrainHeader &header)
+{
+    uchar block[HeaderBlockSize] = {};
+    for (qint64 filled = 0; file.isReadable() && filled < HeaderBlockSize;) {
+        const qint64 got
+            = file.read(reinterpret_cast<char *>(block) + filled, HeaderBlockSize - filled);
+        if (got <= 0)
+            break;
+        filled += got;
+    }
+
+    if (const int p = FindMarker(block, "SIZE"))
+        header.Size = U16(ValueBytes<2>(block, p).data());
+    else
+        header.Size = 0;
+    // A missing point count follows the size; in 16 bits, so a size of 65535 gives 0 points.
+    if (const int p = FindMarker(block, "XPTS"))
+        header.XPts = U16(ValueBytes<2>(block, p).data());
+    else
+        header.XPts = quint16(header.Size + 1);
+    if (const int p = FindMarker(block, "YPTS"))
+        header.YPts = U16(ValueBytes<2>(block, p).data());
+    else
+        header.YPts = quint16(header.Size + 1);
+    if (const int p = FindMarker(block, "SCAL")) {
+        const auto value = ValueBytes<12>(block, p);
+        header.ScalX = F32(value.data());
+        header.ScalY = F32(value.data() + 4);
+        header.ScalZ = F32(value.data() + 8);
+    } else {
+        header.ScalX = header.ScalY = header.ScalZ = 1;
+    }
+    if (const int p = FindMarker(block, "CRAD"))
+        header.CRad = F32(ValueBytes<4>(block, p).data());
+    else
+        header.CRad = 1;
+    if (const int p = FindMarker(block, "CRVM"))
+        header.Crvm = U32(ValueBytes<4>(block, p).data());
+    else
+        header.Crvm = 1;
+    const int altw = FindMarker(block, "ALTW");
+    if (altw) {
+        const auto value = ValueBytes<4>(block, altw);
+        header.HeightScale = qint16(U16(value.data()));
+        header.BaseHeight = qint16(U16(value.data() + 2));
+    } else {
+        header.HeightScale = 1;
+        header.BaseHeight = 0;
+    }
+    // The grid follows the four value bytes of "ALTW"; without it, it is taken to start at 4.
+    return altw + 4;
+}
+
+float LevelToAltitude(int level, int baseHeight, int heightScale)
+{
+    const qint32 product = (level - 128) * 256 * heightScale;
+    return float(product / 65536.0 + baseHeight);
+}
+
+bool IsRawTerrain(const QString &path)
+{
+    QFile file;
+    OpenTerrainFile(path, file);
+    return file.isOpen() && file.size() == RawFileSize;
+}
+
+void DrawTerTerrain(const QString &path, TerrainHeader &header, QImage &target)
+{
+    QFile file;
+    OpenTerrainFile(path, file);
+    const qint64 dataOffset = ReadTerrainHeader(file, header);
+    const int width = header.XPts;
+    const int height = header.YPts;
+    if (width == 0 || height == 0)
+        return;
+
+    // The file's first row is the bottom row of the picture. Drawing bottom-up reads the needed
+    // rows forward through the file, each at most once, whatever size the header claims.
+    const qint64 rowBytes = qint64(width) * 2;
+    std::vector<char> row(static_cast<size_t>(rowBytes));
+    DrawNearest(target, width, height, true,
+        [&](int imageRow, const std::vector<int> &columns, uchar *levels) {
+            const int fileRow = height - 1 - imageRow;
+            ReadZeroFilled(file, dataOffset + fileRow * rowBytes, row.data(), rowBytes);
+            // The level of elevation e is (e + 32768) div 256: the high byte of the
+            // little-endian value with its top bit inverted.
+            for (size_t i = 0; i < columns.size(); ++i)
+                levels[i] = uchar(row[size_t(columns[i]) * 2 + 1]) ^ 0x80;
+        });
+}
+
+void DrawRawTerrain(const QString &path, TerrainHeader &header, QImage &target, bool flip)
+{
+    QFile file;
+    OpenTerrainFile(path, file);
+    std::vector<char> grid(static_cast<size_t>(RawFileSize));
+    ReadZeroFilled(file, 0, grid.data(), RawFileSize);
+    file.close();
+
+    // Flip puts the file's first row at the top; otherwise at the bottom.
+    DrawNearest(target, RawSide, RawSide, false,
+        [&](int imageRow, const std::vector<int> &columns, uchar *levels) {
+            const int fileRow = flip ? imageRow : RawSide - 1 - imageRow;
+            const char *bytes = grid.data() + qint64(fileRow) * RawSide;
+            for (size_t i = 0; i < columns.size(); ++i)
+                levels[i] = uchar(bytes[columns[i]]);
+        });
+
+    header.HeightScale = 64;
+    header.BaseHeight = 32;
+    header.XPts = RawSide;
+    header.YPts = RawSide;
+}
+
+void ApplyRelief(const QImage &base, QImage &relief, float strength)
+{
+    const int width = relief.width();
+    const int height = relief.height();
+    if (width <= 0 || height <= 0 || base.width() < width || base.height() < height)
+        return;
+
+    // strength × difference is rounded the same way for every pixel with the same difference,
+    // so one table per call keeps the shading exact and integer-only. Rounding is to nearest,
+    // ties to even (the default floating-point rounding mode).
+    std::array<qint64, 256> shift {};
+    for (int difference = 0; difference < 256; ++difference)
+        shift[size_t(difference)] = std::llrint(double(strength) * difference);
+
+    std::memcpy(relief.scanLine(0), base.constScanLine(0), size_t(width) * 4);
+    for (int i = 0; i + 1 < height; ++i) {
+        const auto *above = reinterpret_cast<const QRgb *>(base.constScanLine(i));
+        const auto *here = reinterpret_cast<const QRgb *>(base.constScanLine(i + 1));
+        auto *out = reinterpret_cast<QRgb *>(relief.scanLine(i + 1));
+        out[width - 1] = above[width - 1];
+        for (int j = 0; j + 1 < width; ++j) {
+            const int a = qRed(above[j + 1]);
+            const int c = qRed(here[j]);
+            const qint64 v = a > c ? c - shift[size_t(a - c)] : a + shift[size_t(c - a)];
+            const uint level = uint(std::clamp<qint64>(v, 0, 255));
+            out[j] = (out[j] & 0xff000000u) | level * 0x010101u;
+        }
+    }
+}
+
+void ApplyWater(
+    const QImage &base, const QImage &shade, QImage &display, bool scaledWater, int waterLevel)
+{
+    constexpr int Side = 257;
+    constexpr int LightestTint = 65280;
+    for (const QImage *image : { &base, &shade, static_cast<const QImage *>(&display) }) {
+        if (image->width() < Side || image->height() < Side)
+            return;
+    }
+
+    int level = waterLevel;
+    if (scaledWater && level == 0)
+        level = 1;
+    // The tint depends only on the shade level, so it is worked out once for each of the 256.
+    std::array<QRgb, 256> tint {};
+    for (int b = 0; b < 256; ++b) {
+        const int t = scaledWater ? std::min(b * (LightestTint / level), LightestTint) : b * 256;
+        tint[size_t(b)] = qRgb(t / 656, t / 711 + 40, t / 568 + 99) & 0x00ffffffu;
+    }
+
+    for (int y = 0; y < Side; ++y) {
+        const auto *ground = reinterpret_cast<const QRgb *>(base.constScanLine(y));
+        const auto *shading = reinterpret_cast<const QRgb *>(shade.constScanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(display.scanLine(y));
+        for (int x = 0; x < Side; ++x) {
+            if (qRed(ground[x]) > level)
+                out[x] = shading[x];
+            else
+                out[x] = (out[x] & 0xff000000u) | tint[size_t(qRed(shading[x]))];
+        }
+    }
+}
