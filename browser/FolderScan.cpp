@@ -1,0 +1,51 @@
+#include "FolderScan.h"
+
+#include "terrain/TerrainData.h"
+
+#include <QCollator>
+#include <QDirIterator>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+void SortByLocale(QStringList &paths)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // One sort key per path instead of a full collation at every comparison.
+    std::vector<std::pair<QCollatorSortKey, QString>> keyed;
+    keyed.reserve(size_t(paths.size()));
+    for (const QString &path : std::as_const(paths))
+        keyed.emplace_back(collator.sortKey(path), path);
+    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        const int order = a.first.compare(b.first);
+        return order != 0 ? order < 0 : a.second < b.second;
+    });
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        paths[i] = std::move(keyed[size_t(i)].second);
+}
+
+} // namespace
+
+QStringList ScanTerrainFolder(const QString &folder, bool showRaw)
+{
+    QStringList paths;
+    if (folder.isEmpty())
+        return paths;
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+
+    QDirIterator entries(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        const QString name = entries.nextFileInfo().fileName();
+        if (name.endsWith(QLatin1String(".ter"), Qt::CaseInsensitive))
+            paths.append(prefix + name);
+        else if (showRaw && name.endsWith(QLatin1String(".raw"), Qt::CaseInsensitive)
+            && IsRawTerrain(prefix + name))
+            paths.append(prefix + name);
+    }
+    SortByLocale(paths);
+    return paths;
+}

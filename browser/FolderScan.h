@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QStringList>
+
+// The terrain files of a folder, as full paths in the order of the user's locale, letter case
+// ignored: every entry named *.ter (folders too), and with showRaw every regular *.raw file of
+// exactly 257 × 257 bytes. Extensions match in any letter case; hidden entries count. An empty
+// path or a folder that cannot be read gives no entries.
+QStringList ScanTerrainFolder(const QString &folder, bool showRaw);

@@ -1,0 +1,95 @@
+#include "browser/FolderScan.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+class TestFolderScan : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    void Write(const QString &name, qint64 size)
+    {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+    }
+
+    QStringList Names(const QStringList &paths)
+    {
+        QStringList names;
+        for (const QString &path : paths) {
+            if (!path.startsWith(dir.path() + '/'))
+                return { "not in the folder: " + path };
+            names << path.mid(dir.path().size() + 1);
+        }
+        return names;
+    }
+
+private slots:
+    void initTestCase();
+    void listing_data();
+    void listing();
+    void folderPathWithTrailingSlash();
+    void unreadableFolders();
+};
+
+void TestFolderScan::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    Write("b.ter", 100);
+    Write("A.raw", 66049);
+    Write("c.TER", 0);
+    Write("D.ter", 0);
+    Write("hill.raw", 66049);
+    Write("hill.ter", 10);
+    Write("short.raw", 66048);
+    Write("long.raw", 66050);
+    Write(".hidden.ter", 10);
+    Write("notes.txt", 10);
+    Write("x.terrain", 10);
+    QVERIFY(QDir(dir.path()).mkdir("old.ter"));
+    QVERIFY(QDir(dir.path()).mkdir("folder.raw"));
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe.raw")).constData(), 0600) == 0);
+}
+
+void TestFolderScan::listing_data()
+{
+    QTest::addColumn<bool>("showRaw");
+    QTest::addColumn<QStringList>("names");
+    // Raw files interleave with the terrains in one order that ignores letter case (D after c).
+    QTest::newRow("with raw files") << true
+                                    << QStringList { ".hidden.ter", "A.raw", "b.ter", "c.TER",
+                                           "D.ter", "hill.raw", "hill.ter", "old.ter" };
+    QTest::newRow("without raw files")
+        << false << QStringList { ".hidden.ter", "b.ter", "c.TER", "D.ter", "hill.ter", "old.ter" };
+}
+
+void TestFolderScan::listing()
+{
+    QFETCH(bool, showRaw);
+    QTEST(Names(ScanTerrainFolder(dir.path(), showRaw)), "names");
+}
+
+void TestFolderScan::folderPathWithTrailingSlash()
+{
+    const QStringList paths = ScanTerrainFolder(dir.path() + '/', false);
+    QVERIFY(!paths.isEmpty());
+    QCOMPARE(paths.first(), dir.path() + "/.hidden.ter");
+}
+
+void TestFolderScan::unreadableFolders()
+{
+    QCOMPARE(ScanTerrainFolder(QString(), true), QStringList());
+    QCOMPARE(ScanTerrainFolder(dir.filePath("no such folder"), true), QStringList());
+    QCOMPARE(ScanTerrainFolder(dir.filePath("b.ter"), true), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestFolderScan)
+#include "tst_folderscan.moc"
