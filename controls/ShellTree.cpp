@@ -1,0 +1,144 @@
+#include "controls/ShellTree.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QMouseEvent>
+
+namespace {
+
+const QString RootPath = QStringLiteral("/");
+
+QString nearestFolder(const QString &path)
+{
+    QString folder = QDir::cleanPath(QDir::root().absoluteFilePath(path));
+    while (folder != RootPath && !QFileInfo(folder).isDir())
+        folder = QFileInfo(folder).path();
+    return folder;
+}
+
+// The folders above path, from "/" down to its parent.
+QStringList foldersAbove(const QString &path)
+{
+    QStringList folders;
+    for (QString folder = path; folder != RootPath;) {
+        folder = QFileInfo(folder).path();
+        folders.prepend(folder);
+    }
+    return folders;
+}
+
+} // namespace
+
+ShellTree::ShellTree(QWidget *parent)
+    : QTreeView(parent)
+    , m_model(new QFileSystemModel(this))
+{
+    m_changeTimer.setSingleShot(true);
+    m_changeTimer.setTimerType(Qt::PreciseTimer);
+    m_changeTimer.setInterval(50);
+    connect(&m_changeTimer, &QTimer::timeout, this, &ShellTree::onChangeTimeout);
+
+    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, &ShellTree::onDirectoryLoaded);
+    m_model->setRootPath(RootPath);
+
+    setModel(m_model);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &ShellTree::onSelectionChanged);
+    for (int column = 1; column < m_model->columnCount(); ++column)
+        setColumnHidden(column, true);
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setIndentation(19);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Without decoration the root item has no button of its own to open it.
+    expand(m_model->index(RootPath));
+}
+
+void ShellTree::setSelectedPath(const QString &path)
+{
+    m_pendingPath = nearestFolder(path);
+    for (const QString &folder : foldersAbove(m_pendingPath)) {
+        const QModelIndex index = m_model->index(folder);
+        if (m_model->canFetchMore(index))
+            m_model->fetchMore(index);
+        expand(index);
+    }
+    continuePending();
+}
+
+QString ShellTree::selectedPath() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? QString() : m_model->filePath(rows.first());
+}
+
+void ShellTree::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid())
+            setCurrentIndex(index);
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void ShellTree::onDirectoryLoaded(const QString &path)
+{
+    m_loadedDirs.insert(path);
+    continuePending();
+}
+
+void ShellTree::continuePending()
+{
+    if (m_pendingPath.isEmpty())
+        return;
+    // Selecting before the folders above have listed would leave the item to move about as
+    // its siblings arrive.
+    const QStringList above = foldersAbove(m_pendingPath);
+    for (const QString &folder : above) {
+        if (!m_loadedDirs.contains(folder))
+            return;
+    }
+    const QModelIndex target = m_model->index(m_pendingPath);
+    if (!target.isValid()) {
+        // Removed while its parents loaded: fall back to what is left of it.
+        m_pendingPath = nearestFolder(m_pendingPath);
+        if (m_model->index(m_pendingPath).isValid())
+            continuePending();
+        else
+            m_pendingPath.clear();
+        return;
+    }
+    m_pendingPath.clear();
+    m_selectingByCode = true;
+    setCurrentIndex(target);
+    m_selectingByCode = false;
+    scrollTo(target);
+    if (m_changePending && !m_changeTimer.isActive())
+        m_changeTimer.start();
+}
+
+void ShellTree::onSelectionChanged()
+{
+    const QString path = selectedPath();
+    if (path == m_lastPath)
+        return;
+    m_lastPath = path;
+    if (!m_selectingByCode)
+        m_pendingPath.clear();
+    m_changePending = true;
+    m_changeTimer.start();
+}
+
+void ShellTree::onChangeTimeout()
+{
+    // continuePending starts the timer again once the requested folder is selected.
+    if (isLoading())
+        return;
+    m_changePending = false;
+    emit changed();
+}

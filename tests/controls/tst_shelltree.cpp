@@ -1,0 +1,222 @@
+#include "controls/ShellTree.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// a/ with a hidden folder, three plain ones and a file; a/b/ with a folder and a file.
+bool makeFolders(const QString &top)
+{
+    QDir dir(top);
+    for (const char *path : { "a/.hidden", "a/b/c", "a/d", "a/e" }) {
+        if (!dir.mkpath(QString::fromLatin1(path)))
+            return false;
+    }
+    for (const char *path : { "a/file.ter", "a/b/notes.txt" }) {
+        QFile file(dir.filePath(QString::fromLatin1(path)));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return true;
+}
+
+QFileSystemModel *modelOf(const ShellTree &tree)
+{
+    return qobject_cast<QFileSystemModel *>(tree.model());
+}
+
+QStringList childNames(const ShellTree &tree, const QString &path)
+{
+    QFileSystemModel *model = modelOf(tree);
+    const QModelIndex parent = model->index(path);
+    QStringList names;
+    for (int row = 0; row < model->rowCount(parent); ++row)
+        names.append(model->fileName(model->index(row, 0, parent)));
+    names.sort();
+    return names;
+}
+
+// A shown tree over a fresh folder tree, with its change signals and the path each reported.
+struct Fixture
+{
+    Fixture()
+    {
+        QObject::connect(
+            &tree, &ShellTree::changed, &tree, [this] { reported.append(tree.selectedPath()); });
+    }
+
+    bool setUp()
+    {
+        if (!dir.isValid() || !makeFolders(dir.path()))
+            return false;
+        tree.resize(300, 600);
+        tree.show();
+        return QTest::qWaitForWindowExposed(&tree);
+    }
+
+    QString path(const QString &relative) const { return dir.filePath(relative); }
+    void select(const QString &relative)
+    {
+        tree.setCurrentIndex(modelOf(tree)->index(path(relative)));
+    }
+
+    QTemporaryDir dir;
+    ShellTree tree;
+    QStringList reported;
+};
+
+} // namespace
+
+class TestShellTree : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pointAtPath_data();
+    void pointAtPath();
+    void changedWaitsForLoading();
+    void changedOnceAfterBurst();
+    void changeDelayRestarts();
+    void listsFoldersOnly();
+    void rightClickSelects();
+};
+
+void TestShellTree::pointAtPath_data()
+{
+    // "@" stands for the temporary folder.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nested folder") << "@/a/b/c"
+                                   << "@/a/b/c";
+    QTest::newRow("hidden folder") << "@/a/.hidden"
+                                   << "@/a/.hidden";
+    QTest::newRow("untidy path") << "@/a//d/../b/c/"
+                                 << "@/a/b/c";
+    QTest::newRow("missing folder") << "@/a/b/gone/deeper"
+                                    << "@/a/b";
+    QTest::newRow("file") << "@/a/file.ter"
+                          << "@/a";
+    QTest::newRow("empty") << ""
+                           << "/";
+    QTest::newRow("root") << "/"
+                          << "/";
+}
+
+void TestShellTree::pointAtPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    Fixture f;
+    QVERIFY(f.setUp());
+    path.replace(QLatin1Char('@'), f.dir.path());
+    expected.replace(QLatin1Char('@'), f.dir.path());
+
+    f.tree.setSelectedPath(path);
+
+    QTRY_COMPARE(f.reported, QStringList { expected });
+    QCOMPARE(f.tree.selectedPath(), expected);
+    QVERIFY(!f.tree.isLoading());
+    // The folders above it were opened, so the selected item can be seen.
+    QTRY_VERIFY(f.tree.viewport()->rect().contains(f.tree.visualRect(f.tree.currentIndex())));
+    QTest::qWait(100);
+    QCOMPARE(f.reported.size(), 1);
+}
+
+void TestShellTree::changedWaitsForLoading()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    f.tree.setChangeDelay(0);
+    f.tree.setSelectedPath(QStringLiteral("/"));
+    QTRY_COMPARE(f.reported, QStringList { QStringLiteral("/") });
+
+    // A change of the user's, due at once, is held back while the tree loads toward a folder.
+    f.tree.setCurrentIndex(modelOf(f.tree)->index(QDir::tempPath()));
+    f.tree.setSelectedPath(f.path(QStringLiteral("a/b/c")));
+    QVERIFY(f.tree.isLoading());
+    QTRY_COMPARE(f.reported.size(), 2);
+    QCOMPARE(f.reported.last(), f.path(QStringLiteral("a/b/c")));
+    QTest::qWait(50);
+    QCOMPARE(f.reported.size(), 2);
+}
+
+void TestShellTree::changedOnceAfterBurst()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    QCOMPARE(f.tree.changeDelay(), 50);
+    f.tree.setSelectedPath(f.path(QStringLiteral("a/b")));
+    QTRY_COMPARE(f.reported.size(), 1);
+
+    for (const char *folder : { "a/d", "a/e", "a/.hidden", "a/d" })
+        f.select(QString::fromLatin1(folder));
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+    qint64 after = -1;
+    connect(&f.tree, &ShellTree::changed, this, [&] { after = sinceLast.elapsed(); });
+
+    QTRY_COMPARE(f.reported.size(), 2);
+    QCOMPARE(f.reported.last(), f.path(QStringLiteral("a/d")));
+    QVERIFY2(after >= 49, qPrintable(QString::number(after)));
+    QTest::qWait(150);
+    QCOMPARE(f.reported.size(), 2);
+}
+
+void TestShellTree::changeDelayRestarts()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    f.tree.setChangeDelay(300);
+    f.tree.setSelectedPath(f.path(QStringLiteral("a/b")));
+    QTRY_COMPARE(f.reported.size(), 1);
+
+    f.select(QStringLiteral("a/d"));
+    QTest::qWait(150);
+    f.select(QStringLiteral("a/e"));
+    QElapsedTimer sinceLast;
+    sinceLast.start();
+    qint64 after = -1;
+    connect(&f.tree, &ShellTree::changed, this, [&] { after = sinceLast.elapsed(); });
+
+    QTRY_COMPARE(f.reported.size(), 2);
+    QCOMPARE(f.reported.last(), f.path(QStringLiteral("a/e")));
+    QVERIFY2(after >= 299, qPrintable(QString::number(after)));
+}
+
+void TestShellTree::listsFoldersOnly()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    f.tree.setSelectedPath(f.path(QStringLiteral("a/b")));
+    QTRY_COMPARE(f.reported.size(), 1);
+    QTRY_COMPARE(childNames(f.tree, f.path(QStringLiteral("a"))),
+        (QStringList { ".hidden", "b", "d", "e" }));
+
+    f.tree.expand(modelOf(f.tree)->index(f.path(QStringLiteral("a/b"))));
+    QTRY_COMPARE(childNames(f.tree, f.path(QStringLiteral("a/b"))), QStringList { "c" });
+}
+
+void TestShellTree::rightClickSelects()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    f.tree.setSelectedPath(f.path(QStringLiteral("a/b")));
+    QTRY_COMPARE(f.reported.size(), 1);
+
+    const QModelIndex target = modelOf(f.tree)->index(f.path(QStringLiteral("a/e")));
+    f.tree.scrollTo(target);
+    QTRY_VERIFY(f.tree.viewport()->rect().contains(f.tree.visualRect(target)));
+    QTest::mouseClick(f.tree.viewport(), Qt::RightButton, {}, f.tree.visualRect(target).center());
+
+    QCOMPARE(f.tree.selectedPath(), f.path(QStringLiteral("a/e")));
+    QTRY_COMPARE(f.reported.size(), 2);
+}
+
+QTEST_MAIN(TestShellTree)
+#include "tst_shelltree.moc"
