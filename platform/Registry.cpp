@@ -1,0 +1,146 @@
+#include "platform/Registry.h"
+
+#include "platform/RegFile.h"
+#include "platform/RegStore.h"
+
+#include <QtEndian>
+
+#include <optional>
+
+namespace {
+
+QString fullPath(const QString &key)
+{
+    QString path = key;
+    while (path.startsWith(u'\\'))
+        path.remove(0, 1);
+    while (path.endsWith(u'\\'))
+        path.chop(1);
+    const QString root = QStringLiteral("HKEY_CURRENT_USER");
+    return path.isEmpty() ? root : root + u'\\' + path;
+}
+
+// The value as stored now; nothing when no key is open (keyPath empty) or it lacks the value.
+std::optional<RegValue> findValue(const QString &keyPath, const QString &name)
+{
+    if (keyPath.isEmpty())
+        return std::nullopt;
+    const RegDocument document = RegStore::Read();
+    const RegKey *key = document.key(keyPath);
+    const RegValue *value = key ? key->value(name) : nullptr;
+    return value ? std::optional<RegValue>(*value) : std::nullopt;
+}
+
+// The file holds one name or key path per line, and the text format has no escape for a line break.
+bool fitsOnALine(const QString &text)
+{
+    return !text.contains(u'\n') && !text.contains(u'\r');
+}
+
+[[noreturn]] void fail(const char *format, const QString &name)
+{
+    throw ERegistryException(QString::fromLatin1(format).arg(name).toStdString());
+}
+
+} // namespace
+
+bool TRegistry::KeyExists(const QString &key)
+{
+    return RegStore::Read().hasKey(fullPath(key));
+}
+
+bool TRegistry::OpenKey(const QString &key, bool canCreate)
+{
+    CloseKey();
+    const QString path = fullPath(key);
+    bool exists = RegStore::Read().hasKey(path);
+    if (!exists && canCreate && fitsOnALine(path)) {
+        exists = RegStore::Update([&](RegDocument &document) {
+            if (document.hasKey(path))
+                return false;
+            document.addKey(path);
+            return true;
+        });
+    }
+    if (exists)
+        m_key = path;
+    return exists;
+}
+
+void TRegistry::CloseKey()
+{
+    m_key.clear();
+}
+
+bool TRegistry::ValueExists(const QString &name)
+{
+    return findValue(m_key, name).has_value();
+}
+
+QString TRegistry::ReadString(const QString &name)
+{
+    const std::optional<RegValue> value = findValue(m_key, name);
+    if (!value || value->data.isEmpty())
+        return {};
+    if (value->type != RegSz && value->type != RegExpandSz)
+        fail("Invalid data type for '%1'", name);
+    // Nothing is expanded, and the text ends at its first zero byte.
+    const qsizetype end = value->data.indexOf('\0');
+    return QString::fromUtf8(end < 0 ? value->data : value->data.left(end));
+}
+
+int TRegistry::ReadInteger(const QString &name)
+{
+    const std::optional<RegValue> value = findValue(m_key, name);
+    // The data is fetched into four bytes before its type is looked at, so anything longer fails
+    // to be fetched at all, whatever its type.
+    if (!value || value->data.size() > 4)
+        fail("Failed to get data for '%1'", name);
+    if (value->type != RegDword)
+        fail("Invalid data type for '%1'", name);
+    QByteArray bytes = value->data;
+    bytes.resize(4, '\0');
+    return qFromLittleEndian<qint32>(bytes.constData());
+}
+
+bool TRegistry::ReadBool(const QString &name)
+{
+    return ReadInteger(name) != 0;
+}
+
+void TRegistry::WriteString(const QString &name, const QString &value)
+{
+    write(name, RegSz, RegStringData(value));
+}
+
+void TRegistry::WriteInteger(const QString &name, int value)
+{
+    QByteArray data(4, '\0');
+    qToLittleEndian<qint32>(value, data.data());
+    write(name, RegDword, data);
+}
+
+void TRegistry::WriteBool(const QString &name, bool value)
+{
+    WriteInteger(name, value ? 1 : 0);
+}
+
+void TRegistry::write(const QString &name, quint32 type, const QByteArray &data)
+{
+    bool keyFound = false;
+    const bool written
+        = !m_key.isEmpty() && fitsOnALine(name) && RegStore::Update([&](RegDocument &document) {
+              // A key removed since it was opened takes no values.
+              keyFound = document.hasKey(m_key);
+              if (keyFound)
+                  document.addKey(m_key).setValue(RegValue { name, type, data });
+              return keyFound;
+          });
+    if (!written || !keyFound)
+        fail("Failed to set data for '%1'", name);
+}
+
+QString TakeDamagedSettingsNotice()
+{
+    return RegStore::TakeDamagedNotice();
+}
