@@ -1,5 +1,7 @@
 #include "terrain/TerrainData.h"
 
+#include "tests/common/TerrainFixtures.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -11,30 +13,9 @@
 #include <cstring>
 #include <functional>
 
+using namespace fixtures;
+
 namespace {
-
-QByteArray U16(int value)
-{
-    QByteArray bytes(2, 0);
-    bytes[0] = char(value & 0xff);
-    bytes[1] = char((value >> 8) & 0xff);
-    return bytes;
-}
-
-QByteArray U32(quint32 value)
-{
-    QByteArray bytes(4, 0);
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = char((value >> (8 * i)) & 0xff);
-    return bytes;
-}
-
-QByteArray F32(float value)
-{
-    quint32 bits;
-    std::memcpy(&bits, &value, 4);
-    return U32(bits);
-}
 
 // A header block of 128 zero bytes with chunks placed at chosen offsets.
 struct Block
@@ -47,34 +28,6 @@ struct Block
         return *this;
     }
 };
-
-using Elevation = std::function<int(int fileRow, int column)>;
-
-// A terrain file laid out as Terragen writes it: identification, SIZE, XPTS, YPTS, SCAL, CRAD,
-// CRVM, then ALTW with the grid right after its value (offset 80).
-QByteArray TerrainFile(int xPts, int yPts, const Elevation &elevation, int rows = -1)
-{
-    QByteArray file = "TERRAGENTERRAIN ";
-    file += "SIZE" + U16(std::min(xPts, yPts) - 1) + U16(0);
-    file += "XPTS" + U16(xPts) + U16(0);
-    file += "YPTS" + U16(yPts) + U16(0);
-    file += "SCAL" + F32(30) + F32(30) + F32(30);
-    file += "CRAD" + F32(6370);
-    file += "CRVM" + U32(0);
-    file += "ALTW" + U16(500) + U16(quint16(qint16(-20)));
-    Q_ASSERT(file.size() == 80);
-    for (int r = 0; r < (rows < 0 ? yPts : rows); ++r) {
-        for (int c = 0; c < xPts; ++c)
-            file += U16(quint16(qint16(elevation(r, c))));
-    }
-    return file;
-}
-
-// Elevation whose grey level is the given level.
-int ElevationOfLevel(int level)
-{
-    return level * 256 - 32768;
-}
 
 int Level(const QImage &image, int x, int y)
 {
@@ -269,7 +222,7 @@ void TestTerrainData::readHeader()
 void TestTerrainData::readHeaderReadsOnlyTheBlock()
 {
     QBuffer buffer;
-    buffer.setData(TerrainFile(2, 2, [](int, int) { return 0; }) + QByteArray(300, 'z'));
+    buffer.setData(TerrainBytes(2, 2, [](int, int) { return 0; }) + QByteArray(300, 'z'));
     buffer.open(QIODevice::ReadOnly);
     TerrainHeader header {};
     ReadTerrainHeader(buffer, header);
@@ -330,7 +283,8 @@ void TestTerrainData::greyLevel_data()
 void TestTerrainData::greyLevel()
 {
     QFETCH(int, elevation);
-    const QString path = Write("level.ter", TerrainFile(1, 1, [=](int, int) { return elevation; }));
+    const QString path
+        = Write("level.ter", TerrainBytes(1, 1, [=](int, int) { return elevation; }));
     QImage target(3, 3, QImage::Format_RGB32);
     TerrainHeader header {};
     DrawTerTerrain(path, header, target);
@@ -353,7 +307,7 @@ void TestTerrainData::terOrientation()
     // from anywhere else shows.
     const auto level = [](int fileRow, int column) { return (fileRow * 7 + column * 3) % 256; };
     const QString path = Write("orientation.ter",
-        TerrainFile(257, 257, [&](int r, int c) { return ElevationOfLevel(level(r, c)); }));
+        TerrainBytes(257, 257, [&](int r, int c) { return ElevationOfLevel(level(r, c)); }));
     QImage target(257, 257, format);
     target.fill(Qt::red);
     TerrainHeader header {};
@@ -399,7 +353,7 @@ void TestTerrainData::nearestNeighbourScaling()
             return (byRow ? imageRow * 5 : column * 3) % 256;
         };
         const QString path = Write("scaled.ter",
-            TerrainFile(gridWidth, gridHeight,
+            TerrainBytes(gridWidth, gridHeight,
                 [&](int r, int c) { return ElevationOfLevel(level(gridHeight - 1 - r, c)); }));
         QImage target(targetWidth, targetHeight, QImage::Format_BGR888);
         TerrainHeader header {};
@@ -463,7 +417,7 @@ void TestTerrainData::unreadableTerrains()
 void TestTerrainData::shortTerrainRowsAreLevel128()
 {
     // Two of four rows are in the file; the third stops half-way.
-    QByteArray bytes = TerrainFile(
+    QByteArray bytes = TerrainBytes(
         4, 4, [](int, int) { return ElevationOfLevel(10); }, 2);
     bytes += U16(ElevationOfLevel(20)) + U16(ElevationOfLevel(20));
     const QString path = Write("short.ter", bytes);
