@@ -1,0 +1,43 @@
+#pragma once
+
+#include "terrain/TerrainData.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QKeyEvent;
+class QShowEvent;
+
+namespace Ui {
+class TfrmInfo;
+}
+
+// Shows the header values of one terrain file. Created once and shown again for every use; each
+// use replaces all of its texts.
+class TfrmInfo : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmInfo(QWidget *parent = nullptr);
+    ~TfrmInfo() override;
+
+    void SetHeader(TerrainHeader header);
+    void SetFileName(const QString &path);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::TfrmInfo> ui;
+    TerrainHeader Header {};
+};
+
+// The information sequence: reads the header of the file at path afresh, fills the dialog with it
+// and shows the dialog modally.
+void ShowTerrainInformation(TfrmInfo &info, const QString &path);
+
+// The file-name part of a path: the text after its last '/' (the whole path if it has none).
+QString FileNamePart(const QString &path);

@@ -1,0 +1,268 @@
+#include "dialogs/InfoForm.h"
+
+#include "tests/common/TerrainFixtures.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace fixtures;
+
+Q_DECLARE_METATYPE(TerrainHeader)
+
+namespace {
+
+// The value labels in the order SetHeader fills them.
+const QStringList ValueLabels { "lblSize", "lblxPts", "lblyPts", "lblScalX", "lblScalY", "lblScalZ",
+    "lblCRad", "lblCrvm", "lblHeightscale", "lblBaseHeight", "lblMinAlt", "lblMaxAlt" };
+
+QStringList ValueTexts(const TfrmInfo &info)
+{
+    QStringList texts;
+    for (const QString &name : ValueLabels)
+        texts << info.findChild<QLabel *>(name)->text();
+    return texts;
+}
+
+QString FileNameText(const TfrmInfo &info)
+{
+    return info.findChild<QLabel *>("lblFilename")->text();
+}
+
+// The header that a file without any chunk reads as.
+const QStringList DefaultTexts { "Size: 0", "X Points: 1", "Y Points: 1", "X: 1", "Y: 1", "Z: 1",
+    "CRad: 1", "Crvm: 1", "Height scale: 1", "Base height: 0", "Min. altitude: -0.500",
+    "Max. altitude: 0.496" };
+
+// Runs the information sequence; once the dialog is up as the modal window, presses the key.
+// Returns whether it was seen modal; a dialog that the key does not close is closed by force
+// so that a fault fails the test instead of hanging it.
+bool RunSequence(TfrmInfo &info, const QString &path, Qt::Key key = Qt::Key_Return)
+{
+    bool seenModal = false;
+    int pollsAfterKey = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (pollsAfterKey >= 0) {
+            if (++pollsAfterKey > 20 && info.isVisible())
+                info.done(-1);
+            return;
+        }
+        if (QApplication::activeModalWidget() == &info && info.isVisible()) {
+            seenModal = true;
+            pollsAfterKey = 0;
+            QTest::keyClick(&info, key);
+        }
+    });
+    poll.start(10);
+    ShowTerrainInformation(info, path);
+    return seenModal;
+}
+
+} // namespace
+
+class TestInfoForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void window()
+    {
+        TfrmInfo info;
+        QCOMPARE(info.windowTitle(), QString("Terrain Information"));
+        QCOMPARE(info.minimumSize(), QSize(273, 208));
+        QCOMPARE(info.maximumSize(), QSize(273, 208));
+        // No close box and no system menu: OK is the only way out.
+        QVERIFY(info.windowFlags() & Qt::CustomizeWindowHint);
+        QVERIFY(!(info.windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!(info.windowFlags() & Qt::WindowSystemMenuHint));
+        QVERIFY(info.findChild<QPushButton *>("btnOk")->isDefault());
+    }
+
+    void setHeader_data()
+    {
+        QTest::addColumn<TerrainHeader>("header");
+        QTest::addColumn<QStringList>("texts");
+
+        QTest::newRow("as Terragen writes it")
+            << TerrainHeader { 256, 257, 257, 30, 30, 30, 6370, 0, 500, -20 }
+            << QStringList { "Size: 256", "X Points: 257", "Y Points: 257", "X: 30", "Y: 30",
+                   "Z: 30", "CRad: 6370", "Crvm: 0", "Height scale: 500", "Base height: -20",
+                   "Min. altitude: -270.000", "Max. altitude: 228.047" };
+        QTest::newRow("all defaults")
+            << TerrainHeader { 0, 1, 1, 1, 1, 1, 1, 1, 1, 0 } << DefaultTexts;
+        QTest::newRow("height scale 256, base 100")
+            << TerrainHeader { 512, 513, 513, 19.53125f, 0.1f, 6370.5f, 6370.25f, 1, 256, 100 }
+            << QStringList { "Size: 512", "X Points: 513", "Y Points: 513", "X: 19.53125", "Y: 0.1",
+                   "Z: 6370.5", "CRad: 6370.25", "Crvm: 1", "Height scale: 256", "Base height: 100",
+                   "Min. altitude: -28.000", "Max. altitude: 227.000" };
+        // A negative height scale puts the larger altitude under "Min.".
+        QTest::newRow("negative height scale")
+            << TerrainHeader { 256, 257, 129, 30, 30, 30, 6370, 0, -100, 0 }
+            << QStringList { "Size: 256", "X Points: 257", "Y Points: 129", "X: 30", "Y: 30",
+                   "Z: 30", "CRad: 6370", "Crvm: 0", "Height scale: -100", "Base height: 0",
+                   "Min. altitude: 50.000", "Max. altitude: -49.609" };
+        QTest::newRow("extremes") << TerrainHeader { 65535, 0, 65535, -2.5f, 3e9f, 0, 0,
+            4294967295u, -32768, -32768 }
+                                  << QStringList { "Size: 65535", "X Points: 0", "Y Points: 65535",
+                                         "X: -2.5", "Y: 3e+09", "Z: 0", "CRad: 0",
+                                         "Crvm: 4294967295", "Height scale: -32768",
+                                         "Base height: -32768", "Min. altitude: -16384.000",
+                                         "Max. altitude: -49024.000" };
+    }
+
+    void setHeader()
+    {
+        QFETCH(TerrainHeader, header);
+        QFETCH(QStringList, texts);
+        TfrmInfo info;
+
+        info.SetHeader(header);
+
+        QCOMPARE(ValueTexts(info), texts);
+        // The labels size themselves to their texts.
+        for (const QString &name : ValueLabels) {
+            const QLabel *label = info.findChild<QLabel *>(name);
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(name));
+        }
+    }
+
+    void commaLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        TfrmInfo info;
+
+        info.SetHeader({ 256, 257, 257, 19.53125f, 30, 30, 6370, 0, 1, 0 });
+
+        const QStringList texts = ValueTexts(info);
+        QCOMPARE(texts[3], QString("X: 19,53125"));
+        QCOMPARE(texts[10], QString("Min. altitude: -0,500"));
+        QCOMPARE(texts[11], QString("Max. altitude: 0,496"));
+    }
+
+    void fileName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("full path") << "/home/me/terrains/Alps.ter"
+                                   << "Filename: Alps.ter";
+        QTest::newRow("name alone") << "Alps.ter"
+                                    << "Filename: Alps.ter";
+        // On Linux these are ordinary characters of a name, not separators.
+        QTest::newRow("backslash and colon") << "/data/a\\b:c.ter"
+                                             << "Filename: a\\b:c.ter";
+        QTest::newRow("markup in the name") << "/data/<b>x.ter"
+                                            << "Filename: <b>x.ter";
+    }
+
+    void fileName()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        TfrmInfo info;
+
+        info.SetFileName(path);
+
+        QCOMPARE(FileNameText(info), text);
+        QCOMPARE(info.findChild<QLabel *>("lblFilename")->textFormat(), Qt::PlainText);
+    }
+
+    void sequence_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<QStringList>("texts");
+
+        QTest::newRow("terrain file")
+            << TerrainBytes(
+                   65, 33, [](int, int) { return 0; }, -1, 256, 100)
+            << true
+            << QStringList { "Size: 32", "X Points: 65", "Y Points: 33", "X: 30", "Y: 30", "Z: 30",
+                   "CRad: 6370", "Crvm: 0", "Height scale: 256", "Base height: 100",
+                   "Min. altitude: -28.000", "Max. altitude: 227.000" };
+        const QByteArray noAltw = QByteArray("TERRAGENTERRAIN ") + "SIZE" + U16(64) + U16(0)
+            + "XPTS" + U16(65) + U16(0) + "YPTS" + U16(65) + U16(0);
+        QTest::newRow("no ALTW chunk")
+            << noAltw << true
+            << QStringList { "Size: 64", "X Points: 65", "Y Points: 65", "X: 1", "Y: 1", "Z: 1",
+                   "CRad: 1", "Crvm: 1", "Height scale: 1", "Base height: 0",
+                   "Min. altitude: -0.500", "Max. altitude: 0.496" };
+        const QByteArray sizeOnly = QByteArray("TERRAGENTERRAIN ") + "SIZE" + U16(128) + U16(0)
+            + "ALTW" + U16(500) + U16(quint16(-20));
+        QTest::newRow("SIZE without point counts")
+            << sizeOnly << true
+            << QStringList { "Size: 128", "X Points: 129", "Y Points: 129", "X: 1", "Y: 1", "Z: 1",
+                   "CRad: 1", "Crvm: 1", "Height scale: 500", "Base height: -20",
+                   "Min. altitude: -270.000", "Max. altitude: 228.047" };
+        QTest::newRow("file that cannot be opened") << QByteArray() << false << DefaultTexts;
+    }
+
+    void sequence()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, write);
+        QFETCH(QStringList, texts);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("Some Terrain.ter");
+        if (write)
+            QVERIFY(WriteFile(path, bytes));
+        TfrmInfo info;
+
+        QVERIFY(RunSequence(info, path));
+
+        QCOMPARE(info.result(), int(QDialog::Accepted));
+        QCOMPARE(ValueTexts(info), texts);
+        QCOMPARE(FileNameText(info), QString("Filename: Some Terrain.ter"));
+    }
+
+    void secondUseShowsOnlySecondFile()
+    {
+        QTemporaryDir folder;
+        const QString first = folder.filePath("first.ter");
+        QVERIFY(WriteFile(first, TerrainBytes(9, 9, [](int, int) { return 0; })));
+        TfrmInfo info;
+        QVERIFY(RunSequence(info, first));
+        QCOMPARE(ValueTexts(info)[8], QString("Height scale: 500"));
+
+        QVERIFY(RunSequence(info, folder.filePath("gone.ter")));
+
+        QCOMPARE(ValueTexts(info), DefaultTexts);
+        QCOMPARE(FileNameText(info), QString("Filename: gone.ter"));
+    }
+
+    void escapeDoesNotCloseEnterDoes()
+    {
+        TfrmInfo info;
+        info.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&info));
+
+        QTest::keyClick(&info, Qt::Key_Escape);
+        QVERIFY(info.isVisible());
+
+        QTest::keyClick(&info, Qt::Key_Return);
+        QVERIFY(!info.isVisible());
+        QCOMPARE(info.result(), int(QDialog::Accepted));
+    }
+
+    void okButtonCloses()
+    {
+        TfrmInfo info;
+        info.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&info));
+
+        QTest::mouseClick(info.findChild<QPushButton *>("btnOk"), Qt::LeftButton);
+
+        QVERIFY(!info.isVisible());
+        QCOMPARE(info.result(), int(QDialog::Accepted));
+    }
+};
+
+QTEST_MAIN(TestInfoForm)
+#include "tst_infoform.moc"

@@ -1,0 +1,169 @@
+#include "dialogs/MessageBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+
+// What a shown box looked like when the test found it.
+struct SeenBox
+{
+    QMessageBox::Icon icon;
+    QString title, text;
+    Qt::TextFormat format;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton;
+};
+
+// Waits for the next modal message box, notes what it shows and clicks the given button.
+class BoxClicker : public QObject
+{
+public:
+    explicit BoxClicker(QMessageBox::StandardButton click)
+        : m_click(click)
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            m_poll.stop();
+            QAbstractButton *current = box->defaultButton();
+            seen = SeenBox { box->icon(), box->windowTitle(), box->text(), box->textFormat(),
+                box->standardButtons(),
+                current ? box->standardButton(current) : QMessageBox::NoButton };
+            box->button(m_click)->click();
+        });
+        m_poll.start(10);
+    }
+
+    std::optional<SeenBox> seen;
+
+private:
+    QMessageBox::StandardButton m_click;
+    QTimer m_poll;
+};
+
+} // namespace
+
+class TestMessageBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { SetMessageBoxAnswerer({}); }
+
+    void answererReceivesRequestAsGiven()
+    {
+        QList<MessageBoxRequest> requests;
+        SetMessageBoxAnswerer([&](const MessageBoxRequest &request) {
+            requests.append(request);
+            return QMessageBox::No;
+        });
+        const MessageBoxRequest request { QMessageBox::Warning, "Confirm",
+            "Delete 'a.ter'?\rIt cannot be undone.", QMessageBox::Yes | QMessageBox::No,
+            QMessageBox::No };
+
+        QCOMPARE(ShowMessageBox(nullptr, request), QMessageBox::No);
+
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].icon, QMessageBox::Warning);
+        QCOMPARE(requests[0].title, QString("Confirm"));
+        // The answerer sees the carriage return; only the shown box breaks the line.
+        QCOMPARE(requests[0].text, QString("Delete 'a.ter'?\rIt cannot be undone."));
+        QCOMPARE(requests[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(requests[0].defaultButton, QMessageBox::No);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    void errorBox()
+    {
+        QList<MessageBoxRequest> requests;
+        SetMessageBoxAnswerer([&](const MessageBoxRequest &request) {
+            requests.append(request);
+            return QMessageBox::Ok;
+        });
+
+        ShowErrorBox("Failed to get data for 'x'");
+
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].icon, QMessageBox::Critical);
+        QCOMPARE(requests[0].title, QString("Orvanel"));
+        QCOMPARE(requests[0].text, QString("Failed to get data for 'x'"));
+        QCOMPARE(requests[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    void shownBox_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("click");
+
+        QTest::newRow("carriage return breaks the line")
+            << "first\rsecond"
+            << "first\nsecond" << int(QMessageBox::Yes);
+        QTest::newRow("two lines broken twice") << "a\rb\rc"
+                                                << "a\nb\nc" << int(QMessageBox::No);
+        QTest::newRow("markup shown as written") << "<b>x</b>.ter"
+                                                 << "<b>x</b>.ter" << int(QMessageBox::No);
+    }
+
+    void shownBox()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(int, click);
+        BoxClicker clicker { QMessageBox::StandardButton(click) };
+
+        const QMessageBox::StandardButton answer = ShowMessageBox(nullptr,
+            { QMessageBox::Warning, "Confirm", text, QMessageBox::Yes | QMessageBox::No,
+                QMessageBox::No });
+
+        QVERIFY(clicker.seen);
+        QCOMPARE(answer, QMessageBox::StandardButton(click));
+        QCOMPARE(clicker.seen->icon, QMessageBox::Warning);
+        QCOMPARE(clicker.seen->title, QString("Confirm"));
+        QCOMPARE(clicker.seen->text, shown);
+        QCOMPARE(clicker.seen->format, Qt::PlainText);
+        QCOMPARE(clicker.seen->buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(clicker.seen->defaultButton, QMessageBox::No);
+    }
+
+    void shownErrorBox()
+    {
+        BoxClicker clicker { QMessageBox::Ok };
+
+        ShowErrorBox("Invalid data type for 'ShowRaw'");
+
+        QVERIFY(clicker.seen);
+        QCOMPARE(clicker.seen->icon, QMessageBox::Critical);
+        QCOMPARE(clicker.seen->title, QString("Orvanel"));
+        QCOMPARE(clicker.seen->text, QString("Invalid data type for 'ShowRaw'"));
+        QCOMPARE(clicker.seen->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    void answererMayReplaceItself()
+    {
+        int calls = 0;
+        SetMessageBoxAnswerer([&](const MessageBoxRequest &) {
+            ++calls;
+            SetMessageBoxAnswerer([](const MessageBoxRequest &) { return QMessageBox::Yes; });
+            return QMessageBox::No;
+        });
+        const MessageBoxRequest request { QMessageBox::Warning, "t", "x",
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No };
+
+        QCOMPARE(ShowMessageBox(nullptr, request), QMessageBox::No);
+        QCOMPARE(ShowMessageBox(nullptr, request), QMessageBox::Yes);
+        QCOMPARE(calls, 1);
+    }
+};
+
+QTEST_MAIN(TestMessageBox)
+#include "tst_messagebox.moc"
