@@ -1,0 +1,67 @@
+#include "controls/StatusPanels.h"
+
+#include <QPainter>
+#include <QStyleOptionFrame>
+
+namespace {
+constexpr int BarHeight = 19;
+constexpr int PanelGap = 2;
+constexpr int TextInset = 3;
+} // namespace
+
+StatusPanels::StatusPanels(QWidget *parent)
+    : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+int StatusPanels::addPanel(const QString &text, int width)
+{
+    m_panels.append({ text, width });
+    update();
+    return panelCount() - 1;
+}
+
+void StatusPanels::setPanelText(int index, const QString &text)
+{
+    if (m_panels[index].text == text)
+        return;
+    m_panels[index].text = text;
+    update();
+}
+
+void StatusPanels::setPanelWidth(int index, int width)
+{
+    if (m_panels[index].width == width)
+        return;
+    m_panels[index].width = width;
+    update();
+}
+
+QSize StatusPanels::sizeHint() const
+{
+    int width = 0;
+    for (const Panel &panel : m_panels)
+        width += panel.width;
+    return { width, std::max(BarHeight, fontMetrics().height() + 4) };
+}
+
+void StatusPanels::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    int left = 0;
+    for (const Panel &panel : std::as_const(m_panels)) {
+        const QRect box(left, 1, std::max(0, panel.width - PanelGap), height() - 2);
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        frame.rect = box;
+        frame.state |= QStyle::State_Sunken;
+        frame.lineWidth = 1;
+        style()->drawPrimitive(QStyle::PE_FrameStatusBarItem, &frame, &painter, this);
+        painter.setClipRect(box.adjusted(1, 1, -1, -1));
+        painter.drawText(
+            box.adjusted(TextInset, 0, -1, 0), Qt::AlignVCenter | Qt::AlignLeft, panel.text);
+        painter.setClipping(false);
+        left += panel.width;
+    }
+}
