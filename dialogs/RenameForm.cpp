@@ -1,0 +1,30 @@
+#include "RenameForm.h"
+
+#include "ui_RenameForm.h"
+
+TfrmRename::TfrmRename(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TfrmRename>())
+{
+    ui->setupUi(this);
+}
+
+TfrmRename::~TfrmRename() = default;
+
+QLineEdit *TfrmRename::edtFilename() const
+{
+    return ui->edtFilename;
+}
+
+void TfrmRename::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmRename::FormShow()
+{
+    // The whole text is selected, so typing replaces it and the last name can be kept with Enter.
+    ui->edtFilename->setFocus();
+    ui->edtFilename->selectAll();
+}

@@ -1,0 +1,60 @@
+#include "WarningForm.h"
+
+#include "ui_WarningForm.h"
+
+#include "dialogs/MessageBox.h"
+#include "platform/Registry.h"
+
+#include <QStyle>
+
+namespace {
+const QString SettingsKey = QStringLiteral("Software\\Orvanel");
+}
+
+TfrmWarning::TfrmWarning(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TfrmWarning>())
+{
+    ui->setupUi(this);
+    ui->Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+
+    connect(ui->btnOK, &QPushButton::clicked, this, &TfrmWarning::btnOKClick);
+
+    FormCreate();
+}
+
+TfrmWarning::~TfrmWarning() = default;
+
+QCheckBox *TfrmWarning::cbxNoShow() const
+{
+    return ui->cbxNoShow;
+}
+
+void TfrmWarning::FormCreate()
+{
+    try {
+        TRegistry registry;
+        registry.OpenKey(SettingsKey, false);
+        if (registry.ValueExists("NoShowWarning"))
+            ui->cbxNoShow->setChecked(registry.ReadBool("NoShowWarning"));
+        else
+            registry.WriteBool("NoShowWarning", false);
+        registry.CloseKey();
+    } catch (const ERegistryException &error) {
+        ShowErrorBox(QString::fromUtf8(error.what()));
+    }
+}
+
+void TfrmWarning::btnOKClick()
+{
+    // A failed write is reported, and the dialog still closes with OK.
+    try {
+        TRegistry registry;
+        registry.OpenKey(SettingsKey, false);
+        registry.WriteBool("NoShowWarning", ui->cbxNoShow->isChecked());
+        registry.CloseKey();
+    } catch (const ERegistryException &error) {
+        ShowErrorBox(QString::fromUtf8(error.what()));
+    }
+    accept();
+}
