@@ -1,0 +1,38 @@
+#include "viewer/ThinTrackBar.h"
+
+#include <QStyleOptionSlider>
+#include <QStylePainter>
+#include <qdrawutil.h>
+
+TThinTrackBar::TThinTrackBar(QWidget *parent)
+    : QSlider(parent)
+{
+}
+
+QRect TThinTrackBar::ChannelRect() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect groove
+        = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    QRect channel = groove;
+    if (orientation() == Qt::Vertical) {
+        channel.setWidth(ChannelWidth);
+        channel.moveLeft(groove.center().x() - ChannelWidth / 2 + 1);
+    } else {
+        channel.setHeight(ChannelWidth);
+        channel.moveTop(groove.center().y() - ChannelWidth / 2 + 1);
+    }
+    return channel;
+}
+
+void TThinTrackBar::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    qDrawShadePanel(&painter, ChannelRect(), palette(), true, 1);
+
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_SliderHandle | QStyle::SC_SliderTickmarks;
+    painter.drawComplexControl(QStyle::CC_Slider, option);
+}

@@ -1,0 +1,226 @@
+#include "viewer/ViewerForm.h"
+
+#include "ui_ViewerForm.h"
+
+#include "dialogs/CentreOnScreen.h"
+#include "dialogs/InfoForm.h"
+#include "dialogs/MessageBox.h"
+#include "platform/Registry.h"
+#include "viewer/ViewerReadout.h"
+
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace {
+
+const QString SettingsKey = QStringLiteral("Software\\Orvanel");
+constexpr int PreviewSide = 257;
+constexpr int WheelNotch = 120; // QWheelEvent::angleDelta of one notch
+
+} // namespace
+
+TfrmViewer::TfrmViewer(TfrmInfo &info, QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TfrmViewer>())
+    , Info(info)
+{
+    ui->setupUi(this);
+    ui->lytWindow->setMenuBar(ui->mmuMain);
+    // A fixed border with the system menu and close box, but no minimise or maximise box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    tmrWaterPause.setInterval(100);
+    // Never early: the picture waits until the slider has rested a full 100 ms.
+    tmrWaterPause.setTimerType(Qt::PreciseTimer);
+    // Wheel notches over the slider move the water as they do over the rest of the window.
+    ui->trkWaterLevel->installEventFilter(this);
+
+    connect(ui->trkWaterLevel, &QSlider::valueChanged, this, &TfrmViewer::trkWaterLevelChange);
+    connect(ui->pbxHeightmap, &PaintBox::MouseMove, this, &TfrmViewer::pbxHeightmapMouseMove);
+    connect(ui->pbxHeightmap, &PaintBox::Paint, this, &TfrmViewer::pbxHeightmapPaint);
+    connect(ui->mmiReliefEffect, &QAction::triggered, this, &TfrmViewer::mmiReliefEffectClick);
+    connect(ui->mmiScaledWater, &QAction::triggered, this, &TfrmViewer::mmiScaledWaterClick);
+    connect(ui->mmiRealtimeWater, &QAction::triggered, this, &TfrmViewer::mmiRealtimeWaterClick);
+    connect(ui->mmiInfo, &QAction::triggered, this, &TfrmViewer::mmiInfoClick);
+    connect(ui->mmiClose, &QAction::triggered, this, &TfrmViewer::mmiCloseClick);
+    connect(&tmrWaterPause, &QTimer::timeout, this, &TfrmViewer::tmrWaterPauseTimer);
+
+    FormCreate();
+}
+
+TfrmViewer::~TfrmViewer() = default;
+
+void TfrmViewer::FormCreate()
+{
+    // Qt paints every widget double-buffered, the status bar included.
+    for (QImage *image : { &BaseImage, &ReliefImage, &DisplayImage }) {
+        *image = QImage(PreviewSide, PreviewSide, QImage::Format_RGB32);
+        image->fill(Qt::black);
+    }
+
+    // Setting the position redraws with the designed options when the stored level is not 0; the
+    // window is not shown yet, so nothing of it is seen. A failed read leaves the later values at
+    // their designed states.
+    try {
+        TRegistry registry;
+        registry.OpenKey(SettingsKey, false);
+        ui->trkWaterLevel->setValue(registry.ReadInteger(QStringLiteral("GlobalWaterLevel")));
+        ui->mmiReliefEffect->setChecked(registry.ReadBool(QStringLiteral("ReliefEffect")));
+        ui->mmiScaledWater->setChecked(registry.ReadBool(QStringLiteral("ScaledWater")));
+        ui->mmiRealtimeWater->setChecked(registry.ReadBool(QStringLiteral("RealTimeWater")));
+        registry.CloseKey();
+    } catch (const ERegistryException &error) {
+        ShowErrorBox(QString::fromUtf8(error.what()));
+    }
+}
+
+void TfrmViewer::LoadTerrain(const QString &path)
+{
+    TerrainPath = path;
+    // "[*]" in a title is Qt's placeholder for the modified mark; doubled it reads as itself.
+    setWindowTitle(ViewerCaption(path).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    const bool terrainFile = IsTerrainFileName(path);
+    if (terrainFile)
+        DrawTerTerrain(path, Header, BaseImage);
+    else
+        DrawRawTerrain(path, Header, BaseImage, FlipVertical && FlipVertical());
+    ui->mmiInfo->setEnabled(terrainFile);
+    ui->sbrPanel3->setText(WaterLevelText(ui->trkWaterLevel->value(), Header));
+    // The only place the relief filter runs: later changes only recompose the display image.
+    ApplyRelief(BaseImage, ReliefImage, ReliefStrength(Header));
+    RedrawPreview();
+}
+
+void TfrmViewer::SetFlipVerticalSource(std::function<bool()> flipVertical)
+{
+    FlipVertical = std::move(flipVertical);
+}
+
+int TfrmViewer::WaterLevelPosition() const
+{
+    return ui->trkWaterLevel->value();
+}
+
+bool TfrmViewer::ReliefEffectChecked() const
+{
+    return ui->mmiReliefEffect->isChecked();
+}
+
+bool TfrmViewer::ScaledWaterChecked() const
+{
+    return ui->mmiScaledWater->isChecked();
+}
+
+bool TfrmViewer::RealtimeWaterChecked() const
+{
+    return ui->mmiRealtimeWater->isChecked();
+}
+
+void TfrmViewer::RedrawPreview()
+{
+    const QImage &shade = ui->mmiReliefEffect->isChecked() ? ReliefImage : BaseImage;
+    ApplyWater(BaseImage, shade, DisplayImage, ui->mmiScaledWater->isChecked(),
+        std::abs(ui->trkWaterLevel->value()));
+    ui->pbxHeightmap->repaint();
+}
+
+void TfrmViewer::trkWaterLevelChange()
+{
+    ui->sbrPanel3->setText(WaterLevelText(ui->trkWaterLevel->value(), Header));
+    if (ui->mmiRealtimeWater->isChecked()) {
+        RedrawPreview();
+    } else {
+        // Every change within the pause starts it again: a burst of changes costs one redraw.
+        tmrWaterPause.stop();
+        tmrWaterPause.start();
+    }
+}
+
+void TfrmViewer::tmrWaterPauseTimer()
+{
+    tmrWaterPause.stop();
+    RedrawPreview();
+}
+
+// The menu items are checkable actions: Qt has inverted the check mark before they trigger.
+void TfrmViewer::mmiReliefEffectClick()
+{
+    RedrawPreview();
+}
+
+void TfrmViewer::mmiScaledWaterClick()
+{
+    RedrawPreview();
+}
+
+void TfrmViewer::mmiRealtimeWaterClick()
+{
+    // Drops a pending delayed redraw; the picture waits for the next change.
+    tmrWaterPause.stop();
+}
+
+void TfrmViewer::mmiInfoClick()
+{
+    // The dialog reads the header afresh; the viewer's own stays as it is.
+    ShowTerrainInformation(Info, TerrainPath);
+}
+
+void TfrmViewer::mmiCloseClick()
+{
+    close();
+}
+
+void TfrmViewer::pbxHeightmapMouseMove(QPoint position)
+{
+    const PointerReadout readout = ReadPointer(position, Header, BaseImage);
+    ui->sbrPanel0->setText(readout.x);
+    ui->sbrPanel1->setText(readout.y);
+    ui->sbrPanel2->setText(readout.z);
+}
+
+void TfrmViewer::pbxHeightmapPaint(QPainter &painter)
+{
+    painter.drawImage(0, 0, DisplayImage);
+}
+
+void TfrmViewer::FormMouseWheelUp()
+{
+    // Raises the water by a page; the slider clamps, and nothing follows when it cannot move.
+    ui->trkWaterLevel->setValue(ui->trkWaterLevel->value() - ui->trkWaterLevel->pageStep());
+}
+
+void TfrmViewer::FormMouseWheelDown()
+{
+    ui->trkWaterLevel->setValue(ui->trkWaterLevel->value() + ui->trkWaterLevel->pageStep());
+}
+
+void TfrmViewer::TakeWheel(QWheelEvent *event)
+{
+    // Fine-grained wheels send parts of a notch; whole notches count, one call each.
+    WheelRemainder += event->angleDelta().y();
+    for (; WheelRemainder >= WheelNotch; WheelRemainder -= WheelNotch)
+        FormMouseWheelUp();
+    for (; WheelRemainder <= -WheelNotch; WheelRemainder += WheelNotch)
+        FormMouseWheelDown();
+    event->accept();
+}
+
+void TfrmViewer::wheelEvent(QWheelEvent *event)
+{
+    TakeWheel(event);
+}
+
+bool TfrmViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->trkWaterLevel && event->type() == QEvent::Wheel) {
+        TakeWheel(static_cast<QWheelEvent *>(event));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmViewer::showEvent(QShowEvent *event)
+{
+    CentreOnScreen(*this);
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "terrain/TerrainData.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QPainter;
+class QShowEvent;
+class QWheelEvent;
+class TfrmInfo;
+
+namespace Ui {
+class TfrmViewer;
+}
+
+// Shows one terrain at 257 × 257 with relief shading and a water level set with a slider. Created
+// once and reused for every view: the water level, the options and the pointer readouts carry
+// over from one view to the next.
+class TfrmViewer : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Reads the stored water level and options as it is created.
+    explicit TfrmViewer(TfrmInfo &info, QWidget *parent = nullptr);
+    ~TfrmViewer() override;
+
+    // Draws the terrain of a .ter or .raw file; the caller shows the window afterwards.
+    void LoadTerrain(const QString &path);
+    // The browser's Flip Vertical state, asked at each load of a raw file (not flipped while
+    // unset).
+    void SetFlipVerticalSource(std::function<bool()> flipVertical);
+
+    // What the browser stores when the program closes.
+    int WaterLevelPosition() const;
+    bool ReliefEffectChecked() const;
+    bool ScaledWaterChecked() const;
+    bool RealtimeWaterChecked() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormMouseWheelUp();
+    void FormMouseWheelDown();
+    void trkWaterLevelChange();
+    void tmrWaterPauseTimer();
+    void mmiReliefEffectClick();
+    void mmiScaledWaterClick();
+    void mmiRealtimeWaterClick();
+    void mmiInfoClick();
+    void mmiCloseClick();
+    void pbxHeightmapMouseMove(QPoint position);
+    void pbxHeightmapPaint(QPainter &painter);
+    void RedrawPreview();
+    void TakeWheel(QWheelEvent *event);
+
+    std::unique_ptr<Ui::TfrmViewer> ui;
+    TfrmInfo &Info;
+    QTimer tmrWaterPause;
+    std::function<bool()> FlipVertical;
+    int WheelRemainder = 0; // eighths of a degree short of a whole notch
+
+    QImage BaseImage; // the terrain's grey levels, unshaded
+    QImage ReliefImage; // BaseImage with relief shading, made once per load
+    QImage DisplayImage; // what the preview shows: the water composed over one of the two
+    QString TerrainPath;
+    TerrainHeader Header {};
+};

@@ -1,0 +1,73 @@
+#include "viewer/ViewerReadout.h"
+
+#include "dialogs/InfoForm.h"
+#include "dialogs/NumberText.h"
+#include "terrain/TerrainData.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int PreviewSide = 257;
+
+int ScaledCoordinate(int coordinate, int points)
+{
+    // Rounds to nearest, ties to even: the default floating-point rounding mode.
+    return int(std::lrint(coordinate * (double(points) / PreviewSide)));
+}
+
+} // namespace
+
+QString ViewerCaption(const QString &path)
+{
+    return QStringLiteral("Terrain Viewer - ") + FileNamePart(path);
+}
+
+bool IsTerrainFileName(const QString &path)
+{
+    return FileNamePart(path).endsWith(QStringLiteral(".ter"), Qt::CaseInsensitive);
+}
+
+QString WaterLevelText(int position, const TerrainHeader &header)
+{
+    return QStringLiteral("Water level: ")
+        + AltitudeText(LevelToAltitude(std::abs(position), header.BaseHeight, header.HeightScale));
+}
+
+float ReliefStrength(const TerrainHeader &header)
+{
+    const float top = LevelToAltitude(255, header.BaseHeight, header.HeightScale);
+    const float bottom = LevelToAltitude(0, header.BaseHeight, header.HeightScale);
+    const float range = top - bottom;
+    return float(double(range) / 16);
+}
+
+QPoint TerrainPoint(QPoint pointer, int xPts, int yPts)
+{
+    return { ScaledCoordinate(pointer.x(), xPts), ScaledCoordinate(pointer.y(), yPts) };
+}
+
+int LevelAt(const QImage &base, QPoint pointer)
+{
+    if (base.isNull())
+        return 0;
+    const int x = std::clamp(pointer.x(), 0, base.width() - 1);
+    const int y = std::clamp(pointer.y(), 0, base.height() - 1);
+    return qRed(base.pixel(x, y));
+}
+
+PointerReadout ReadPointer(QPoint pointer, TerrainHeader &header, const QImage &base)
+{
+    if (header.XPts == 0) {
+        header.XPts = PreviewSide;
+        header.YPts = PreviewSide;
+    }
+    const QPoint point = TerrainPoint(pointer, header.XPts, header.YPts);
+    const float altitude
+        = LevelToAltitude(LevelAt(base, pointer), header.BaseHeight, header.HeightScale);
+    return { QStringLiteral("X: %1").arg(point.x()), QStringLiteral("Y: %1").arg(point.y()),
+        QStringLiteral("Z: ") + AltitudeText(altitude) };
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+struct TerrainHeader;
+class QImage;
+
+// The viewer's texts and numbers, apart from its widgets.
+
+// "Terrain Viewer - " and the file's name with its extension.
+QString ViewerCaption(const QString &path);
+
+// True when the file's extension, in any letter case, is ".ter".
+bool IsTerrainFileName(const QString &path);
+
+// The water level is the slider position's absolute value; the text gives its altitude.
+QString WaterLevelText(int position, const TerrainHeader &header);
+
+// One sixteenth of the altitude range of the grey levels, worked in 32-bit floats.
+float ReliefStrength(const TerrainHeader &header);
+
+// The terrain point under a point of the 257 × 257 preview: scaled by the point counts and
+// rounded to the nearest integer, an exact half to the even neighbour.
+QPoint TerrainPoint(QPoint pointer, int xPts, int yPts);
+
+// The grey level of the base image at a point; outside the image, that of the nearest edge pixel.
+int LevelAt(const QImage &base, QPoint pointer);
+
+// The texts of the status bar's first three panels.
+struct PointerReadout
+{
+    QString x, y, z;
+};
+
+// A header without points per row is read as 257 × 257, and keeps those counts from then on.
+PointerReadout ReadPointer(QPoint pointer, TerrainHeader &header, const QImage &base);
