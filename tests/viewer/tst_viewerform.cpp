@@ -325,6 +325,15 @@ private slots:
         QCOMPARE(f->slider()->value(), -109);
         QTest::keyClick(f->slider(), Qt::Key_Down);
         QCOMPARE(f->slider()->value(), -108);
+
+        // A click on the channel above the handle pages towards the top: the water rises.
+        const QRect channel = f->slider()->ChannelRect();
+        QTest::mouseClick(
+            f->slider(), Qt::LeftButton, {}, QPoint(channel.center().x(), channel.top() + 4));
+        QCOMPARE(f->slider()->value(), -116);
+        QTest::mouseClick(
+            f->slider(), Qt::LeftButton, {}, QPoint(channel.center().x(), channel.bottom() - 4));
+        QCOMPARE(f->slider()->value(), -108);
     }
 
     void load_data()
