@@ -24,3 +24,9 @@ void ImageList::draw(QPainter &painter, const QPoint &pos, int index) const
     if (contains(index))
         painter.drawImage(pos, m_images.at(index));
 }
+
+void ImageList::insert(int index, const QImage &image)
+{
+    if (index >= 0 && index <= count())
+        m_images.insert(index, image);
+}

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QMouseEvent>
+#include <QScrollBar>
 
 namespace {
 
@@ -44,6 +44,12 @@ ShellTree::ShellTree(QWidget *parent)
     m_model->setRootPath(RootPath);
 
     setModel(m_model);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] {
+        if (m_keepInView)
+            scrollTo(currentIndex());
+    });
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+        [this] { m_keepInView = false; });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &ShellTree::onSelectionChanged);
     for (int column = 1; column < m_model->columnCount(); ++column)
@@ -61,6 +67,7 @@ ShellTree::ShellTree(QWidget *parent)
 void ShellTree::setSelectedPath(const QString &path)
 {
     m_pendingPath = nearestFolder(path);
+    m_keepInView = false;
     for (const QString &folder : foldersAbove(m_pendingPath)) {
         const QModelIndex index = m_model->index(folder);
         if (m_model->canFetchMore(index))
@@ -74,16 +81,6 @@ QString ShellTree::selectedPath() const
 {
     const QModelIndexList rows = selectionModel()->selectedRows();
     return rows.isEmpty() ? QString() : m_model->filePath(rows.first());
-}
-
-void ShellTree::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::RightButton) {
-        const QModelIndex index = indexAt(event->position().toPoint());
-        if (index.isValid())
-            setCurrentIndex(index);
-    }
-    QTreeView::mousePressEvent(event);
 }
 
 void ShellTree::onDirectoryLoaded(const QString &path)
@@ -118,6 +115,7 @@ void ShellTree::continuePending()
     setCurrentIndex(target);
     m_selectingByCode = false;
     scrollTo(target);
+    m_keepInView = true;
     if (m_changePending && !m_changeTimer.isActive())
         m_changeTimer.start();
 }
@@ -128,8 +126,10 @@ void ShellTree::onSelectionChanged()
     if (path == m_lastPath)
         return;
     m_lastPath = path;
-    if (!m_selectingByCode)
+    if (!m_selectingByCode) {
         m_pendingPath.clear();
+        m_keepInView = false;
+    }
     m_changePending = true;
     m_changeTimer.start();
 }

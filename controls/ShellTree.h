@@ -9,7 +9,8 @@ class QFileSystemModel;
 
 // The folders of the file system as a tree under the root "/", which is itself the top item and
 // can be selected. Hidden folders are listed, files are not. Folder contents load in the
-// background as folders are opened.
+// background as folders are opened. A press of any mouse button, the right one included, selects
+// the item under the pointer (the item view's own handling).
 class ShellTree : public QTreeView
 {
     Q_OBJECT
@@ -37,9 +38,6 @@ signals:
     // still loading toward its folder.
     void changed();
 
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-
 private:
     void onDirectoryLoaded(const QString &path);
     void onSelectionChanged();
@@ -53,5 +51,8 @@ private:
     // Folders whose contents the model has finished listing at least once.
     QSet<QString> m_loadedDirs;
     bool m_selectingByCode = false;
+    // The folder selected by setSelectedPath is kept in view while the model sorts the
+    // folders it has just listed, until the user scrolls or selects.
+    bool m_keepInView = false;
     bool m_changePending = false;
 };

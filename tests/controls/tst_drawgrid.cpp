@@ -410,6 +410,7 @@ void TestDrawGrid::defaultPainting()
             // Changes here must not reach the next cell.
             painter.setPen(Qt::magenta);
             painter.setBrush(Qt::magenta);
+            painter.translate(500, 500);
         });
 
     f.grid.setFocus();

@@ -10,12 +10,17 @@
 
 namespace {
 
-// a/ with a hidden folder, three plain ones and a file; a/b/ with a folder and a file.
+// a/ with a hidden folder, three plain ones and a file; a/b/ with a folder and a file; beside
+// a/, more folders than the tree shows at once, so that sorting them moves a/ about.
 bool makeFolders(const QString &top)
 {
     QDir dir(top);
     for (const char *path : { "a/.hidden", "a/b/c", "a/d", "a/e" }) {
         if (!dir.mkpath(QString::fromLatin1(path)))
+            return false;
+    }
+    for (int i = 0; i < 40; ++i) {
+        if (!dir.mkpath(QStringLiteral("crowd%1").arg(i, 2, 10, QLatin1Char('0'))))
             return false;
     }
     for (const char *path : { "a/file.ter", "a/b/notes.txt" }) {
