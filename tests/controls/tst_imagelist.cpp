@@ -30,6 +30,8 @@ private slots:
     void appendReturnsIndexInOrder();
     void removeKeepsOrder_data();
     void removeKeepsOrder();
+    void insertMovesLaterImagesUp_data();
+    void insertMovesLaterImagesUp();
     void clearEmpties();
     void drawPlacesImageAtPoint();
     void drawWithoutImageIsNoOp_data();
@@ -68,6 +70,29 @@ void TestImageList::removeKeepsOrder()
         { QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue), QColor(Qt::white) })
         list.append(filled(colour));
     list.removeAt(index);
+    QCOMPARE(colours(list), expected);
+}
+
+void TestImageList::insertMovesLaterImagesUp_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QList<QColor>>("expected");
+    const QColor r = Qt::red, g = Qt::green, b = Qt::blue, k = Qt::black;
+    QTest::newRow("first") << 0 << QList<QColor> { k, r, g, b };
+    QTest::newRow("middle") << 2 << QList<QColor> { r, g, k, b };
+    QTest::newRow("at the end") << 3 << QList<QColor> { r, g, b, k };
+    QTest::newRow("past the end") << 4 << QList<QColor> { r, g, b };
+    QTest::newRow("negative") << -1 << QList<QColor> { r, g, b };
+}
+
+void TestImageList::insertMovesLaterImagesUp()
+{
+    QFETCH(int, index);
+    QFETCH(QList<QColor>, expected);
+    ImageList list;
+    for (QColor colour : { QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue) })
+        list.append(filled(colour));
+    list.insert(index, filled(Qt::black));
     QCOMPARE(colours(list), expected);
 }
 
