@@ -25,7 +25,8 @@ public:
     int rowCount() const { return m_rowCount; }
     // A count below 1 becomes 1. When the current cell then lies outside the grid, it is offered
     // the nearest cell inside (column at most the last column, row at most the last row); if that
-    // move is refused it stays where it was, outside the grid.
+    // move is refused it stays where it was, outside the grid. Setting the count the grid already
+    // has changes nothing and offers nothing. The grid starts with 1 column and 1 row.
     void setColCount(int count);
     void setRowCount(int count);
 
@@ -39,7 +40,8 @@ public:
     int col() const { return m_col; }
     int row() const { return m_row; }
     // Offers the move to selectCell and makes it unless refused; a cell outside the grid is never
-    // offered. Returns whether (col, row) is now the current cell. Scrolls it into view.
+    // offered, nor is the current cell itself. Returns whether (col, row) is now the current
+    // cell. Scrolls it into view, as keyboard moves do; mouse clicks do not scroll.
     bool setCurrentCell(int col, int row);
     bool setCol(int col) { return setCurrentCell(col, m_row); }
     bool setRow(int row) { return setCurrentCell(m_col, row); }
