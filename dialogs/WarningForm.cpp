@@ -7,10 +7,6 @@
 
 #include <QStyle>
 
-namespace {
-const QString SettingsKey = QStringLiteral("Software\\Orvanel");
-}
-
 TfrmWarning::TfrmWarning(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmWarning>())
@@ -34,7 +30,7 @@ void TfrmWarning::FormCreate()
 {
     try {
         TRegistry registry;
-        registry.OpenKey(SettingsKey, false);
+        registry.OpenKey(OrvanelKey, false);
         if (registry.ValueExists("NoShowWarning"))
             ui->cbxNoShow->setChecked(registry.ReadBool("NoShowWarning"));
         else
@@ -50,7 +46,7 @@ void TfrmWarning::btnOKClick()
     // A failed write is reported, and the dialog still closes with OK.
     try {
         TRegistry registry;
-        registry.OpenKey(SettingsKey, false);
+        registry.OpenKey(OrvanelKey, false);
         registry.WriteBool("NoShowWarning", ui->cbxNoShow->isChecked());
         registry.CloseKey();
     } catch (const ERegistryException &error) {

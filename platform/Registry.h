@@ -11,6 +11,9 @@ public:
     using runtime_error::runtime_error;
 };
 
+// The key that holds all of Orvanel's settings.
+inline const QString OrvanelKey = QStringLiteral("Software\\Orvanel");
+
 // A typed key of the current user's settings, with the registry's operations, value types and
 // errors. Key paths are relative to the current user's root (Software\Orvanel); value names
 // match without regard to letter case. Nothing is cached: each operation reads or changes the file.

@@ -13,16 +13,14 @@
 
 namespace {
 
-const QString SettingsKey = QStringLiteral("Software\\Orvanel");
 constexpr int PreviewSide = 257;
 constexpr int WheelNotch = 120; // QWheelEvent::angleDelta of one notch
 
 } // namespace
 
-TfrmViewer::TfrmViewer(TfrmInfo &info, QWidget *parent)
+TfrmViewer::TfrmViewer(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmViewer>())
-    , Info(info)
 {
     ui->setupUi(this);
     ui->lytWindow->setMenuBar(ui->mmuMain);
@@ -63,7 +61,7 @@ void TfrmViewer::FormCreate()
     // their designed states.
     try {
         TRegistry registry;
-        registry.OpenKey(SettingsKey, false);
+        registry.OpenKey(OrvanelKey, false);
         ui->trkWaterLevel->setValue(registry.ReadInteger(QStringLiteral("GlobalWaterLevel")));
         ui->mmiReliefEffect->setChecked(registry.ReadBool(QStringLiteral("ReliefEffect")));
         ui->mmiScaledWater->setChecked(registry.ReadBool(QStringLiteral("ScaledWater")));
@@ -162,7 +160,8 @@ void TfrmViewer::mmiRealtimeWaterClick()
 void TfrmViewer::mmiInfoClick()
 {
     // The dialog reads the header afresh; the viewer's own stays as it is.
-    ShowTerrainInformation(Info, TerrainPath);
+    if (frmInfo)
+        ShowTerrainInformation(*frmInfo, TerrainPath);
 }
 
 void TfrmViewer::mmiCloseClick()

@@ -27,7 +27,9 @@ class TfrmViewer : public QDialog
 
 public:
     // Reads the stored water level and options as it is created.
-    explicit TfrmViewer(TfrmInfo &info, QWidget *parent = nullptr);
+    explicit TfrmViewer(QWidget *parent = nullptr);
+    // The information dialog that Terrain Info opens; made after the viewer at start-up.
+    void SetInfoForm(TfrmInfo *info) { frmInfo = info; }
     ~TfrmViewer() override;
 
     // Draws the terrain of a .ter or .raw file; the caller shows the window afterwards.
@@ -64,7 +66,7 @@ private:
     void TakeWheel(QWheelEvent *event);
 
     std::unique_ptr<Ui::TfrmViewer> ui;
-    TfrmInfo &Info;
+    TfrmInfo *frmInfo = nullptr;
     QTimer tmrWaterPause;
     std::function<bool()> FlipVertical;
     int WheelRemainder = 0; // eighths of a degree short of a whole notch

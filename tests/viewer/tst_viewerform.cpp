@@ -151,7 +151,7 @@ class TestViewerForm : public QObject
     struct Fixture
     {
         TfrmInfo info;
-        TfrmViewer viewer { info };
+        TfrmViewer viewer;
         PaintBox *box() { return viewer.findChild<PaintBox *>("pbxHeightmap"); }
         TThinTrackBar *slider() { return viewer.findChild<TThinTrackBar *>("trkWaterLevel"); }
         QAction *action(const char *name) { return viewer.findChild<QAction *>(name); }
@@ -195,6 +195,7 @@ class TestViewerForm : public QObject
     {
         auto fixture = std::make_unique<Fixture>();
         fixture->viewer.SetFlipVerticalSource([this] { return m_flip(); });
+        fixture->viewer.SetInfoForm(&fixture->info);
         return fixture;
     }
 
