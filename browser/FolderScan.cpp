@@ -10,10 +10,17 @@
 
 namespace {
 
-void SortByLocale(QStringList &paths)
+// The user's locale, letter case ignored.
+QCollator TerrainCollator()
 {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+void SortByLocale(QStringList &paths)
+{
+    const QCollator collator = TerrainCollator();
     // One sort key per path instead of a full collation at every comparison.
     std::vector<std::pair<QCollatorSortKey, QString>> keyed;
     keyed.reserve(size_t(paths.size()));
@@ -48,4 +55,15 @@ QStringList ScanTerrainFolder(const QString &folder, bool showRaw)
     }
     SortByLocale(paths);
     return paths;
+}
+
+qsizetype SortedPosition(const QStringList &sortedPaths, const QString &path)
+{
+    const QCollator collator = TerrainCollator();
+    const auto after = std::upper_bound(
+        sortedPaths.begin(), sortedPaths.end(), path, [&](const QString &a, const QString &b) {
+            const int order = collator.compare(a, b);
+            return order != 0 ? order < 0 : a < b;
+        });
+    return after - sortedPaths.begin();
 }

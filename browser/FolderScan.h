@@ -7,3 +7,6 @@
 // exactly 257 × 257 bytes. Extensions match in any letter case; hidden entries count. An empty
 // path or a folder that cannot be read gives no entries.
 QStringList ScanTerrainFolder(const QString &folder, bool showRaw);
+
+// Where path goes in a list kept in the scan's order, after any entries equal to it.
+qsizetype SortedPosition(const QStringList &sortedPaths, const QString &path);

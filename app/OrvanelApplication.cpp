@@ -1,0 +1,24 @@
+#include "OrvanelApplication.h"
+
+#include "dialogs/MessageBox.h"
+
+#include <exception>
+
+OrvanelApplication::OrvanelApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    // Not the display name: Qt would append it to every window's caption.
+    setApplicationName(QStringLiteral("Orvanel"));
+}
+
+bool OrvanelApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        ShowErrorBox(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        ShowErrorBox(QStringLiteral("Unknown error"));
+    }
+    return false;
+}

@@ -1,0 +1,125 @@
+#include "browser/FileCommands.h"
+
+#include "ui_MainForm.h"
+
+#include "browser/MainForm.h"
+#include "browser/PathParts.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/RenameForm.h"
+#include "platform/FileOperations.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace {
+
+const QString InvalidChars = QStringLiteral("\\/:*?\"<>|");
+
+void ShowRenameError(const QString &text)
+{
+    ShowMessageBox(nullptr,
+        { QMessageBox::Critical, QStringLiteral("Error Renaming File"), text, QMessageBox::Ok,
+            QMessageBox::Ok });
+}
+
+// The name without its last four characters: for a listed file, without its extension.
+QString BareName(const QString &path)
+{
+    const QString name = FileNameOf(path);
+    return name.left(name.size() - 4);
+}
+
+} // namespace
+
+bool HasInvalidChar(const QString &name)
+{
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return InvalidChars.contains(c); });
+}
+
+bool TryRename(TfrmRename &rename, const QString &folder, const QString &currentPath,
+    const QString &extension, QString &newPath)
+{
+    newPath.clear();
+    if (rename.exec() != QDialog::Accepted)
+        return true;
+
+    // A backslash or slash in the typed name leads into a subfolder.
+    const QString typed = rename.edtFilename()->text();
+    const QString target = (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'))
+        + WindowsNameToPath(typed) + extension;
+    if (MoveFileNoReplace(currentPath, target)) {
+        newPath = QDir::cleanPath(target);
+        return true;
+    }
+
+    if (HasInvalidChar(typed)) {
+        QStringList chars;
+        for (QChar c : InvalidChars)
+            chars << QString(c);
+        ShowRenameError(
+            QStringLiteral("A filename cannot contain any of the following characters:\r")
+            + QString(17, QLatin1Char(' ')) + chars.join(QLatin1Char(' ')));
+    } else {
+        ShowRenameError(QStringLiteral("Cannot rename ") + BareName(currentPath)
+            + QStringLiteral(".  A file with the name you specified already exists\r"
+                             "Specify a different filename."));
+    }
+    return false;
+}
+
+void TfrmMain::pmiDeleteClick()
+{
+    const int index = SelectedIndex();
+    if (!HasEntry(index))
+        return;
+    const QString path = TerrainFiles.at(index);
+    const auto answer = ShowMessageBox(this,
+        { QMessageBox::Warning, QStringLiteral("Confirm File Delete"),
+            QStringLiteral("Are you sure you want permanently to delete '%1'?")
+                .arg(FileNameOf(path)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes });
+    if (answer != QMessageBox::Yes)
+        return;
+    if (!DeleteTerrainFile(path)) {
+        ShowMessageBox(this,
+            { QMessageBox::Critical, QStringLiteral("Unable to Delete File"),
+                QStringLiteral("Unable to delete file.\r\rThe file may be in use by "
+                               "another application, \ror the disk may be write "
+                               "protected"),
+                QMessageBox::Ok, QMessageBox::Ok });
+        return;
+    }
+    // The list may have changed while the box was open (a load runs the message loop).
+    const int at = int(TerrainFiles.indexOf(path));
+    if (at >= 0)
+        RemoveEntry(at);
+    FormResize();
+    ui->dgdThumbs->viewport()->repaint();
+}
+
+void TfrmMain::pmiRenameClick()
+{
+    const int index = SelectedIndex();
+    if (!HasEntry(index) || !frmRename)
+        return;
+    const QString path = TerrainFiles.at(index);
+    const QString extension = ExtensionOf(path);
+    frmRename->edtFilename()->setText(BareName(path));
+
+    QString newPath;
+    while (!TryRename(*frmRename, ui->tvwFolders->selectedPath(), path, extension, newPath)) { }
+    if (newPath.isEmpty())
+        return;
+    // Show the new name at once, in its place in the list; a file moved into another folder
+    // leaves the list.
+    const int at = int(TerrainFiles.indexOf(path));
+    if (at < 0)
+        return;
+    if (QFileInfo(newPath).absolutePath() == QFileInfo(path).absolutePath())
+        MoveEntry(at, newPath);
+    else
+        RemoveEntry(at);
+    FormResize();
+    ui->dgdThumbs->viewport()->repaint();
+}

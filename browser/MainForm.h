@@ -1,0 +1,93 @@
+#pragma once
+
+#include "browser/GridGeometry.h"
+#include "controls/ImageList.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+
+class QAction;
+class QPainter;
+class TfrmInfo;
+class TfrmRename;
+class TfrmViewer;
+class TfrmWarning;
+
+namespace Ui {
+class TfrmMain;
+}
+
+// The browser: a folder tree, a grid of thumbnails of the chosen folder's terrains, and a status
+// bar with the folder and the number of terrains. The program's main window.
+class TfrmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // The windows that the commands open; set by the program before the message loop runs.
+    void SetWindows(TfrmViewer *viewer, TfrmInfo *info, TfrmWarning *warning, TfrmRename *rename);
+
+    bool FlipVertical() const;
+
+    // The full paths of the files shown, in grid order; image i of imlThumbs is entry i's
+    // thumbnail.
+    const QStringList &Files() const { return TerrainFiles; }
+    const ImageList &Thumbnails() const { return imlThumbs; }
+    int SelectedIndex() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormResize();
+    void FormClose();
+    void ReadSettings();
+
+    void tvwFoldersChange();
+    void ScanFolder(const QString &folder);
+    void LoadThumbnails();
+    void pmiFlipVertClick();
+    void pmiRefreshClick();
+
+    GridCounts GridSize(int entries) const;
+    bool HoldsFile(int col, int row) const;
+    void dgdThumbsDrawCell(QPainter &painter, int col, int row, const QRect &rect);
+    void dgdThumbsSelectCell(int col, int row, bool *canSelect);
+    void dgdThumbsDblClick();
+    void dgdThumbsMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
+    void pmuThumbsPopup();
+
+    void pmiInformationClick();
+    void pmiDeleteClick();
+    void pmiRenameClick();
+    void pmiLoadWithTgClick();
+    bool LocateTerragen(QString &folder);
+    void StartTerragen(const QString &program, const QString &terrainPath);
+
+    bool HasEntry(int index) const { return index >= 0 && index < TerrainFiles.size(); }
+    void RemoveEntry(int index);
+    void MoveEntry(int index, const QString &newPath);
+    QImage MakeThumbnail(const QString &path) const;
+    void ShowCount();
+
+    std::unique_ptr<Ui::TfrmMain> ui;
+
+    QStringList TerrainFiles;
+    ImageList imlThumbs;
+    bool AbortLoad = false;
+    // Counts the listings made; a load that sees a newer listing has begun stops at once.
+    quint64 Listings = 0;
+
+    TfrmViewer *frmViewer = nullptr;
+    TfrmInfo *frmInfo = nullptr;
+    TfrmWarning *frmWarning = nullptr;
+    TfrmRename *frmRename = nullptr;
+};

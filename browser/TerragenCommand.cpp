@@ -1,0 +1,98 @@
+#include "browser/TerragenCommand.h"
+
+#include "browser/MainForm.h"
+#include "dialogs/FolderDialog.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/WarningForm.h"
+#include "platform/Launch.h"
+#include "platform/Registry.h"
+#include "platform/WindowList.h"
+
+#include <QCheckBox>
+#include <QDir>
+
+namespace {
+// Terragen's main window title begins so; letter case and both blanks count.
+const QString TerragenTitlePrefix = QStringLiteral("Terragen  -");
+} // namespace
+
+bool TerragenRunning = false;
+
+bool EnumTerragenWindows(const QString &title)
+{
+    if (title.left(TerragenTitlePrefix.size()) == TerragenTitlePrefix)
+        TerragenRunning = true;
+    return !TerragenRunning;
+}
+
+QString FindTerragenProgram(const QString &folder)
+{
+    const QDir dir(folder.isEmpty() ? QStringLiteral("/") : folder);
+    const QStringList names = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (name.compare(QLatin1String("terragen.exe"), Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    }
+    return QString();
+}
+
+void TfrmMain::pmiLoadWithTgClick()
+{
+    const int index = SelectedIndex();
+    if (!HasEntry(index))
+        return;
+    TerragenRunning = false;
+    EnumWindowTitles(EnumTerragenWindows);
+    // The box's state at this moment decides, whether or not OK stored it.
+    if (TerragenRunning && frmWarning && !frmWarning->cbxNoShow()->isChecked()
+        && frmWarning->exec() != QDialog::Accepted)
+        return;
+    try {
+        QString folder;
+        if (LocateTerragen(folder))
+            StartTerragen(FindTerragenProgram(folder), TerrainFiles.value(index));
+    } catch (const ERegistryException &error) {
+        ShowErrorBox(QString::fromUtf8(error.what()));
+    }
+}
+
+bool TfrmMain::LocateTerragen(QString &folder)
+{
+    {
+        TRegistry registry;
+        registry.OpenKey(OrvanelKey, false);
+        folder = registry.ReadString("TgLocation");
+        registry.CloseKey();
+    }
+    if (!FindTerragenProgram(folder).isEmpty())
+        return true;
+    for (;;) {
+        QString chosen;
+        if (!BrowseForFolder(this, QStringLiteral("Locate Terragen"), chosen)) {
+            folder.clear();
+            return false;
+        }
+        if (!FindTerragenProgram(chosen).isEmpty()) {
+            folder = chosen;
+            TRegistry registry;
+            registry.OpenKey(OrvanelKey, false);
+            registry.WriteString("TgLocation", folder);
+            registry.CloseKey();
+            return true;
+        }
+        ShowMessageBox(this,
+            { QMessageBox::Critical, QStringLiteral("Terragen Not Found"),
+                QStringLiteral("Couldn't find Terregen.exe in the selected "
+                               "location.\r\rPlease try again."),
+                QMessageBox::Ok, QMessageBox::Ok });
+    }
+}
+
+void TfrmMain::StartTerragen(const QString &program, const QString &terrainPath)
+{
+    const LaunchResult result = LaunchTerragen(program, terrainPath);
+    if (!result.started)
+        ShowMessageBox(this,
+            { QMessageBox::Critical, QStringLiteral("Terragen"), result.error, QMessageBox::Ok,
+                QMessageBox::Ok });
+}
