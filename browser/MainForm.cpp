@@ -5,6 +5,7 @@
 #include "browser/FolderScan.h"
 #include "browser/MenuShortcuts.h"
 #include "browser/PathParts.h"
+#include "browser/WindowSounds.h"
 #include "dialogs/InfoForm.h"
 #include "dialogs/MessageBox.h"
 #include "platform/Registry.h"
@@ -139,6 +140,16 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         ShowErrorBox(QString::fromUtf8(error.what()));
     }
     event->accept();
+}
+
+void TfrmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto before = static_cast<QWindowStateChangeEvent *>(event)->oldState();
+    if (const char *sound = SoundForStateChange(before, windowState()))
+        ShowAnimation.Play(sound);
 }
 
 void TfrmMain::FormClose()

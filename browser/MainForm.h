@@ -2,6 +2,7 @@
 
 #include "browser/GridGeometry.h"
 #include "controls/ImageList.h"
+#include "platform/EventSounds.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -43,6 +44,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -85,6 +87,8 @@ private:
     bool AbortLoad = false;
     // Counts the listings made; a load that sees a newer listing has begun stops at once.
     quint64 Listings = 0;
+
+    EventSounds ShowAnimation;
 
     TfrmViewer *frmViewer = nullptr;
     TfrmInfo *frmInfo = nullptr;

@@ -37,6 +37,8 @@ private slots:
     void listing();
     void folderPathWithTrailingSlash();
     void unreadableFolders();
+    void sortedPosition_data();
+    void sortedPosition();
 };
 
 void TestFolderScan::initTestCase()
@@ -89,6 +91,23 @@ void TestFolderScan::unreadableFolders()
     QCOMPARE(ScanTerrainFolder(QString(), true), QStringList());
     QCOMPARE(ScanTerrainFolder(dir.filePath("no such folder"), true), QStringList());
     QCOMPARE(ScanTerrainFolder(dir.filePath("b.ter"), true), QStringList());
+}
+
+void TestFolderScan::sortedPosition_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("position");
+    QTest::newRow("first") << "/f/0.ter" << 0;
+    QTest::newRow("between, case ignored") << "/f/Bb.ter" << 1;
+    QTest::newRow("after an equal entry") << "/f/c.TER" << 2;
+    QTest::newRow("last") << "/f/z.raw" << 3;
+}
+
+void TestFolderScan::sortedPosition()
+{
+    QFETCH(QString, path);
+    const QStringList sorted { "/f/a.raw", "/f/c.TER", "/f/D.ter" };
+    QTEST(int(SortedPosition(sorted, path)), "position");
 }
 
 QTEST_GUILESS_MAIN(TestFolderScan)
