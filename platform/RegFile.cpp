@@ -200,7 +200,9 @@ QString decode(const QByteArray &bytes, bool &utf16)
     QStringDecoder decoder(
         utf16 ? QStringDecoder::Utf16LE : QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder(body);
-    if (decoder.hasError())
+    // A lone surrogate decodes without error from UTF-16 but cannot be written back as UTF-8: a
+    // name holding one would change at the next write.
+    if (decoder.hasError() || !QStringView(text).isValidUtf16())
         throw ParseError { QStringLiteral("bytes that are not valid %1")
                                .arg(utf16 ? QLatin1String("UTF-16") : QLatin1String("UTF-8")) };
     return text;

@@ -158,6 +158,8 @@ void TestRegFile::rejects_data()
     QTest::newRow("stray line") << start + "hello\n";
     QTest::newRow("bytes that are not UTF-8") << start + "\"a\"=\"\xFF\"\n";
     QTest::newRow("UTF-16 of odd length") << QByteArray("\xFF\xFE", 2) + utf16("W") + 'x';
+    QTest::newRow("UTF-16 with a lone surrogate") << QByteArray("\xFF\xFE", 2)
+            + utf16(QString::fromLatin1(Header + "[HKEY_CURRENT_USER\\") + QChar(0xD800) + "]\n");
 }
 
 void TestRegFile::rejects()
