@@ -8,6 +8,8 @@
 #include "platform/Registry.h"
 #include "viewer/ViewerForm.h"
 
+#include <QFileInfo>
+
 int main(int argc, char *argv[])
 {
     OrvanelApplication app(argc, argv);
@@ -27,6 +29,11 @@ int main(int argc, char *argv[])
     frmMain.SetWindows(&frmViewer, &frmInfo, &frmWarning, &frmRename);
     frmViewer.SetInfoForm(&frmInfo);
     frmViewer.SetFlipVerticalSource([&frmMain] { return frmMain.FlipVertical(); });
+
+    // A folder or terrain named on the command line (as a file manager's "Open With" does) is
+    // shown instead of the last folder.
+    if (const QStringList arguments = app.arguments(); arguments.size() > 1)
+        frmMain.ShowFolderOf(QFileInfo(arguments.at(1)).absoluteFilePath());
 
     frmMain.show();
     return app.exec();

@@ -5,6 +5,7 @@
 #include "browser/FolderScan.h"
 #include "browser/MenuShortcuts.h"
 #include "browser/PathParts.h"
+#include "browser/TerrainDrag.h"
 #include "browser/WindowSounds.h"
 #include "dialogs/InfoForm.h"
 #include "dialogs/MessageBox.h"
@@ -14,6 +15,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDrag>
+#include <QMimeData>
 #include <QPainter>
 #include <QSplitterHandle>
 
@@ -42,6 +45,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     connect(ui->dgdThumbs, &DrawGrid::selectCell, this, &TfrmMain::dgdThumbsSelectCell);
     connect(ui->dgdThumbs, &DrawGrid::doubleClicked, this, &TfrmMain::dgdThumbsDblClick);
     connect(ui->dgdThumbs, &DrawGrid::mousePressed, this, &TfrmMain::dgdThumbsMouseDown);
+    connect(ui->dgdThumbs, &DrawGrid::dragStarted, this, &TfrmMain::dgdThumbsStartDrag);
     connect(ui->pmuThumbs, &QMenu::aboutToShow, this, &TfrmMain::pmuThumbsPopup);
     connect(ui->pmiView, &QAction::triggered, this, &TfrmMain::dgdThumbsDblClick);
     connect(ui->pmiInformation, &QAction::triggered, this, &TfrmMain::pmiInformationClick);
@@ -171,6 +175,11 @@ void TfrmMain::FormClose()
     registry.WriteInteger("Height", height());
     registry.WriteInteger("TreeWidth", ui->tvwFolders->width());
     registry.CloseKey();
+}
+
+void TfrmMain::ShowFolderOf(const QString &path)
+{
+    ui->tvwFolders->setSelectedPath(path);
 }
 
 bool TfrmMain::FlipVertical() const
@@ -326,6 +335,20 @@ void TfrmMain::dgdThumbsDblClick()
         return;
     frmViewer->LoadTerrain(TerrainFiles.at(index));
     frmViewer->exec();
+}
+
+void TfrmMain::dgdThumbsStartDrag(int col, int row)
+{
+    if (!HoldsFile(col, row))
+        return;
+    const int index = row * ui->dgdThumbs->colCount() + col;
+    // Qt deletes the drag once it has ended. Moving is not offered: the grid would then show a
+    // file that is no longer there.
+    auto *drag = new QDrag(ui->dgdThumbs);
+    drag->setMimeData(TerrainFileMimeData(TerrainFiles.at(index)).release());
+    if (const QImage thumbnail = imlThumbs.image(index); !thumbnail.isNull())
+        drag->setPixmap(QPixmap::fromImage(thumbnail));
+    drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
 }
 
 void TfrmMain::dgdThumbsMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos)

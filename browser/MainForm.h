@@ -34,6 +34,8 @@ public:
     void SetWindows(TfrmViewer *viewer, TfrmInfo *info, TfrmWarning *warning, TfrmRename *rename);
 
     bool FlipVertical() const;
+    // Shows the folder that path names, or the folder that holds the file it names.
+    void ShowFolderOf(const QString &path);
 
     // The full paths of the files shown, in grid order; image i of imlThumbs is entry i's
     // thumbnail.
@@ -64,6 +66,7 @@ private:
     void dgdThumbsDrawCell(QPainter &painter, int col, int row, const QRect &rect);
     void dgdThumbsSelectCell(int col, int row, bool *canSelect);
     void dgdThumbsDblClick();
+    void dgdThumbsStartDrag(int col, int row);
     void dgdThumbsMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
     void pmuThumbsPopup();
 

@@ -1,5 +1,6 @@
 #include "controls/DrawGrid.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -201,10 +202,13 @@ void DrawGrid::paintCell(QPainter &painter, int col, int row)
 void DrawGrid::handlePress(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
+    m_dragFrom.reset();
     if (event->button() == Qt::LeftButton) {
         const QPoint cell = cellAt(pos);
-        if (cell.x() >= 0)
+        if (cell.x() >= 0) {
             moveCurrent(cell.x(), cell.y(), false);
+            m_dragFrom = pos;
+        }
     }
     emit mousePressed(event->button(), event->modifiers(), pos);
 }
@@ -219,6 +223,18 @@ void DrawGrid::mouseDoubleClickEvent(QMouseEvent *event)
     handlePress(event);
     if (event->button() == Qt::LeftButton)
         emit doubleClicked();
+}
+
+void DrawGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragFrom || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint pos = event->position().toPoint();
+    if ((pos - *m_dragFrom).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const QPoint cell = cellAt(*m_dragFrom);
+    m_dragFrom.reset();
+    emit dragStarted(cell.x(), cell.y());
 }
 
 void DrawGrid::keyPressEvent(QKeyEvent *event)

@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <optional>
+
 class QPainter;
 
 // A grid of equally sized cells that the owner paints, with a current cell that the owner may
@@ -69,6 +71,9 @@ signals:
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
     // A double click of the left button anywhere on the grid.
     void doubleClicked();
+    // The pointer moved further than the drag distance with the left button held since it was
+    // pressed on the cell (col, row); raised once per press.
+    void dragStarted(int col, int row);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -76,6 +81,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -97,4 +103,6 @@ private:
     int m_rowHeight = 92;
     int m_col = 0;
     int m_row = 0;
+    // Where the left button went down on a cell, until a drag starts or the button is let go.
+    std::optional<QPoint> m_dragFrom;
 };

@@ -65,6 +65,7 @@ private slots:
     void click_data();
     void click();
     void doubleClick();
+    void dragStartsPastTheDragDistance();
     void keys_data();
     void keys();
     void codeMoves_data();
@@ -193,6 +194,38 @@ void TestDrawGrid::doubleClick()
     QTest::mouseDClick(f.grid.viewport(), Qt::RightButton, {}, f.centre(0, 0));
     QCOMPARE(doubled.count(), 2);
     QCOMPARE(f.current(), QPoint(1, 1));
+}
+
+void TestDrawGrid::dragStartsPastTheDragDistance()
+{
+    FileGrid f(3, 3, 7);
+    QVERIFY(f.show(400, 300));
+    QSignalSpy dragged(&f.grid, &DrawGrid::dragStarted);
+    const QPoint from = f.centre(1, 0);
+    const int distance = QApplication::startDragDistance();
+    const auto move = [&](QPoint to, Qt::MouseButtons buttons) {
+        QMouseEvent event(QEvent::MouseMove, to, f.grid.viewport()->mapToGlobal(to), Qt::NoButton,
+            buttons, Qt::NoModifier);
+        QApplication::sendEvent(f.grid.viewport(), &event);
+    };
+
+    QTest::mousePress(f.grid.viewport(), Qt::LeftButton, {}, from);
+    move(from + QPoint(distance / 2, 0), Qt::LeftButton);
+    QCOMPARE(dragged.count(), 0);
+    move(from + QPoint(distance + 5, 0), Qt::LeftButton);
+    move(from + QPoint(distance + 40, 0), Qt::LeftButton);
+    QCOMPARE(dragged.count(), 1);
+    QCOMPARE(dragged.at(0), (QList<QVariant> { 1, 0 }));
+    QTest::mouseRelease(f.grid.viewport(), Qt::LeftButton, {}, from + QPoint(distance + 40, 0));
+
+    // The right button drags nothing, and neither does a press outside every cell.
+    QTest::mousePress(f.grid.viewport(), Qt::RightButton, {}, from);
+    move(from + QPoint(distance + 5, 0), Qt::RightButton);
+    QTest::mouseRelease(f.grid.viewport(), Qt::RightButton, {}, from);
+    const QPoint outside(3 * ColPitch + 20, 10);
+    QTest::mousePress(f.grid.viewport(), Qt::LeftButton, {}, outside);
+    move(outside + QPoint(distance + 5, 0), Qt::LeftButton);
+    QCOMPARE(dragged.count(), 1);
 }
 
 void TestDrawGrid::keys_data()
