@@ -41,11 +41,12 @@ QString unquote(const QString &text, qsizetype &pos)
     throw ParseError { QStringLiteral("a quoted string has no closing quote") };
 }
 
-QString quote(const QString &text)
+// Quotes UTF-8 bytes as they are: a trip through QString would drop a byte-order mark at the start.
+QByteArray quote(const QByteArray &text)
 {
-    QString result = text;
-    result.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-    return u'"' + result + u'"';
+    QByteArray result = text;
+    result.replace('\\', "\\\\").replace('"', "\\\"");
+    return '"' + result + '"';
 }
 
 quint32 parseHexNumber(const QString &digits, const char *what)
@@ -239,10 +240,10 @@ QByteArray hexList(QByteArray line, const QByteArray &data)
 
 QByteArray valueLine(const RegValue &value)
 {
-    QByteArray line = value.name.isEmpty() ? QByteArray("@") : quote(value.name).toUtf8();
+    QByteArray line = value.name.isEmpty() ? QByteArray("@") : quote(value.name.toUtf8());
     line += '=';
     if (value.type == RegSz && isPlainString(value.data))
-        return line + quote(QString::fromUtf8(value.data.chopped(1))).toUtf8();
+        return line + quote(value.data.chopped(1));
     if (value.type == RegDword && value.data.size() == 4)
         return line + "dword:"
             + QByteArray::number(qFromLittleEndian<quint32>(value.data.constData()), 16)

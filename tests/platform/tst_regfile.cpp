@@ -218,6 +218,10 @@ void TestRegFile::writesValue_data()
         << RegValue { "a", RegSz, "ab" } << QByteArray("\"a\"=hex(1):61,62");
     QTest::newRow("string with a line break")
         << RegValue { "a", RegSz, bytes({ 'a', '\n', 0 }) } << QByteArray("\"a\"=hex(1):61,0a,00");
+    QTest::newRow("string that begins with a byte-order mark")
+        << RegValue { "a", RegSz, bytes({ 0xEF, 0xBB, 0xBF, 'b', 0 }) }
+        << QByteArray("\"a\"=\"\xEF\xBB\xBF"
+                      "b\"");
     QTest::newRow("string that is not UTF-8")
         << RegValue { "a", RegSz, bytes({ 0xFF, 0 }) } << QByteArray("\"a\"=hex(1):ff,00");
     QTest::newRow("integer") << RegValue { "GlobalWaterLevel", RegDword,
