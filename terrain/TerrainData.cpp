@@ -1,5 +1,6 @@
 #include "TerrainData.h"
 
+#include "GridRows.h"
 #include "GridSampler.h"
 #include "TerrainFile.h"
 
@@ -52,17 +53,11 @@ int FindMarker(const uchar *block, const char *marker)
     return 0;
 }
 
-int ReadTerrainHeader(QIODevice &file, TerrainHeader &header)
-{
-    uchar block[HeaderBlockSize] = {};
-    for (qint64 filled = 0; file.isReadable() && filled < HeaderBlockSize;) {
-        const qint64 got
-            = file.read(reinterpret_cast<char *>(block) + filled, HeaderBlockSize - filled);
-        if (got <= 0)
-            break;
-        filled += got;
-    }
+namespace {
 
+// Fills the header from a 128-byte header block and returns the offset of the elevation grid.
+int ParseHeaderBlock(const uchar *block, TerrainHeader &header)
+{
     if (const int p = FindMarker(block, "SIZE"))
         header.Size = U16(ValueBytes<2>(block, p).data());
     else
@@ -105,6 +100,21 @@ int ReadTerrainHeader(QIODevice &file, TerrainHeader &header)
     return altw + 4;
 }
 
+} // namespace
+
+int ReadTerrainHeader(QIODevice &file, TerrainHeader &header)
+{
+    uchar block[HeaderBlockSize] = {};
+    for (qint64 filled = 0; file.isReadable() && filled < HeaderBlockSize;) {
+        const qint64 got
+            = file.read(reinterpret_cast<char *>(block) + filled, HeaderBlockSize - filled);
+        if (got <= 0)
+            break;
+        filled += got;
+    }
+    return ParseHeaderBlock(block, header);
+}
+
 float LevelToAltitude(int level, int baseHeight, int heightScale)
 {
     const qint32 product = (level - 128) * 256 * heightScale;
@@ -113,53 +123,57 @@ float LevelToAltitude(int level, int baseHeight, int heightScale)
 
 bool IsRawTerrain(const QString &path)
 {
-    QFile file;
-    OpenTerrainFile(path, file);
+    const TerrainFileReader file(path);
     return file.isOpen() && file.size() == RawFileSize;
 }
 
+namespace {
+
+// Draws a grid of gridWidth × gridHeight points of bytesPerPoint bytes each, which starts at
+// dataOffset in the file. levelOf turns a point's last byte into its grey level. The grid rows
+// are read forward through the file, so its first row is drawn at the bottom when firstRowAtBottom.
+template <typename LevelOf>
+void DrawGrid(const TerrainFileReader &file, qint64 dataOffset, int gridWidth, int gridHeight,
+    int bytesPerPoint, bool firstRowAtBottom, QImage &target, LevelOf levelOf)
+{
+    if (target.width() <= 0 || target.height() <= 0)
+        return;
+    const int firstColumn = NearestSource(0, target.width(), gridWidth);
+    const int lastColumn = NearestSource(target.width() - 1, target.width(), gridWidth);
+    GridRows rows(file, dataOffset, gridHeight, qint64(gridWidth) * bytesPerPoint,
+        qint64(firstColumn) * bytesPerPoint, qint64(lastColumn - firstColumn + 1) * bytesPerPoint,
+        std::max(1, gridHeight / target.height()));
+    const int lastByte = bytesPerPoint - 1;
+    DrawNearest(target, gridWidth, gridHeight, firstRowAtBottom,
+        [&](int imageRow, const std::vector<int> &columns, uchar *levels) {
+            const int fileRow = firstRowAtBottom ? gridHeight - 1 - imageRow : imageRow;
+            const char *span = rows.span(fileRow) + lastByte;
+            for (size_t i = 0; i < columns.size(); ++i)
+                levels[i] = levelOf(uchar(span[(columns[i] - firstColumn) * bytesPerPoint]));
+        });
+}
+
+} // namespace
+
 void DrawTerTerrain(const QString &path, TerrainHeader &header, QImage &target)
 {
-    QFile file;
-    OpenTerrainFile(path, file);
-    const qint64 dataOffset = ReadTerrainHeader(file, header);
-    const int width = header.XPts;
-    const int height = header.YPts;
-    if (width == 0 || height == 0)
+    const TerrainFileReader file(path);
+    uchar block[HeaderBlockSize];
+    file.readZeroFilled(0, reinterpret_cast<char *>(block), HeaderBlockSize);
+    const qint64 dataOffset = ParseHeaderBlock(block, header);
+    if (header.XPts == 0 || header.YPts == 0)
         return;
-
-    // The file's first row is the bottom row of the picture. Drawing bottom-up reads the needed
-    // rows forward through the file, each at most once, whatever size the header claims.
-    const qint64 rowBytes = qint64(width) * 2;
-    std::vector<char> row(static_cast<size_t>(rowBytes));
-    DrawNearest(target, width, height, true,
-        [&](int imageRow, const std::vector<int> &columns, uchar *levels) {
-            const int fileRow = height - 1 - imageRow;
-            ReadZeroFilled(file, dataOffset + fileRow * rowBytes, row.data(), rowBytes);
-            // The level of elevation e is (e + 32768) div 256: the high byte of the
-            // little-endian value with its top bit inverted.
-            for (size_t i = 0; i < columns.size(); ++i)
-                levels[i] = uchar(row[size_t(columns[i]) * 2 + 1]) ^ 0x80;
-        });
+    // The file's first row is the bottom row of the picture. The level of elevation e is
+    // (e + 32768) div 256: the high byte of the little-endian value with its top bit inverted.
+    DrawGrid(file, dataOffset, header.XPts, header.YPts, 2, true, target,
+        [](uchar highByte) { return uchar(highByte ^ 0x80); });
 }
 
 void DrawRawTerrain(const QString &path, TerrainHeader &header, QImage &target, bool flip)
 {
-    QFile file;
-    OpenTerrainFile(path, file);
-    std::vector<char> grid(static_cast<size_t>(RawFileSize));
-    ReadZeroFilled(file, 0, grid.data(), RawFileSize);
-    file.close();
-
+    const TerrainFileReader file(path);
     // Flip puts the file's first row at the top; otherwise at the bottom.
-    DrawNearest(target, RawSide, RawSide, false,
-        [&](int imageRow, const std::vector<int> &columns, uchar *levels) {
-            const int fileRow = flip ? imageRow : RawSide - 1 - imageRow;
-            const char *bytes = grid.data() + qint64(fileRow) * RawSide;
-            for (size_t i = 0; i < columns.size(); ++i)
-                levels[i] = uchar(bytes[columns[i]]);
-        });
-
+    DrawGrid(file, 0, RawSide, RawSide, 1, !flip, target, [](uchar level) { return level; });
     header.HeightScale = 64;
     header.BaseHeight = 32;
     header.XPts = RawSide;

@@ -1,33 +1,64 @@
 #include "TerrainFile.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-void OpenTerrainFile(const QString &path, QFile &file)
+namespace {
+
+// A descriptor of the regular file at path and its size, or -1 for anything else.
+int OpenRegularFile(const QString &path, qint64 &size)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return;
+        return -1;
     struct stat status
     {
     };
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    size = status.st_size;
+    return fd;
+}
+
+} // namespace
+
+void OpenTerrainFile(const QString &path, QFile &file)
+{
+    qint64 size = 0;
+    const int fd = OpenRegularFile(path, size);
+    if (fd >= 0 && !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         ::close(fd);
 }
 
-void ReadZeroFilled(QFile &file, qint64 offset, char *buffer, qint64 size)
+TerrainFileReader::TerrainFileReader(const QString &path)
+{
+    qint64 size = 0;
+    m_fd = OpenRegularFile(path, size);
+    if (m_fd >= 0)
+        m_size = size;
+}
+
+TerrainFileReader::~TerrainFileReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void TerrainFileReader::readZeroFilled(qint64 offset, char *buffer, qint64 size) const
 {
     qint64 filled = 0;
-    if (file.isOpen() && file.seek(offset)) {
-        while (filled < size) {
-            const qint64 got = file.read(buffer + filled, size - filled);
-            if (got <= 0)
-                break;
-            filled += got;
-        }
+    while (m_fd >= 0 && filled < size) {
+        const ssize_t got = ::pread(m_fd, buffer + filled, size_t(size - filled), offset + filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        filled += got;
     }
     std::memset(buffer + filled, 0, size_t(size - filled));
 }

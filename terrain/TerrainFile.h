@@ -7,5 +7,25 @@
 // closed, so that every read of it delivers nothing.
 void OpenTerrainFile(const QString &path, QFile &file);
 
-// Reads size bytes from the given offset into buffer; bytes the file does not deliver are zero.
-void ReadZeroFilled(QFile &file, qint64 offset, char *buffer, qint64 size);
+// A terrain file open for reading by the rasterisers, on the same terms as OpenTerrainFile, and
+// closed when this goes. Reads go straight to the file at an offset: no buffer of its own, no
+// position, so a rasteriser reads the bytes it needs and nothing around them.
+class TerrainFileReader
+{
+public:
+    explicit TerrainFileReader(const QString &path);
+    ~TerrainFileReader();
+    TerrainFileReader(const TerrainFileReader &) = delete;
+    TerrainFileReader &operator=(const TerrainFileReader &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    // The file's size in bytes when it was opened; 0 when it is not open.
+    qint64 size() const { return m_size; }
+    // Reads size bytes from the given offset into buffer; bytes the file does not deliver are
+    // zero.
+    void readZeroFilled(qint64 offset, char *buffer, qint64 size) const;
+
+private:
+    int m_fd = -1;
+    qint64 m_size = 0;
+};
