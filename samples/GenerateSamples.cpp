@@ -117,10 +117,10 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    const Shape rollingHills = [](double u, double v) { return 0.8 * Fractal(3 * u, 3 * v, 11); };
+    const Shape rollingHills = [](double u, double v) { return 1.6 * Fractal(3 * u, 3 * v, 11); };
     // Ridges: the folded fractal gives sharp crests.
     const Shape ridges
-        = [](double u, double v) { return 1.2 - 2.2 * std::fabs(Fractal(2.5 * u, 2.5 * v, 23)); };
+        = [](double u, double v) { return 0.8 - 2.4 * std::fabs(Fractal(2.5 * u, 2.5 * v, 23)); };
     // An island: fractal land that falls towards the edges.
     const Shape island = [](double u, double v) {
         const double d = std::hypot(u - 0.5, v - 0.5) * 2;
