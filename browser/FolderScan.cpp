@@ -46,7 +46,8 @@ QStringList ScanTerrainFolder(const QString &folder, bool showRaw)
     QDirIterator entries(
         folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (entries.hasNext()) {
-        const QString name = entries.nextFileInfo().fileName();
+        entries.next();
+        const QString name = entries.fileName();
         if (name.endsWith(QLatin1String(".ter"), Qt::CaseInsensitive))
             paths.append(prefix + name);
         else if (showRaw && name.endsWith(QLatin1String(".raw"), Qt::CaseInsensitive)

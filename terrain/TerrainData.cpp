@@ -123,8 +123,9 @@ float LevelToAltitude(int level, int baseHeight, int heightScale)
 
 bool IsRawTerrain(const QString &path)
 {
-    const TerrainFileReader file(path);
-    return file.isOpen() && file.size() == RawFileSize;
+    // A folder scan asks this of every .raw file in it, so it costs one system call for a file
+    // of any other size, and one more to check that a file of the right size can be read.
+    return RegularFileSize(path) == RawFileSize && CanOpenForReading(path);
 }
 
 namespace {

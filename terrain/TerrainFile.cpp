@@ -35,6 +35,21 @@ void OpenTerrainFile(const QString &path, QFile &file)
         ::close(fd);
 }
 
+qint64 RegularFileSize(const QString &path)
+{
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return -1;
+    return status.st_size;
+}
+
+bool CanOpenForReading(const QString &path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK, AT_EACCESS) == 0;
+}
+
 TerrainFileReader::TerrainFileReader(const QString &path)
 {
     qint64 size = 0;

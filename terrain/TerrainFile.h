@@ -7,6 +7,11 @@
 // closed, so that every read of it delivers nothing.
 void OpenTerrainFile(const QString &path, QFile &file);
 
+// The size in bytes of the regular file at path, or -1 when there is none.
+qint64 RegularFileSize(const QString &path);
+// True when this process may open the file at path for reading.
+bool CanOpenForReading(const QString &path);
+
 // A terrain file open for reading by the rasterisers, on the same terms as OpenTerrainFile, and
 // closed when this goes. Reads go straight to the file at an offset: no buffer of its own, no
 // position, so a rasteriser reads the bytes it needs and nothing around them.
