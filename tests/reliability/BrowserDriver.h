@@ -1,0 +1,130 @@
+#pragma once
+
+#include "browser/MainForm.h"
+#include "controls/DrawGrid.h"
+#include "controls/ShellTree.h"
+#include "dialogs/InfoForm.h"
+#include "dialogs/RenameForm.h"
+#include "dialogs/WarningForm.h"
+#include "viewer/PaintBox.h"
+#include "viewer/ViewerForm.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+// The browser with the windows its commands open, made in the program's order, and the few
+// ways the reliability tests drive it.
+struct Browser
+{
+    TfrmMain main;
+    TfrmViewer viewer { &main };
+    TfrmInfo info { &main };
+    TfrmWarning warning { &main };
+    TfrmRename rename { &main };
+
+    Browser()
+    {
+        main.SetWindows(&viewer, &info, &warning, &rename);
+        viewer.SetInfoForm(&info);
+        viewer.SetFlipVerticalSource([this] { return main.FlipVertical(); });
+    }
+
+    ShellTree *tree() { return main.findChild<ShellTree *>("tvwFolders"); }
+    DrawGrid *grid() { return main.findChild<DrawGrid *>("dgdThumbs"); }
+    void trigger(const char *action) { main.findChild<QAction *>(action)->trigger(); }
+
+    // Points the tree at the folder and waits until its listing and every thumbnail are made.
+    bool list(const QString &folder, int files)
+    {
+        tree()->setSelectedPath(folder);
+        const QString prefix = folder + QLatin1Char('/');
+        return QTest::qWaitFor(
+            [&] {
+                return main.Files().size() == files && main.Thumbnails().count() == files
+                    && (files == 0 || main.Files().constFirst().startsWith(prefix));
+            },
+            20000);
+    }
+
+    void select(int index)
+    {
+        grid()->setCurrentCell(index % grid()->colCount(), index / grid()->colCount());
+    }
+
+    // What the viewer's preview shows for the file.
+    QImage view(const QString &path)
+    {
+        viewer.LoadTerrain(path);
+        return viewer.findChild<PaintBox *>("pbxHeightmap")
+            ->grab()
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+inline std::unique_ptr<Browser> OpenBrowser()
+{
+    auto browser = std::make_unique<Browser>();
+    browser->main.show();
+    if (!QTest::qWaitForWindowExposed(&browser->main))
+        qFatal("the browser never showed");
+    return browser;
+}
+
+// Answers the rename dialog each time it shows, once the dialog runs its own loop: answer() is
+// given the dialog and returns the text to type and accept, or a null string to cancel.
+class RenameDriver : public QObject
+{
+public:
+    using Answer = std::function<QString(TfrmRename &)>;
+    RenameDriver(TfrmRename &dialog, Answer answer)
+        : m_dialog(dialog)
+        , m_answer(std::move(answer))
+    {
+        dialog.installEventFilter(this);
+    }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            QTimer::singleShot(0, this, [this] {
+                ++shown;
+                const QString text = m_answer(m_dialog);
+                if (text.isNull()) {
+                    m_dialog.reject();
+                } else {
+                    m_dialog.edtFilename()->setText(text);
+                    m_dialog.accept();
+                }
+            });
+        }
+        return false;
+    }
+
+private:
+    TfrmRename &m_dialog;
+    Answer m_answer;
+};
+
+// The grey level of a thumbnail that is one level throughout, else -1.
+inline int UniformLevel(const QImage &image)
+{
+    if (image.isNull())
+        return -1;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb first = rgb.pixel(0, 0);
+    for (int y = 0; y < rgb.height(); ++y) {
+        for (int x = 0; x < rgb.width(); ++x) {
+            if (rgb.pixel(x, y) != first)
+                return -1;
+        }
+    }
+    return qRed(first) == qGreen(first) && qGreen(first) == qBlue(first) ? qRed(first) : -1;
+}
