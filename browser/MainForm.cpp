@@ -218,8 +218,13 @@ void TfrmMain::LoadThumbnails()
     // The next file is always the one after the last thumbnail made, so a delete while the load
     // runs the message loop keeps thumbnails and entries aligned.
     while (imlThumbs.count() < TerrainFiles.size() && !AbortLoad && listing == Listings) {
-        imlThumbs.append(MakeThumbnail(TerrainFiles.at(imlThumbs.count())));
-        ui->dgdThumbs->viewport()->repaint();
+        const int index = imlThumbs.append(MakeThumbnail(TerrainFiles.at(imlThumbs.count())));
+        // Only the new thumbnail's cell has changed; repainting every visible cell after each
+        // file cost more than drawing the thumbnails.
+        const int columns = ui->dgdThumbs->colCount();
+        const QRect cell = ui->dgdThumbs->cellRect(index % columns, index / columns);
+        if (cell.intersects(ui->dgdThumbs->viewport()->rect()))
+            ui->dgdThumbs->viewport()->repaint(cell);
         QCoreApplication::processEvents();
     }
 }
