@@ -1,0 +1,198 @@
+// bench-report RESULTS.txt BENCHMARK.json...: reads the medians that the benchmarks wrote, prints
+// each figure beside its baseline with their ratio and the goal the figure is held to, and
+// writes the same table to RESULTS.txt.
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Median
+{
+    double nanoseconds = 0;
+    double peakExtraBytes = -1;
+};
+
+enum class Held { FasterBy, WithinTimes, NoGoal };
+
+struct Goal
+{
+    const char *figure;
+    const char *baseline;
+    Held held;
+    double limit;
+};
+
+// Every figure, its baseline, and its goal.
+const std::vector<Goal> Goals {
+    { "thumbnail/ter257", "thumbnail/ter257/reference", Held::WithinTimes, 1 },
+    { "thumbnail/ter1025", "thumbnail/ter1025/reference", Held::FasterBy, 10 },
+    { "thumbnail/ter4097", "thumbnail/ter4097/reference", Held::FasterBy, 100 },
+    { "thumbnail/ter8193", "thumbnail/ter8193/reference", Held::FasterBy, 300 },
+    { "thumbnail/raw257", "thumbnail/raw257/reference", Held::WithinTimes, 1 },
+    { "viewer/ter257", "viewer/ter257/reference", Held::NoGoal, 0 },
+    { "viewer/ter1025", "viewer/ter1025/reference", Held::NoGoal, 0 },
+    { "viewer/ter4097", "viewer/ter4097/reference", Held::NoGoal, 0 },
+    { "viewer/ter8193", "viewer/ter8193/reference", Held::NoGoal, 0 },
+    { "viewer/raw257", "viewer/raw257/reference", Held::NoGoal, 0 },
+    { "shading/ApplyWater/0", "shading/copy", Held::WithinTimes, 3 },
+    { "shading/ApplyWater/1", "shading/copy", Held::WithinTimes, 3 },
+    { "shading/ApplyRelief", "shading/copy", Held::WithinTimes, 5 },
+    { "scan/10000 entries", "scan/10000 entries/plain listing", Held::WithinTimes, 3 },
+    { "browser/listing of 200 ter1025", "browser/listing of 200 ter1025/thumbnail draws alone",
+        Held::WithinTimes, 1.5 },
+    { "thumbnailer/ter1025", "thumbnailer/ter1025/gdal_translate", Held::FasterBy, 5 },
+    { "thumbnailer/ter4097", "thumbnailer/ter4097/gdal_translate", Held::FasterBy, 5 },
+};
+constexpr double ThumbnailMemoryLimit = 1024 * 1024;
+
+double Nanoseconds(double time, const QString &unit)
+{
+    if (unit == QLatin1String("us"))
+        return time * 1e3;
+    if (unit == QLatin1String("ms"))
+        return time * 1e6;
+    if (unit == QLatin1String("s"))
+        return time * 1e9;
+    return time;
+}
+
+QString Time(double ns)
+{
+    if (ns >= 1e9)
+        return QString::number(ns / 1e9, 'f', 3) + QStringLiteral(" s");
+    if (ns >= 1e6)
+        return QString::number(ns / 1e6, 'f', 2) + QStringLiteral(" ms");
+    if (ns >= 1e3)
+        return QString::number(ns / 1e3, 'f', 1) + QStringLiteral(" µs");
+    return QString::number(ns, 'f', 0) + QStringLiteral(" ns");
+}
+
+QString Bytes(double bytes)
+{
+    if (bytes >= 1024 * 1024)
+        return QString::number(bytes / (1024 * 1024), 'f', 1) + QStringLiteral(" MiB");
+    return QString::number(bytes / 1024, 'f', 1) + QStringLiteral(" KiB");
+}
+
+// The medians of every benchmark in the files, by name.
+QHash<QString, Median> ReadMedians(const QStringList &paths)
+{
+    QHash<QString, Median> medians;
+    for (const QString &path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "bench-report: cannot read %s\n", qPrintable(path));
+            continue;
+        }
+        const QJsonArray runs = QJsonDocument::fromJson(file.readAll())["benchmarks"].toArray();
+        for (const QJsonValue &value : runs) {
+            const QJsonObject run = value.toObject();
+            if (run["aggregate_name"].toString() != QLatin1String("median"))
+                continue;
+            Median median;
+            median.nanoseconds
+                = Nanoseconds(run["real_time"].toDouble(), run["time_unit"].toString());
+            if (run.contains(QLatin1String("peak_extra_bytes")))
+                median.peakExtraBytes = run["peak_extra_bytes"].toDouble();
+            medians.insert(run["run_name"].toString(), median);
+        }
+    }
+    return medians;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench-report RESULTS.txt BENCHMARK.json...\n");
+        return 2;
+    }
+    QStringList jsonPaths;
+    for (int i = 2; i < argc; ++i)
+        jsonPaths.append(QString::fromLocal8Bit(argv[i]));
+    const QHash<QString, Median> medians = ReadMedians(jsonPaths);
+
+    QString table;
+    QTextStream out(&table);
+    int held = 0, goals = 0;
+    out << QStringLiteral("%1 %2  %3 %4  %5  %6\n")
+               .arg(QStringLiteral("figure (median)"), -34)
+               .arg(QString(), 10)
+               .arg(QStringLiteral("baseline (median)"), -52)
+               .arg(QString(), 10)
+               .arg(QStringLiteral("ratio"), 8)
+               .arg(QStringLiteral("goal"));
+    for (const Goal &goal : Goals) {
+        const QString figure = QLatin1String(goal.figure);
+        const QString baseline = QLatin1String(goal.baseline);
+        if (!medians.contains(figure) || !medians.contains(baseline)) {
+            out << figure << ": not measured\n";
+            continue;
+        }
+        const double ratio = medians[figure].nanoseconds / medians[baseline].nanoseconds;
+        QString verdict;
+        if (goal.held == Held::FasterBy) {
+            ++goals;
+            held += 1 / ratio >= goal.limit;
+            verdict = QStringLiteral("%1× faster, goal %2×: %3")
+                          .arg(1 / ratio, 0, 'f', 1)
+                          .arg(goal.limit)
+                          .arg(1 / ratio >= goal.limit ? "holds" : "MISSED");
+        } else if (goal.held == Held::WithinTimes) {
+            ++goals;
+            held += ratio <= goal.limit;
+            verdict = QStringLiteral("goal at most %1×: %2")
+                          .arg(goal.limit)
+                          .arg(ratio <= goal.limit ? "holds" : "MISSED");
+        } else {
+            verdict = QStringLiteral("%1× faster").arg(1 / ratio, 0, 'f', 1);
+        }
+        out << QStringLiteral("%1 %2  %3 %4  %5  %6\n")
+                   .arg(figure, -34)
+                   .arg(Time(medians[figure].nanoseconds), 10)
+                   .arg(baseline, -52)
+                   .arg(Time(medians[baseline].nanoseconds), 10)
+                   .arg(ratio, 8, 'f', 4)
+                   .arg(verdict);
+    }
+
+    out << QStringLiteral("\npeak extra heap memory of one draw (figure, reference)\n");
+    for (const Goal &goal : Goals) {
+        const Median figure = medians.value(QLatin1String(goal.figure));
+        const Median reference = medians.value(QLatin1String(goal.baseline));
+        if (figure.peakExtraBytes < 0 || reference.peakExtraBytes < 0)
+            continue;
+        QString verdict;
+        if (QLatin1String(goal.figure).startsWith(QLatin1String("thumbnail/"))) {
+            ++goals;
+            held += figure.peakExtraBytes < ThumbnailMemoryLimit;
+            verdict = QStringLiteral("goal under 1 MiB: %1")
+                          .arg(figure.peakExtraBytes < ThumbnailMemoryLimit ? "holds" : "MISSED");
+        }
+        out << QStringLiteral("%1 %2  %3 %4  %5\n")
+                   .arg(QLatin1String(goal.figure), -34)
+                   .arg(Bytes(figure.peakExtraBytes), 10)
+                   .arg(QLatin1String(goal.baseline), -52)
+                   .arg(Bytes(reference.peakExtraBytes), 10)
+                   .arg(verdict);
+    }
+    out << QStringLiteral("\n%1 of %2 goals hold\n").arg(held).arg(goals);
+    out.flush();
+
+    std::fputs(table.toUtf8().constData(), stdout);
+    QFile results(QString::fromLocal8Bit(argv[1]));
+    if (!results.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || results.write(table.toUtf8()) < 0) {
+        std::fprintf(stderr, "bench-report: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

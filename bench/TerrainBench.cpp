@@ -1,0 +1,161 @@
+// Drawing terrains as thumbnails and viewer images, and shading the viewer's images, each beside
+// a baseline measured in the same run.
+#include "Fixtures.h"
+#include "PeakMemory.h"
+#include "ReferenceRasteriser.h"
+
+#include "terrain/TerrainData.h"
+
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using Draw = std::function<void(QImage &target)>;
+
+constexpr int ThumbnailSide = 64;
+constexpr int ViewerSide = 257;
+
+// The browser keeps thumbnails as 8-bit grey images; the viewer draws into a 32-bit one.
+QImage Target(int side)
+{
+    return QImage(
+        side, side, side == ThumbnailSide ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+}
+
+// Times draw and records, from one extra call, the peak heap bytes that it takes beyond the
+// target. The figure and its reference must draw the same pixels; a benchmark that does not
+// fails rather than report a speed.
+void MeasureDraw(benchmark::State &state, int side, const Draw &draw, const Draw &reference)
+{
+    QImage target = Target(side);
+    QImage expected = Target(side);
+    reference(expected);
+    const qint64 peak = PeakExtraBytesOf([&] { draw(target); });
+    if (target != expected) {
+        state.SkipWithError("the drawing differs from the reference's");
+        return;
+    }
+    for (auto _ : state) {
+        draw(target);
+        benchmark::DoNotOptimize(target.constBits());
+        benchmark::ClobberMemory();
+    }
+    state.counters["peak_extra_bytes"] = double(peak);
+}
+
+void RegisterDraws(int side, const char *what)
+{
+    for (const int points : { 257, 1025, 4097, 8193 }) {
+        const QString name = QStringLiteral("%1/ter%2").arg(QLatin1String(what)).arg(points);
+        const Draw ours = [points](QImage &target) {
+            TerrainHeader header {};
+            DrawTerTerrain(benchfixtures::Terrain(points), header, target);
+        };
+        const Draw reference = [points](QImage &target) {
+            ReferenceDrawTer(benchfixtures::Terrain(points), target);
+        };
+        benchmark::RegisterBenchmark(name.toUtf8().constData(), [=](benchmark::State &state) {
+            MeasureDraw(state, side, ours, reference);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((name + QStringLiteral("/reference")).toUtf8().constData(),
+            [=](benchmark::State &state) { MeasureDraw(state, side, reference, reference); })
+            ->Unit(benchmark::kMicrosecond);
+    }
+    const QString name = QStringLiteral("%1/raw257").arg(QLatin1String(what));
+    const Draw ours = [](QImage &target) {
+        TerrainHeader header {};
+        DrawRawTerrain(benchfixtures::RawTerrain(), header, target, true);
+    };
+    const Draw reference
+        = [](QImage &target) { ReferenceDrawRaw(benchfixtures::RawTerrain(), target, true); };
+    benchmark::RegisterBenchmark(name.toUtf8().constData(), [=](benchmark::State &state) {
+        MeasureDraw(state, side, ours, reference);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((name + QStringLiteral("/reference")).toUtf8().constData(),
+        [=](benchmark::State &state) { MeasureDraw(state, side, reference, reference); })
+        ->Unit(benchmark::kMicrosecond);
+}
+
+// The viewer's three images for a 1025² terrain, as the viewer makes them.
+struct ViewerImages
+{
+    QImage base = QImage(ViewerSide, ViewerSide, QImage::Format_RGB32);
+    QImage relief = QImage(ViewerSide, ViewerSide, QImage::Format_RGB32);
+    QImage display = QImage(ViewerSide, ViewerSide, QImage::Format_RGB32);
+    float strength = 0;
+
+    ViewerImages()
+    {
+        TerrainHeader header {};
+        DrawTerTerrain(benchfixtures::Terrain(1025), header, base);
+        strength = (LevelToAltitude(255, header.BaseHeight, header.HeightScale)
+                       - LevelToAltitude(0, header.BaseHeight, header.HeightScale))
+            / 16;
+        relief.fill(Qt::black);
+        display.fill(Qt::black);
+    }
+};
+
+void ApplyWaterBench(benchmark::State &state)
+{
+    ViewerImages images;
+    ApplyRelief(images.base, images.relief, images.strength);
+    const bool scaled = state.range(0) != 0;
+    int level = 0;
+    for (auto _ : state) {
+        // The water level moves as the slider would, so every level is measured.
+        level = (level + 1) & 255;
+        ApplyWater(images.base, images.relief, images.display, scaled, level);
+        benchmark::DoNotOptimize(images.display.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+void ApplyReliefBench(benchmark::State &state)
+{
+    ViewerImages images;
+    for (auto _ : state) {
+        ApplyRelief(images.base, images.relief, images.strength);
+        benchmark::DoNotOptimize(images.relief.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The memory limit of both shadings: copying one image's bytes into another of the same size.
+void CopyImageBench(benchmark::State &state)
+{
+    ViewerImages images;
+    const auto bytes = size_t(images.base.sizeInBytes());
+    for (auto _ : state) {
+        std::memcpy(images.display.bits(), images.base.constBits(), bytes);
+        benchmark::DoNotOptimize(images.display.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+} // namespace
+
+BENCHMARK(ApplyWaterBench)
+    ->Name("shading/ApplyWater")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ApplyReliefBench)->Name("shading/ApplyRelief")->Unit(benchmark::kMicrosecond);
+BENCHMARK(CopyImageBench)->Name("shading/copy")->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    RegisterDraws(ThumbnailSide, "thumbnail");
+    RegisterDraws(ViewerSide, "viewer");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
