@@ -1,5 +1,7 @@
 // Writes a handful of sample terrains made from noise, so that Orvanel can be tried at once:
 //   orvanel-samples FOLDER
+#include "tests/common/TerrainFixtures.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 
 namespace {
@@ -49,47 +50,22 @@ double Fractal(double x, double y, std::uint32_t seed, int octaves = 7)
     return 2 * sum / total - 1;
 }
 
-QByteArray U16(int value)
-{
-    const char bytes[2] = { char(value & 0xff), char((value >> 8) & 0xff) };
-    return QByteArray(bytes, 2);
-}
-QByteArray U32(std::uint32_t value)
-{
-    return U16(int(value & 0xffff)) + U16(int(value >> 16));
-}
-QByteArray F32(float value)
-{
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    return U32(bits);
-}
-
 // Height in [-1, 1] at a point given as fractions of the terrain's sides.
 using Shape = std::function<double(double u, double v)>;
 
-// rows < 0 writes every row; fewer rows make a file shorter than its header claims.
+// rows < 0 writes every row and the end marker; fewer rows make a file shorter than its header
+// claims.
 QByteArray Terrain(int xPts, int yPts, const Shape &shape, int rows = -1)
 {
-    QByteArray file = "TERRAGENTERRAIN ";
-    file += "SIZE" + U16(std::min(xPts, yPts) - 1) + U16(0);
-    file += "XPTS" + U16(xPts) + U16(0);
-    file += "YPTS" + U16(yPts) + U16(0);
-    file += "SCAL" + F32(30) + F32(30) + F32(30);
-    file += "CRAD" + F32(6370);
-    file += "CRVM" + U32(0);
-    file += "ALTW" + U16(400) + U16(120);
-    if (rows < 0)
-        rows = yPts;
-    file.reserve(file.size() + qsizetype(xPts) * rows * 2 + 4);
-    for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < xPts; ++column) {
-            const double h = std::clamp(
-                shape(double(column) / (xPts - 1), double(row) / (yPts - 1)), -1.0, 1.0);
-            file += U16(int(std::lround(h * 32767)));
-        }
-    }
-    return rows == yPts ? file + "EOF " : file;
+    const QByteArray file = fixtures::TerrainBytes(
+        xPts, yPts,
+        [&](int row, int column) {
+            const double u = double(column) / (xPts - 1);
+            const double v = double(row) / (yPts - 1);
+            return int(std::lround(std::clamp(shape(u, v), -1.0, 1.0) * 32767));
+        },
+        rows, 400, 120);
+    return rows < 0 ? file + "EOF " : file;
 }
 
 bool Write(const QDir &folder, const QString &name, const QByteArray &bytes, QTextStream &err)
