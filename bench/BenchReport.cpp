@@ -101,7 +101,11 @@ QHash<QString, Median> ReadMedians(const QStringList &paths)
                 = Nanoseconds(run["real_time"].toDouble(), run["time_unit"].toString());
             if (run.contains(QLatin1String("peak_extra_bytes")))
                 median.peakExtraBytes = run["peak_extra_bytes"].toDouble();
-            medians.insert(run["run_name"].toString(), median);
+            // A benchmark timed by the wall clock carries that in its name.
+            QString name = run["run_name"].toString();
+            if (name.endsWith(QLatin1String("/real_time")))
+                name.chop(int(qstrlen("/real_time")));
+            medians.insert(name, median);
         }
     }
     return medians;
