@@ -24,8 +24,10 @@ void SortByLocale(QStringList &paths)
     // One sort key per path instead of a full collation at every comparison.
     std::vector<std::pair<QCollatorSortKey, QString>> keyed;
     keyed.reserve(size_t(paths.size()));
+    // Folded first: in the C locale Qt makes the keys from the text as it is, whatever the case
+    // setting, while compare() ignores case there too.
     for (const QString &path : std::as_const(paths))
-        keyed.emplace_back(collator.sortKey(path), path);
+        keyed.emplace_back(collator.sortKey(path.toCaseFolded()), path);
     std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
         const int order = a.first.compare(b.first);
         return order != 0 ? order < 0 : a.second < b.second;

@@ -64,19 +64,30 @@ void TestFolderScan::initTestCase()
 void TestFolderScan::listing_data()
 {
     QTest::addColumn<bool>("showRaw");
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QStringList>("names");
-    // Raw files interleave with the terrains in one order that ignores letter case (D after c).
-    QTest::newRow("with raw files") << true
-                                    << QStringList { ".hidden.ter", "A.raw", "b.ter", "c.TER",
-                                           "D.ter", "hill.raw", "hill.ter", "old.ter" };
-    QTest::newRow("without raw files")
-        << false << QStringList { ".hidden.ter", "b.ter", "c.TER", "D.ter", "hill.ter", "old.ter" };
+    // Raw files interleave with the terrains in one order that ignores letter case (D after c),
+    // in the C locale too, whose sort keys Qt makes without regard to the collator's case setting.
+    const QStringList all { ".hidden.ter", "A.raw", "b.ter", "c.TER", "D.ter", "hill.raw",
+        "hill.ter", "old.ter" };
+    const QStringList terrains { ".hidden.ter", "b.ter", "c.TER", "D.ter", "hill.ter", "old.ter" };
+    for (const QLocale &locale :
+        { QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c() }) {
+        const QByteArray name = locale.name().toLatin1();
+        QTest::addRow("with raw files, %s", name.constData()) << true << locale << all;
+        QTest::addRow("without raw files, %s", name.constData()) << false << locale << terrains;
+    }
 }
 
 void TestFolderScan::listing()
 {
     QFETCH(bool, showRaw);
-    QTEST(Names(ScanTerrainFolder(dir.path(), showRaw)), "names");
+    QFETCH(QLocale, locale);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const QStringList names = Names(ScanTerrainFolder(dir.path(), showRaw));
+    QLocale::setDefault(before);
+    QTEST(names, "names");
 }
 
 void TestFolderScan::folderPathWithTrailingSlash()
