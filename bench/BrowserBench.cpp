@@ -1,5 +1,6 @@
 // A whole listing in the browser window, offscreen, beside the thumbnail draws alone.
 #include "Fixtures.h"
+#include "RunBenchmarks.h"
 
 #include "browser/MainForm.h"
 #include "controls/ShellTree.h"
@@ -102,10 +103,5 @@ int main(int argc, char **argv)
         std::exit(1);
         return QMessageBox::Ok;
     });
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

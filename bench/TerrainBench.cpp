@@ -3,6 +3,7 @@
 #include "Fixtures.h"
 #include "PeakMemory.h"
 #include "ReferenceRasteriser.h"
+#include "RunBenchmarks.h"
 
 #include "terrain/TerrainData.h"
 
@@ -152,10 +153,5 @@ int main(int argc, char **argv)
 {
     RegisterDraws(ThumbnailSide, "thumbnail");
     RegisterDraws(ViewerSide, "viewer");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

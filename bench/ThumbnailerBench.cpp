@@ -1,5 +1,6 @@
 // orvanel-thumbnailer beside gdal_translate: the whole process, per file.
 #include "Fixtures.h"
+#include "RunBenchmarks.h"
 
 #include <QFile>
 
@@ -70,10 +71,5 @@ int main(int argc, char **argv)
 {
     Register(1025);
     Register(4097);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

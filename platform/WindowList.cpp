@@ -1,5 +1,7 @@
 #include "platform/WindowList.h"
 
+#include "platform/XcbHandles.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -9,19 +11,6 @@
 #include <vector>
 
 namespace {
-
-// xcb hands out replies and errors allocated with malloc, for the caller to free.
-struct FreeDeleter
-{
-    void operator()(void *p) const { std::free(p); }
-};
-template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
-
-struct Disconnect
-{
-    void operator()(xcb_connection_t *c) const { xcb_disconnect(c); }
-};
-using Connection = std::unique_ptr<xcb_connection_t, Disconnect>;
 
 // A title is read up to this many 32-bit words, 4 KiB: far past the 255 characters that the
 // browser looks at.

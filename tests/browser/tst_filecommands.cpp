@@ -9,6 +9,7 @@
 #include "dialogs/RenameForm.h"
 #include "dialogs/WarningForm.h"
 #include "platform/Registry.h"
+#include "tests/common/RenameDriver.h"
 #include "tests/common/TerrainFixtures.h"
 
 #include <QAction>
@@ -35,42 +36,25 @@ QByteArray ReadAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Answers the rename dialog each time it shows: with a text to type and OK, or with Cancel
-// when the text is null.
-class RenameAnswers : public QObject
+// Answers the rename dialog with the given texts in turn (a null text cancels), noting the
+// text that each showing offered selected.
+struct RenameAnswers
 {
-public:
     RenameAnswers(TfrmRename &dialog, QStringList answers)
-        : m_dialog(dialog)
-        , m_answers(std::move(answers))
+        : m_answers(std::move(answers))
+        , driver(dialog, [this](TfrmRename &shown) {
+            textsSeen << shown.edtFilename()->selectedText();
+            return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
+        })
     {
-        dialog.installEventFilter(this);
     }
-    int shown = 0;
+    int shown() const { return driver.shown; }
+
     QStringList textsSeen;
 
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show) {
-            QTimer::singleShot(0, this, [this] {
-                ++shown;
-                textsSeen << m_dialog.edtFilename()->selectedText();
-                const QString answer = m_answers.isEmpty() ? QString() : m_answers.takeFirst();
-                if (answer.isNull()) {
-                    m_dialog.reject();
-                } else {
-                    m_dialog.edtFilename()->setText(answer);
-                    m_dialog.accept();
-                }
-            });
-        }
-        return false;
-    }
-
 private:
-    TfrmRename &m_dialog;
     QStringList m_answers;
+    RenameDriver driver;
 };
 
 } // namespace
@@ -336,7 +320,7 @@ void TestFileCommands::renameClashAsksAgainAndKeepsBothFiles()
     auto browser = Open(folder, 2);
     RenameAnswers answers(browser->rename, { "t01", "t05" });
     Trigger(browser->main, "pmiRename");
-    QCOMPARE(answers.shown, 2);
+    QCOMPARE(answers.shown(), 2);
     // The second showing offers the text last typed, selected.
     QCOMPARE(answers.textsSeen, (QStringList { "t00", "t01" }));
     QCOMPARE(boxes.size(), 1);
@@ -365,7 +349,7 @@ void TestFileCommands::renameInvalidCharacters()
     auto browser = Open(folder, 1);
     RenameAnswers answers(browser->rename, { typed, QString() });
     Trigger(browser->main, "pmiRename");
-    QCOMPARE(answers.shown, 2);
+    QCOMPARE(answers.shown(), 2);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text,
         QString("A filename cannot contain any of the following characters:\r"
@@ -379,7 +363,7 @@ void TestFileCommands::renameCancelledChangesNothing()
     auto browser = Open(folder, 1);
     RenameAnswers answers(browser->rename, { QString() });
     Trigger(browser->main, "pmiRename");
-    QCOMPARE(answers.shown, 1);
+    QCOMPARE(answers.shown(), 1);
     QVERIFY(boxes.isEmpty());
     QVERIFY(QFile::exists(folder + "/t00.ter"));
     QCOMPARE(browser->main.Files(), QStringList { folder + "/t00.ter" });

@@ -1,4 +1,5 @@
 #include "platform/WindowList.h"
+#include "platform/XcbHandles.h"
 
 #include <QTest>
 
@@ -10,17 +11,6 @@
 #include <vector>
 
 namespace {
-
-struct FreeDeleter
-{
-    void operator()(void *p) const { std::free(p); }
-};
-template <typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
-
-struct Disconnect
-{
-    void operator()(xcb_connection_t *c) const { xcb_disconnect(c); }
-};
 
 // How a test window carries its title.
 enum class TitleKind { NetWmName, WmName };

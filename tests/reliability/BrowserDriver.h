@@ -6,6 +6,7 @@
 #include "dialogs/InfoForm.h"
 #include "dialogs/RenameForm.h"
 #include "dialogs/WarningForm.h"
+#include "tests/common/RenameDriver.h"
 #include "viewer/PaintBox.h"
 #include "viewer/ViewerForm.h"
 
@@ -75,43 +76,6 @@ inline std::unique_ptr<Browser> OpenBrowser()
         qFatal("the browser never showed");
     return browser;
 }
-
-// Answers the rename dialog each time it shows, once the dialog runs its own loop: answer() is
-// given the dialog and returns the text to type and accept, or a null string to cancel.
-class RenameDriver : public QObject
-{
-public:
-    using Answer = std::function<QString(TfrmRename &)>;
-    RenameDriver(TfrmRename &dialog, Answer answer)
-        : m_dialog(dialog)
-        , m_answer(std::move(answer))
-    {
-        dialog.installEventFilter(this);
-    }
-    int shown = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show) {
-            QTimer::singleShot(0, this, [this] {
-                ++shown;
-                const QString text = m_answer(m_dialog);
-                if (text.isNull()) {
-                    m_dialog.reject();
-                } else {
-                    m_dialog.edtFilename()->setText(text);
-                    m_dialog.accept();
-                }
-            });
-        }
-        return false;
-    }
-
-private:
-    TfrmRename &m_dialog;
-    Answer m_answer;
-};
 
 // The grey level of a thumbnail that is one level throughout, else -1.
 inline int UniformLevel(const QImage &image)
