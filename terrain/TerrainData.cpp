@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -179,67 +178,4 @@ void DrawRawTerrain(const QString &path, TerrainHeader &header, QImage &target, 
     header.BaseHeight = 32;
     header.XPts = RawSide;
     header.YPts = RawSide;
-}
-
-void ApplyRelief(const QImage &base, QImage &relief, float strength)
-{
-    const int width = relief.width();
-    const int height = relief.height();
-    if (width <= 0 || height <= 0 || base.width() < width || base.height() < height)
-        return;
-
-    // strength × difference is rounded the same way for every pixel with the same difference,
-    // so one table per call keeps the shading exact and integer-only. Rounding is to nearest,
-    // ties to even (the default floating-point rounding mode).
-    std::array<qint64, 256> shift {};
-    for (int difference = 0; difference < 256; ++difference)
-        shift[size_t(difference)] = std::llrint(double(strength) * difference);
-
-    std::memcpy(relief.scanLine(0), base.constScanLine(0), size_t(width) * 4);
-    for (int i = 0; i + 1 < height; ++i) {
-        const auto *above = reinterpret_cast<const QRgb *>(base.constScanLine(i));
-        const auto *here = reinterpret_cast<const QRgb *>(base.constScanLine(i + 1));
-        auto *out = reinterpret_cast<QRgb *>(relief.scanLine(i + 1));
-        out[width - 1] = above[width - 1];
-        for (int j = 0; j + 1 < width; ++j) {
-            const int a = qRed(above[j + 1]);
-            const int c = qRed(here[j]);
-            const qint64 v = a > c ? c - shift[size_t(a - c)] : a + shift[size_t(c - a)];
-            const uint level = uint(std::clamp<qint64>(v, 0, 255));
-            out[j] = (out[j] & 0xff000000u) | level * 0x010101u;
-        }
-    }
-}
-
-void ApplyWater(
-    const QImage &base, const QImage &shade, QImage &display, bool scaledWater, int waterLevel)
-{
-    constexpr int Side = 257;
-    constexpr int LightestTint = 65280;
-    for (const QImage *image : { &base, &shade, static_cast<const QImage *>(&display) }) {
-        if (image->width() < Side || image->height() < Side)
-            return;
-    }
-
-    int level = waterLevel;
-    if (scaledWater && level == 0)
-        level = 1;
-    // The tint depends only on the shade level, so it is worked out once for each of the 256.
-    std::array<QRgb, 256> tint {};
-    for (int b = 0; b < 256; ++b) {
-        const int t = scaledWater ? std::min(b * (LightestTint / level), LightestTint) : b * 256;
-        tint[size_t(b)] = qRgb(t / 656, t / 711 + 40, t / 568 + 99) & 0x00ffffffu;
-    }
-
-    for (int y = 0; y < Side; ++y) {
-        const auto *ground = reinterpret_cast<const QRgb *>(base.constScanLine(y));
-        const auto *shading = reinterpret_cast<const QRgb *>(shade.constScanLine(y));
-        auto *out = reinterpret_cast<QRgb *>(display.scanLine(y));
-        for (int x = 0; x < Side; ++x) {
-            if (qRed(ground[x]) > level)
-                out[x] = shading[x];
-            else
-                out[x] = (out[x] & 0xff000000u) | tint[size_t(qRed(shading[x]))];
-        }
-    }
 }

@@ -5,9 +5,11 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -123,9 +125,13 @@ private slots:
     void reliefPixel();
     void reliefEdges_data();
     void reliefEdges();
+    void reliefWholeImage_data();
+    void reliefWholeImage();
     void waterPixel_data();
     void waterPixel();
     void waterUsesBaseToDecideFlooding();
+    void waterEveryLevelAndShade_data();
+    void waterEveryLevelAndShade();
 };
 
 void TestTerrainData::findMarker_data()
@@ -619,6 +625,40 @@ void TestTerrainData::reliefEdges()
         QCOMPARE(relief.pixel(width - 1, y), base.pixel(width - 1, y - 1));
 }
 
+void TestTerrainData::reliefWholeImage_data()
+{
+    QTest::addColumn<float>("strength");
+    QTest::newRow("raw") << 3.984375f;
+    QTest::newRow("halves round to even") << 0.5f;
+    QTest::newRow("a third, never a tie") << 1.0f / 3;
+    QTest::newRow("negative") << -1.25f;
+    QTest::newRow("steep") << 255.0f * 4000 / 4096;
+    QTest::newRow("beyond any level") << 1e30f;
+    QTest::newRow("beyond any level, negative") << -1e30f;
+}
+
+void TestTerrainData::reliefWholeImage()
+{
+    // Every pixel of a 257 × 257 image with differences of every size, against the rule worked
+    // out pixel by pixel in floating point: pixels at every position of a row are shaded alike.
+    QFETCH(float, strength);
+    QRandomGenerator random(7);
+    const QImage base = Grey(257, 257, [&](int x, int y) {
+        return y % 2 ? int(random.bounded(256)) : std::clamp(x + y - 128, 0, 255);
+    });
+    QImage relief(257, 257, QImage::Format_RGB32);
+    ApplyRelief(base, relief, strength);
+    const QImage expected = Grey(257, 257, [&](int x, int y) {
+        if (y == 0 || x == 256)
+            return Level(base, x, std::max(y - 1, 0));
+        const int a = Level(base, x + 1, y - 1);
+        const int c = Level(base, x, y);
+        const double shift = std::nearbyint(double(strength) * std::abs(a - c));
+        return int(std::clamp(a > c ? c - shift : a + shift, 0.0, 255.0));
+    });
+    QCOMPARE(relief, expected);
+}
+
 void TestTerrainData::waterPixel_data()
 {
     QTest::addColumn<int>("level");
@@ -672,6 +712,38 @@ void TestTerrainData::waterUsesBaseToDecideFlooding()
     QCOMPARE(display.pixel(256, 256), display.pixel(0, 0));
     QCOMPARE(display.pixel(257, 0), qRgb(255, 0, 0));
     QCOMPARE(display.pixel(0, 257), qRgb(255, 0, 0));
+}
+
+void TestTerrainData::waterEveryLevelAndShade_data()
+{
+    QTest::addColumn<bool>("scaled");
+    QTest::newRow("scaled off") << false;
+    QTest::newRow("scaled on") << true;
+}
+
+void TestTerrainData::waterEveryLevelAndShade()
+{
+    // Ground level x and shade level y meet at pixel (x, y): at every water level, every tint the
+    // water can take is checked against the divisions it is defined by.
+    QFETCH(bool, scaled);
+    const QImage base = Grey(257, 257, [](int x, int) { return x % 256; });
+    const QImage shade = Grey(257, 257, [](int, int y) { return y % 256; });
+    QImage display(257, 257, QImage::Format_RGB32);
+    for (int level = 0; level < 256; ++level) {
+        const int depthLevel = scaled ? std::max(level, 1) : level;
+        QImage expected(257, 257, QImage::Format_RGB32);
+        for (int y = 0; y < 257; ++y) {
+            for (int x = 0; x < 257; ++x) {
+                const int b = y % 256;
+                const int t = scaled ? std::min(b * (65280 / depthLevel), 65280) : b * 256;
+                expected.setPixel(x, y,
+                    x % 256 > depthLevel ? qRgb(b, b, b)
+                                         : qRgb(t / 656, t / 711 + 40, t / 568 + 99));
+            }
+        }
+        ApplyWater(base, shade, display, scaled, level);
+        QVERIFY2(display == expected, qPrintable(QString("water level %1").arg(level)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTerrainData)
