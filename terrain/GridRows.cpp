@@ -4,36 +4,72 @@
 
 namespace {
 
-// Rows closer than this are read together rather than one by one: a read call costs about as
-// much as copying this many bytes more (on a virtual machine, a good deal more).
+// Rows closer than this are read as one piece with the bytes between them: a read of a piece
+// costs about as much as copying this many bytes more.
 constexpr qint64 NearbyBytes = 16 * 1024;
-// The most bytes read at once, which bounds the buffer well under a megabyte.
-constexpr qint64 ReadBytes = 256 * 1024;
+// The most bytes one batch reads, which bounds the buffer well under a megabyte.
+constexpr qint64 BatchBytes = 256 * 1024;
+// The most separate pieces one batch reads.
+constexpr size_t BatchPieces = 64;
 
 } // namespace
 
-GridRows::GridRows(const TerrainFileReader &file, qint64 dataOffset, int rowCount, qint64 rowBytes,
-    qint64 spanOffset, qint64 spanBytes, int rowStep)
+GridRows::GridRows(const TerrainFileReader &file, qint64 dataOffset, qint64 rowBytes,
+    qint64 spanOffset, qint64 spanBytes, std::vector<int> rows)
     : m_file(file)
     , m_dataOffset(dataOffset)
     , m_rowBytes(rowBytes)
     , m_spanOffset(spanOffset)
     , m_spanBytes(spanBytes)
-    , m_rowCount(rowCount)
-    , m_rowsPerRead(1)
+    , m_rows(std::move(rows))
 {
-    if (qint64(rowStep) * rowBytes <= NearbyBytes && spanBytes < ReadBytes)
-        m_rowsPerRead = int(std::min<qint64>(rowCount, (ReadBytes - spanBytes) / rowBytes + 1));
-    m_buffer.resize(size_t((m_rowsPerRead - 1) * rowBytes + spanBytes));
+}
+
+qint64 GridRows::spanStart(size_t index) const
+{
+    return m_dataOffset + m_rows[index] * m_rowBytes + m_spanOffset;
 }
 
 const char *GridRows::span(int row)
 {
-    if (row < m_firstRow || row >= m_firstRow + m_rowsHeld) {
-        m_firstRow = row;
-        m_rowsHeld = std::min(m_rowsPerRead, m_rowCount - row);
-        m_file.readZeroFilled(m_dataOffset + row * m_rowBytes + m_spanOffset, m_buffer.data(),
-            (m_rowsHeld - 1) * m_rowBytes + m_spanBytes);
+    while (m_asked < m_rows.size() && m_rows[m_asked] < row)
+        ++m_asked;
+    if (m_asked >= m_batchEnd || m_asked < m_batchFirst)
+        readBatch(m_asked);
+    return m_buffer.data() + m_spanAt[m_asked - m_batchFirst];
+}
+
+void GridRows::readBatch(size_t first)
+{
+    // Plan the pieces first, with offsets into the buffer, then size the buffer and read.
+    m_pieces.clear();
+    m_spanAt.clear();
+    qint64 used = 0;
+    size_t next = first;
+    while (next < m_rows.size() && m_pieces.size() < BatchPieces) {
+        const qint64 start = spanStart(next);
+        size_t last = next;
+        while (last + 1 < m_rows.size()
+            && (m_rows[last + 1] - m_rows[last]) * m_rowBytes <= NearbyBytes
+            && used + spanStart(last + 1) + m_spanBytes - start <= BatchBytes)
+            ++last;
+        const qint64 size = spanStart(last) + m_spanBytes - start;
+        if (used + size > BatchBytes && !m_pieces.empty())
+            break;
+        m_pieces.push_back({ start, nullptr, size });
+        for (size_t i = next; i <= last; ++i)
+            m_spanAt.push_back(used + spanStart(i) - start);
+        used += size;
+        next = last + 1;
     }
-    return m_buffer.data() + (row - m_firstRow) * m_rowBytes;
+    if (m_buffer.size() < size_t(used))
+        m_buffer.resize(size_t(used));
+    qint64 at = 0;
+    for (FilePiece &piece : m_pieces) {
+        piece.buffer = m_buffer.data() + at;
+        at += piece.size;
+    }
+    m_file.readZeroFilled(m_pieces);
+    m_batchFirst = first;
+    m_batchEnd = next;
 }

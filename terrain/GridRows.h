@@ -4,28 +4,34 @@
 
 #include <vector>
 
-// Reads the rows of a terrain file's grid that a drawing asks for, in increasing order, and of
-// each only the bytes from the first to the last column drawn. Rows far apart are read one at a
-// time; rows close together are read many at once, since one read of a few kilobytes costs about
-// as much as the call itself.
+// Reads the rows of a terrain file's grid that a drawing asks for, and of each only the bytes from
+// the first to the last column drawn. The rows are read ahead in batches: rows close together as
+// one piece of the file, rows far apart as separate pieces, and all the pieces of a batch at once,
+// since a read call costs about as much as copying several kilobytes.
 class GridRows
 {
 public:
-    // The grid starts at dataOffset and has rowCount rows of rowBytes bytes. A drawing takes the
-    // spanBytes bytes that start spanOffset bytes into each row it asks for, and asks for about
-    // one row in rowStep.
-    GridRows(const TerrainFileReader &file, qint64 dataOffset, int rowCount, qint64 rowBytes,
-        qint64 spanOffset, qint64 spanBytes, int rowStep);
+    // The grid starts at dataOffset and has rows of rowBytes bytes. The drawing takes the
+    // spanBytes bytes that start spanOffset bytes into each row it asks for; rows lists those rows
+    // in increasing order, the order in which it asks for them.
+    GridRows(const TerrainFileReader &file, qint64 dataOffset, qint64 rowBytes, qint64 spanOffset,
+        qint64 spanBytes, std::vector<int> rows);
 
-    // The span of grid row `row`; valid until the next call. Bytes the file does not hold are
-    // zero.
+    // The span of grid row `row`, the next of the rows given; valid until the next call. Bytes the
+    // file does not hold are zero.
     const char *span(int row);
 
 private:
+    // Reads the rows from m_rows[first] on that one batch holds.
+    void readBatch(size_t first);
+    qint64 spanStart(size_t index) const;
+
     const TerrainFileReader &m_file;
     qint64 m_dataOffset, m_rowBytes, m_spanOffset, m_spanBytes;
-    int m_rowCount;
-    int m_rowsPerRead;
-    int m_firstRow = 0, m_rowsHeld = 0;
+    std::vector<int> m_rows;
+    size_t m_asked = 0; // index in m_rows of the row asked for last
+    size_t m_batchFirst = 0, m_batchEnd = 0; // the rows the buffer holds
+    std::vector<qint64> m_spanAt; // where in the buffer each row of the batch starts
+    std::vector<FilePiece> m_pieces;
     std::vector<char> m_buffer;
 };

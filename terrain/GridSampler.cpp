@@ -1,5 +1,16 @@
 #include "GridSampler.h"
 
+std::vector<int> NearestSources(int tCount, int sCount)
+{
+    std::vector<int> sources;
+    for (int t = 0; t < tCount; ++t) {
+        const int s = NearestSource(t, tCount, sCount);
+        if (sources.empty() || sources.back() != s)
+            sources.push_back(s);
+    }
+    return sources;
+}
+
 void WriteGreyRow(QImage &target, int y, const uchar *levels)
 {
     const int width = target.width();

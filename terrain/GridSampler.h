@@ -11,6 +11,9 @@ inline int NearestSource(int t, int tCount, int sCount)
     return int((2 * qint64(t) + 1) * sCount / (2 * qint64(tCount)));
 }
 
+// The distinct source coordinates that targets 0 .. tCount - 1 take, in increasing order.
+std::vector<int> NearestSources(int tCount, int sCount);
+
 // Writes one row of grey levels into a target of any of the formats the rasterisers accept.
 void WriteGreyRow(QImage &target, int y, const uchar *levels);
 

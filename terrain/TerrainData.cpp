@@ -140,9 +140,16 @@ void DrawGrid(const TerrainFileReader &file, qint64 dataOffset, int gridWidth, i
         return;
     const int firstColumn = NearestSource(0, target.width(), gridWidth);
     const int lastColumn = NearestSource(target.width() - 1, target.width(), gridWidth);
-    GridRows rows(file, dataOffset, gridHeight, qint64(gridWidth) * bytesPerPoint,
+    // The picture's rows are drawn in the order the file holds them.
+    std::vector<int> fileRows = NearestSources(target.height(), gridHeight);
+    if (firstRowAtBottom) {
+        std::reverse(fileRows.begin(), fileRows.end());
+        for (int &row : fileRows)
+            row = gridHeight - 1 - row;
+    }
+    GridRows rows(file, dataOffset, qint64(gridWidth) * bytesPerPoint,
         qint64(firstColumn) * bytesPerPoint, qint64(lastColumn - firstColumn + 1) * bytesPerPoint,
-        std::max(1, gridHeight / target.height()));
+        std::move(fileRows));
     const int lastByte = bytesPerPoint - 1;
     DrawNearest(target, gridWidth, gridHeight, firstRowAtBottom,
         [&](int imageRow, const std::vector<int> &columns, uchar *levels) {

@@ -1,7 +1,5 @@
 #include "TerrainFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,14 +64,11 @@ TerrainFileReader::~TerrainFileReader()
 
 void TerrainFileReader::readZeroFilled(qint64 offset, char *buffer, qint64 size) const
 {
-    qint64 filled = 0;
-    while (m_fd >= 0 && filled < size) {
-        const ssize_t got = ::pread(m_fd, buffer + filled, size_t(size - filled), offset + filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        filled += got;
-    }
-    std::memset(buffer + filled, 0, size_t(size - filled));
+    const FilePiece piece { offset, buffer, size };
+    ReadPiecesZeroFilled(m_fd, { &piece, 1 });
+}
+
+void TerrainFileReader::readZeroFilled(std::span<const FilePiece> pieces) const
+{
+    ReadPiecesZeroFilled(m_fd, pieces);
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "PieceReads.h"
+
 #include <QFile>
+
+#include <span>
 
 // Opens a terrain file for reading. Only regular files are opened, and the open never waits (a
 // named pipe or a device called x.ter would otherwise block); anything else leaves the file
@@ -29,6 +33,8 @@ public:
     // Reads size bytes from the given offset into buffer; bytes the file does not deliver are
     // zero.
     void readZeroFilled(qint64 offset, char *buffer, qint64 size) const;
+    // Reads every piece the same way, many in about one system call.
+    void readZeroFilled(std::span<const FilePiece> pieces) const;
 
 private:
     int m_fd = -1;

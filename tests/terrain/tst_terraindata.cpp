@@ -344,6 +344,9 @@ void TestTerrainData::nearestNeighbourScaling_data()
     QTest::newRow("enlarged") << 7 << 5 << 20 << 13;
     QTest::newRow("one point fills everything") << 1 << 1 << 64 << 64;
     QTest::newRow("a long thin strip") << 1500 << 3 << 64 << 64;
+    // Rows are read in batches of a bounded number of pieces and bytes.
+    QTest::newRow("more rows far apart than one batch reads") << 1000 << 1100 << 100 << 100;
+    QTest::newRow("more rows close together than one batch holds") << 600 << 1000 << 257 << 257;
 }
 
 void TestTerrainData::nearestNeighbourScaling()

@@ -1,0 +1,102 @@
+#include "terrain/TerrainFile.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <vector>
+
+namespace {
+
+using Pieces = QList<QPair<qint64, qint64>>; // offset, size
+
+constexpr qint64 FileSize = 400 * 1024;
+
+// A byte pattern that does not repeat at any power of two, so a piece read from the wrong place
+// shows.
+char ByteAt(qint64 offset)
+{
+    return char((offset * 7 + offset / 251) & 0xff);
+}
+
+} // namespace
+
+class TestPieceReads : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void piecesHoldTheFileBytes_data();
+    void piecesHoldTheFileBytes();
+    void unopenedFileReadsAsZeros();
+
+private:
+    QTemporaryDir dir;
+    QString path;
+};
+
+void TestPieceReads::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    path = dir.filePath("pieces.ter");
+    QByteArray bytes(FileSize, 0);
+    for (qint64 i = 0; i < FileSize; ++i)
+        bytes[i] = ByteAt(i);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), FileSize);
+}
+
+void TestPieceReads::piecesHoldTheFileBytes_data()
+{
+    QTest::addColumn<Pieces>("pieces");
+    QTest::newRow("one piece") << Pieces { { 1000, 2050 } };
+    QTest::newRow("two pieces") << Pieces { { 128, 514 }, { 128 + 16 * 514, 514 } };
+    Pieces scattered;
+    for (int i = 0; i < 200; ++i)
+        scattered.append({ (i * 1931) % (FileSize - 5), 5 });
+    QTest::newRow("more pieces than one batch") << scattered;
+    QTest::newRow("overlapping pieces") << Pieces { { 10, 100 }, { 50, 100 }, { 10, 100 } };
+    QTest::newRow("a piece across the end")
+        << Pieces { { FileSize - 10, 30 }, { 0, 16 }, { 20, 16 } };
+    QTest::newRow("pieces past the end") << Pieces { { FileSize, 8 }, { FileSize + 5000, 8 } };
+    QTest::newRow("empty pieces") << Pieces { { 0, 0 }, { 300, 0 }, { 7, 3 } };
+    QTest::newRow("large pieces") << Pieces { { 3, 300 * 1024 }, { 0, 2 }, { 100, 90 * 1024 } };
+}
+
+void TestPieceReads::piecesHoldTheFileBytes()
+{
+    QFETCH(Pieces, pieces);
+    const TerrainFileReader file(path);
+    QVERIFY(file.isOpen());
+    std::vector<QByteArray> buffers;
+    std::vector<FilePiece> reads;
+    for (const auto &[offset, size] : pieces)
+        buffers.emplace_back(size, '\xaa');
+    for (size_t i = 0; i < buffers.size(); ++i)
+        reads.push_back({ pieces[qsizetype(i)].first, buffers[i].data(), buffers[i].size() });
+    file.readZeroFilled(reads);
+    for (size_t i = 0; i < reads.size(); ++i) {
+        for (qint64 j = 0; j < reads[i].size; ++j) {
+            const qint64 offset = reads[i].offset + j;
+            const char expected = offset < FileSize ? ByteAt(offset) : '\0';
+            if (buffers[i][j] != expected)
+                QFAIL(qPrintable(QString("piece %1 differs at file offset %2").arg(i).arg(offset)));
+        }
+    }
+}
+
+void TestPieceReads::unopenedFileReadsAsZeros()
+{
+    const TerrainFileReader file(dir.filePath("missing.ter"));
+    QVERIFY(!file.isOpen());
+    QByteArray first(100, '\xaa');
+    QByteArray second(100, '\xaa');
+    const FilePiece reads[] = { { 0, first.data(), 100 }, { 500, second.data(), 100 } };
+    file.readZeroFilled(reads);
+    QCOMPARE(first, QByteArray(100, '\0'));
+    QCOMPARE(second, QByteArray(100, '\0'));
+}
+
+QTEST_GUILESS_MAIN(TestPieceReads)
+#include "tst_piecereads.moc"
