@@ -1,6 +1,7 @@
 #include "ReferenceRasteriser.h"
 
 #include "terrain/GridSampler.h"
+#include "terrain/ImageRaster.h"
 #include "terrain/TerrainData.h"
 
 #include <QFile>
@@ -27,13 +28,16 @@ void ReadRow(QFile &file, char *row, qint64 size)
 void ScaleOver(const QImage &working, QImage &target)
 {
     std::vector<uchar> levels(size_t(target.width()));
+    GreyRaster raster;
+    if (!GreyRasterOf(target, raster))
+        return;
     for (int y = 0; y < target.height(); ++y) {
         const auto *source = reinterpret_cast<const QRgb *>(
             working.constScanLine(NearestSource(y, target.height(), working.height())));
         for (int x = 0; x < target.width(); ++x)
             levels[size_t(x)]
                 = uchar(qRed(source[NearestSource(x, target.width(), working.width())]));
-        WriteGreyRow(target, y, levels.data());
+        WriteGreyRow(raster, y, levels.data());
     }
 }
 

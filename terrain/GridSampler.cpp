@@ -1,5 +1,7 @@
 #include "GridSampler.h"
 
+#include <algorithm>
+
 std::vector<int> NearestSources(int tCount, int sCount)
 {
     std::vector<int> sources;
@@ -11,30 +13,22 @@ std::vector<int> NearestSources(int tCount, int sCount)
     return sources;
 }
 
-void WriteGreyRow(QImage &target, int y, const uchar *levels)
+void WriteGreyRow(const GreyRaster &target, int y, const uchar *levels)
 {
-    const int width = target.width();
-    uchar *line = target.scanLine(y);
-    switch (target.format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied: {
-        auto *pixels = reinterpret_cast<QRgb *>(line);
-        for (int x = 0; x < width; ++x)
-            pixels[x] = qRgb(levels[x], levels[x], levels[x]);
+    uchar *line = target.bits + y * target.bytesPerLine;
+    switch (target.layout) {
+    case GreyRaster::Layout::Grey8:
+        std::copy(levels, levels + target.width, line);
         break;
-    }
-    case QImage::Format_BGR888:
-    case QImage::Format_RGB888:
-        for (int x = 0; x < width; ++x, line += 3)
+    case GreyRaster::Layout::Grey24:
+        for (int x = 0; x < target.width; ++x, line += 3)
             line[0] = line[1] = line[2] = levels[x];
         break;
-    case QImage::Format_Grayscale8:
-        std::copy(levels, levels + width, line);
+    case GreyRaster::Layout::Rgb32: {
+        auto *pixels = reinterpret_cast<quint32 *>(line);
+        for (int x = 0; x < target.width; ++x)
+            pixels[x] = 0xff000000u | levels[x] * 0x010101u;
         break;
-    default:
-        for (int x = 0; x < width; ++x)
-            target.setPixel(x, y, qRgb(levels[x], levels[x], levels[x]));
-        break;
+    }
     }
 }

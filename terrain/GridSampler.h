@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QImage>
+#include "GreyRaster.h"
 
 #include <vector>
 
@@ -14,8 +14,8 @@ inline int NearestSource(int t, int tCount, int sCount)
 // The distinct source coordinates that targets 0 .. tCount - 1 take, in increasing order.
 std::vector<int> NearestSources(int tCount, int sCount);
 
-// Writes one row of grey levels into a target of any of the formats the rasterisers accept.
-void WriteGreyRow(QImage &target, int y, const uchar *levels);
+// Writes one row of grey levels into the target.
+void WriteGreyRow(const GreyRaster &target, int y, const uchar *levels);
 
 // Fills the whole target with a grid of gridWidth × gridHeight grey levels, scaled by the
 // nearest-neighbour rule. Only the grid rows and columns that the target shows are asked for:
@@ -23,11 +23,11 @@ void WriteGreyRow(QImage &target, int y, const uchar *levels);
 // that grid row. It is called once per distinct grid row, visiting the target from the bottom up
 // when bottomUp is set and from the top down otherwise, so a caller can read a file forward.
 template <typename LevelsOfRow>
-void DrawNearest(
-    QImage &target, int gridWidth, int gridHeight, bool bottomUp, LevelsOfRow levelsOfRow)
+void DrawNearest(const GreyRaster &target, int gridWidth, int gridHeight, bool bottomUp,
+    LevelsOfRow levelsOfRow)
 {
-    const int width = target.width();
-    const int height = target.height();
+    const int width = target.width;
+    const int height = target.height;
     if (width <= 0 || height <= 0 || gridWidth <= 0 || gridHeight <= 0)
         return;
 

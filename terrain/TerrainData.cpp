@@ -1,188 +1,35 @@
+// The rasterisers' image side: they draw into an image's own pixels where its format allows, and
+// into a 32-bit copy that is converted back where it does not.
 #include "TerrainData.h"
 
-#include "GridRows.h"
-#include "GridSampler.h"
-#include "TerrainFile.h"
+#include "ImageRaster.h"
+#include "TerrainRaster.h"
 
-#include <QIODevice>
 #include <QImage>
 
-#include <algorithm>
-#include <array>
-#include <bit>
-#include <cstring>
-#include <vector>
-
 namespace {
 
-constexpr int HeaderBlockSize = 128;
-constexpr int RawSide = 257;
-constexpr qint64 RawFileSize = qint64(RawSide) * RawSide;
-
-// Copies width value bytes that start at offset p of the block; those past its end read as zero.
-template <size_t width> std::array<uchar, width> ValueBytes(const uchar *block, int p)
+template <typename Draw> void DrawInto(QImage &target, Draw draw)
 {
-    std::array<uchar, width> bytes {};
-    for (size_t i = 0; i < width && p + int(i) < HeaderBlockSize; ++i)
-        bytes[i] = block[p + int(i)];
-    return bytes;
-}
-
-quint16 U16(const uchar *b)
-{
-    return quint16(b[0] | b[1] << 8);
-}
-quint32 U32(const uchar *b)
-{
-    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
-}
-float F32(const uchar *b)
-{
-    return std::bit_cast<float>(U32(b));
-}
-
-} // namespace
-
-int FindMarker(const uchar *block, const char *marker)
-{
-    for (int i = 9; i <= 124; ++i) {
-        if (std::memcmp(block + i, marker, 4) == 0)
-            return i + 4;
-    }
-    return 0;
-}
-
-namespace {
-
-// Fills the header from a 128-byte header block and returns the offset of the elevation grid.
-int ParseHeaderBlock(const uchar *block, TerrainHeader &header)
-{
-    if (const int p = FindMarker(block, "SIZE"))
-        header.Size = U16(ValueBytes<2>(block, p).data());
-    else
-        header.Size = 0;
-    // A missing point count follows the size; in 16 bits, so a size of 65535 gives 0 points.
-    if (const int p = FindMarker(block, "XPTS"))
-        header.XPts = U16(ValueBytes<2>(block, p).data());
-    else
-        header.XPts = quint16(header.Size + 1);
-    if (const int p = FindMarker(block, "YPTS"))
-        header.YPts = U16(ValueBytes<2>(block, p).data());
-    else
-        header.YPts = quint16(header.Size + 1);
-    if (const int p = FindMarker(block, "SCAL")) {
-        const auto value = ValueBytes<12>(block, p);
-        header.ScalX = F32(value.data());
-        header.ScalY = F32(value.data() + 4);
-        header.ScalZ = F32(value.data() + 8);
-    } else {
-        header.ScalX = header.ScalY = header.ScalZ = 1;
-    }
-    if (const int p = FindMarker(block, "CRAD"))
-        header.CRad = F32(ValueBytes<4>(block, p).data());
-    else
-        header.CRad = 1;
-    if (const int p = FindMarker(block, "CRVM"))
-        header.Crvm = U32(ValueBytes<4>(block, p).data());
-    else
-        header.Crvm = 1;
-    const int altw = FindMarker(block, "ALTW");
-    if (altw) {
-        const auto value = ValueBytes<4>(block, altw);
-        header.HeightScale = qint16(U16(value.data()));
-        header.BaseHeight = qint16(U16(value.data() + 2));
-    } else {
-        header.HeightScale = 1;
-        header.BaseHeight = 0;
-    }
-    // The grid follows the four value bytes of "ALTW"; without it, it is taken to start at 4.
-    return altw + 4;
-}
-
-} // namespace
-
-int ReadTerrainHeader(QIODevice &file, TerrainHeader &header)
-{
-    uchar block[HeaderBlockSize] = {};
-    for (qint64 filled = 0; file.isReadable() && filled < HeaderBlockSize;) {
-        const qint64 got
-            = file.read(reinterpret_cast<char *>(block) + filled, HeaderBlockSize - filled);
-        if (got <= 0)
-            break;
-        filled += got;
-    }
-    return ParseHeaderBlock(block, header);
-}
-
-float LevelToAltitude(int level, int baseHeight, int heightScale)
-{
-    const qint32 product = (level - 128) * 256 * heightScale;
-    return float(product / 65536.0 + baseHeight);
-}
-
-bool IsRawTerrain(const QString &path)
-{
-    // A folder scan asks this of every .raw file in it, so it costs one system call for a file
-    // of any other size, and one more to check that a file of the right size can be read.
-    return RegularFileSize(path) == RawFileSize && CanOpenForReading(path);
-}
-
-namespace {
-
-// Draws a grid of gridWidth × gridHeight points of bytesPerPoint bytes each, which starts at
-// dataOffset in the file. levelOf turns a point's last byte into its grey level. The grid rows
-// are read forward through the file, so its first row is drawn at the bottom when firstRowAtBottom.
-template <typename LevelOf>
-void DrawGrid(const TerrainFileReader &file, qint64 dataOffset, int gridWidth, int gridHeight,
-    int bytesPerPoint, bool firstRowAtBottom, QImage &target, LevelOf levelOf)
-{
-    if (target.width() <= 0 || target.height() <= 0)
+    GreyRaster raster;
+    if (GreyRasterOf(target, raster)) {
+        draw(raster);
         return;
-    const int firstColumn = NearestSource(0, target.width(), gridWidth);
-    const int lastColumn = NearestSource(target.width() - 1, target.width(), gridWidth);
-    // The picture's rows are drawn in the order the file holds them.
-    std::vector<int> fileRows = NearestSources(target.height(), gridHeight);
-    if (firstRowAtBottom) {
-        std::reverse(fileRows.begin(), fileRows.end());
-        for (int &row : fileRows)
-            row = gridHeight - 1 - row;
     }
-    GridRows rows(file, dataOffset, qint64(gridWidth) * bytesPerPoint,
-        qint64(firstColumn) * bytesPerPoint, qint64(lastColumn - firstColumn + 1) * bytesPerPoint,
-        std::move(fileRows));
-    const int lastByte = bytesPerPoint - 1;
-    DrawNearest(target, gridWidth, gridHeight, firstRowAtBottom,
-        [&](int imageRow, const std::vector<int> &columns, uchar *levels) {
-            const int fileRow = firstRowAtBottom ? gridHeight - 1 - imageRow : imageRow;
-            const char *span = rows.span(fileRow) + lastByte;
-            for (size_t i = 0; i < columns.size(); ++i)
-                levels[i] = levelOf(uchar(span[(columns[i] - firstColumn) * bytesPerPoint]));
-        });
+    QImage working = target.convertToFormat(QImage::Format_RGB32);
+    GreyRasterOf(working, raster);
+    draw(raster);
+    target = working.convertToFormat(target.format());
 }
 
 } // namespace
 
 void DrawTerTerrain(const QString &path, TerrainHeader &header, QImage &target)
 {
-    const TerrainFileReader file(path);
-    uchar block[HeaderBlockSize];
-    file.readZeroFilled(0, reinterpret_cast<char *>(block), HeaderBlockSize);
-    const qint64 dataOffset = ParseHeaderBlock(block, header);
-    if (header.XPts == 0 || header.YPts == 0)
-        return;
-    // The file's first row is the bottom row of the picture. The level of elevation e is
-    // (e + 32768) div 256: the high byte of the little-endian value with its top bit inverted.
-    DrawGrid(file, dataOffset, header.XPts, header.YPts, 2, true, target,
-        [](uchar highByte) { return uchar(highByte ^ 0x80); });
+    DrawInto(target, [&](const GreyRaster &raster) { DrawTerRaster(path, header, raster); });
 }
 
 void DrawRawTerrain(const QString &path, TerrainHeader &header, QImage &target, bool flip)
 {
-    const TerrainFileReader file(path);
-    // Flip puts the file's first row at the top; otherwise at the bottom.
-    DrawGrid(file, 0, RawSide, RawSide, 1, !flip, target, [](uchar level) { return level; });
-    header.HeightScale = 64;
-    header.BaseHeight = 32;
-    header.XPts = RawSide;
-    header.YPts = RawSide;
+    DrawInto(target, [&](const GreyRaster &raster) { DrawRawRaster(path, header, raster, flip); });
 }

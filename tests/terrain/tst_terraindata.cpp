@@ -304,6 +304,7 @@ void TestTerrainData::terOrientation_data()
     QTest::newRow("32-bit viewer image") << QImage::Format_RGB32;
     QTest::newRow("24-bit thumbnail") << QImage::Format_BGR888;
     QTest::newRow("8-bit grey") << QImage::Format_Grayscale8;
+    QTest::newRow("a format drawn through a copy") << QImage::Format_RGBX8888;
 }
 
 void TestTerrainData::terOrientation()

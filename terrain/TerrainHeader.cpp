@@ -1,0 +1,116 @@
+#include "TerrainFormat.h"
+
+#include "TerrainFile.h"
+
+#include <QIODevice>
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+constexpr qint64 RawFileSize = qint64(RawSide) * RawSide;
+
+// Copies width value bytes that start at offset p of the block; those past its end read as zero.
+template <size_t width> std::array<uchar, width> ValueBytes(const uchar *block, int p)
+{
+    std::array<uchar, width> bytes {};
+    for (size_t i = 0; i < width && p + int(i) < HeaderBlockSize; ++i)
+        bytes[i] = block[p + int(i)];
+    return bytes;
+}
+
+quint16 U16(const uchar *b)
+{
+    return quint16(b[0] | b[1] << 8);
+}
+quint32 U32(const uchar *b)
+{
+    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+}
+float F32(const uchar *b)
+{
+    return std::bit_cast<float>(U32(b));
+}
+
+} // namespace
+
+int FindMarker(const uchar *block, const char *marker)
+{
+    for (int i = 9; i <= 124; ++i) {
+        if (std::memcmp(block + i, marker, 4) == 0)
+            return i + 4;
+    }
+    return 0;
+}
+
+int ParseHeaderBlock(const uchar *block, TerrainHeader &header)
+{
+    if (const int p = FindMarker(block, "SIZE"))
+        header.Size = U16(ValueBytes<2>(block, p).data());
+    else
+        header.Size = 0;
+    // A missing point count follows the size; in 16 bits, so a size of 65535 gives 0 points.
+    if (const int p = FindMarker(block, "XPTS"))
+        header.XPts = U16(ValueBytes<2>(block, p).data());
+    else
+        header.XPts = quint16(header.Size + 1);
+    if (const int p = FindMarker(block, "YPTS"))
+        header.YPts = U16(ValueBytes<2>(block, p).data());
+    else
+        header.YPts = quint16(header.Size + 1);
+    if (const int p = FindMarker(block, "SCAL")) {
+        const auto value = ValueBytes<12>(block, p);
+        header.ScalX = F32(value.data());
+        header.ScalY = F32(value.data() + 4);
+        header.ScalZ = F32(value.data() + 8);
+    } else {
+        header.ScalX = header.ScalY = header.ScalZ = 1;
+    }
+    if (const int p = FindMarker(block, "CRAD"))
+        header.CRad = F32(ValueBytes<4>(block, p).data());
+    else
+        header.CRad = 1;
+    if (const int p = FindMarker(block, "CRVM"))
+        header.Crvm = U32(ValueBytes<4>(block, p).data());
+    else
+        header.Crvm = 1;
+    const int altw = FindMarker(block, "ALTW");
+    if (altw) {
+        const auto value = ValueBytes<4>(block, altw);
+        header.HeightScale = qint16(U16(value.data()));
+        header.BaseHeight = qint16(U16(value.data() + 2));
+    } else {
+        header.HeightScale = 1;
+        header.BaseHeight = 0;
+    }
+    // The grid follows the four value bytes of "ALTW"; without it, it is taken to start at 4.
+    return altw + 4;
+}
+
+int ReadTerrainHeader(QIODevice &file, TerrainHeader &header)
+{
+    uchar block[HeaderBlockSize] = {};
+    for (qint64 filled = 0; file.isReadable() && filled < HeaderBlockSize;) {
+        const qint64 got
+            = file.read(reinterpret_cast<char *>(block) + filled, HeaderBlockSize - filled);
+        if (got <= 0)
+            break;
+        filled += got;
+    }
+    return ParseHeaderBlock(block, header);
+}
+
+float LevelToAltitude(int level, int baseHeight, int heightScale)
+{
+    const qint32 product = (level - 128) * 256 * heightScale;
+    return float(product / 65536.0 + baseHeight);
+}
+
+bool IsRawTerrain(const QString &path)
+{
+    // A folder scan asks this of every .raw file in it, so it costs one system call for a file
+    // of any other size, and one more to check that a file of the right size can be read.
+    return RegularFileSize(path) == RawFileSize && CanOpenForReading(path);
+}
