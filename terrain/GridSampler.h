@@ -23,8 +23,8 @@ void WriteGreyRow(const GreyRaster &target, int y, const uchar *levels);
 // that grid row. It is called once per distinct grid row, visiting the target from the bottom up
 // when bottomUp is set and from the top down otherwise, so a caller can read a file forward.
 template <typename LevelsOfRow>
-void DrawNearest(const GreyRaster &target, int gridWidth, int gridHeight, bool bottomUp,
-    LevelsOfRow levelsOfRow)
+void DrawNearest(
+    const GreyRaster &target, int gridWidth, int gridHeight, bool bottomUp, LevelsOfRow levelsOfRow)
 {
     const int width = target.width;
     const int height = target.height;

@@ -36,8 +36,8 @@ public:
             return;
         for (size_t i = 0; i < pieces.size(); ++i) {
             io_uring_sqe *entry = io_uring_get_sqe(&m_ring);
-            io_uring_prep_read(entry, fd, pieces[i].buffer, unsigned(pieces[i].size),
-                quint64(pieces[i].offset));
+            io_uring_prep_read(
+                entry, fd, pieces[i].buffer, unsigned(pieces[i].size), quint64(pieces[i].offset));
             io_uring_sqe_set_data64(entry, i);
         }
         int submitted = 0;

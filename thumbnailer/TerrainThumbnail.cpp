@@ -1,6 +1,7 @@
 #include "TerrainThumbnail.h"
 
 #include "terrain/TerrainData.h"
+#include "terrain/TerrainRaster.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,14 +16,18 @@ const QByteArray TerrainIdentification = QByteArrayLiteral("TERRAGENTERRAIN ");
 // ReadTerrainHeader's grid offset when the header has no "ALTW".
 constexpr qint64 OffsetWithoutAltw = 4;
 
-QImage GreyImage(QSize size)
+GreyPicture BlackPicture(QSize size)
 {
-    QImage image(size, QImage::Format_Grayscale8);
-    image.fill(0);
-    return image;
+    return { size, QByteArray(qsizetype(size.width()) * size.height(), '\0') };
 }
 
-QImage TerThumbnail(const QString &path, QFile &file, int longer, QString &error)
+GreyRaster RasterOf(GreyPicture &picture)
+{
+    return { reinterpret_cast<uchar *>(picture.levels.data()), picture.size.width(),
+        picture.size.height(), picture.size.width(), GreyRaster::Layout::Grey8 };
+}
+
+GreyPicture TerThumbnail(const QString &path, QFile &file, int longer, QString &error)
 {
     TerrainHeader header {};
     file.seek(0);
@@ -44,9 +49,9 @@ QImage TerThumbnail(const QString &path, QFile &file, int longer, QString &error
                     .arg(needed);
         return {};
     }
-    QImage image = GreyImage(ThumbnailSize(header.XPts, header.YPts, longer));
-    DrawTerTerrain(path, header, image);
-    return image;
+    GreyPicture picture = BlackPicture(ThumbnailSize(header.XPts, header.YPts, longer));
+    DrawTerRaster(path, header, RasterOf(picture));
+    return picture;
 }
 
 } // namespace
@@ -61,7 +66,7 @@ QSize ThumbnailSize(int xPts, int yPts, int longer)
     return QSize(shorter(xPts, yPts), longer);
 }
 
-QImage TerrainThumbnail(const QString &path, int longer, QString &error)
+GreyPicture TerrainThumbnail(const QString &path, int longer, QString &error)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -81,10 +86,10 @@ QImage TerrainThumbnail(const QString &path, int longer, QString &error)
     if (file.read(TerrainIdentification.size()) == TerrainIdentification)
         return TerThumbnail(path, file, longer, error);
     if (file.size() == RawFileSize) {
-        QImage image = GreyImage(QSize(longer, longer));
+        GreyPicture picture = BlackPicture(QSize(longer, longer));
         TerrainHeader header {};
-        DrawRawTerrain(path, header, image, true);
-        return image;
+        DrawRawRaster(path, header, RasterOf(picture), true);
+        return picture;
     }
     error = QStringLiteral("neither a Terragen terrain file nor a 257 × 257 raw heightmap");
     return {};

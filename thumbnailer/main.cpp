@@ -1,11 +1,10 @@
 // orvanel-thumbnailer [-s SIZE] INPUT OUTPUT.png: the grey PNG thumbnail of a terrain file, for
 // file managers. Exit status 0 when written, 1 when the input cannot be read or the output
 // cannot be written, 2 for wrong arguments; every failure says why in one line on stderr.
+#include "GreyPng.h"
 #include "TerrainThumbnail.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QImageWriter>
 
 #include <cstdio>
 
@@ -29,17 +28,21 @@ int WrongUsage(const QString &problem)
 }
 
 // A file that could not be written whole is removed, so that no half PNG is left behind.
-bool WritePng(const QImage &image, const QString &path, QString &error)
+bool WritePng(const GreyPicture &picture, const QString &path, QString &error)
 {
+    const QByteArray png = GreyPng(reinterpret_cast<const uchar *>(picture.levels.constData()),
+        picture.size.width(), picture.size.height(), picture.size.width());
+    if (png.isEmpty()) {
+        error = QStringLiteral("the picture could not be compressed");
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         error = file.errorString();
         return false;
     }
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image) || !file.flush()) {
-        error = writer.error() != QImageWriter::UnknownError ? writer.errorString()
-                                                             : file.errorString();
+    if (file.write(png) != png.size() || !file.flush()) {
+        error = file.errorString();
         file.remove();
         return false;
     }
@@ -82,11 +85,8 @@ int main(int argc, char **argv)
         return WrongUsage(
             QStringLiteral("it takes an input and an output file, not %1 names").arg(paths.size()));
 
-    // PNG is built into QtGui; looking for image format plugins would only load libraries that go
-    // unused (and cost more than the whole thumbnail).
-    QCoreApplication::setLibraryPaths({});
     QString error;
-    const QImage thumbnail = TerrainThumbnail(paths[0], size, error);
+    const GreyPicture thumbnail = TerrainThumbnail(paths[0], size, error);
     if (thumbnail.isNull())
         return Fail(Unreadable, paths[0] + QStringLiteral(": ") + error);
     if (!WritePng(thumbnail, paths[1], error))
