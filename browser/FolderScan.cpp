@@ -1,11 +1,15 @@
 #include "FolderScan.h"
 
-#include "terrain/TerrainData.h"
+#include "terrain/TerrainFile.h"
 
 #include <QCollator>
-#include <QDirIterator>
+#include <QFile>
 
 #include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <memory>
+#include <strings.h>
 #include <vector>
 
 namespace {
@@ -18,46 +22,63 @@ QCollator TerrainCollator()
     return collator;
 }
 
-void SortByLocale(QStringList &paths)
+// Whether a file name ends in the extension (".ter"), in any letter case.
+bool HasExtension(const char *name, size_t length, const char *extension)
+{
+    const size_t extensionLength = std::strlen(extension);
+    return length >= extensionLength
+        && ::strcasecmp(name + length - extensionLength, extension) == 0;
+}
+
+// Sorts the names of one folder in the user's locale. Every path shares the folder's prefix,
+// whose collation weights come first at every level of every key alike, so the names alone
+// decide the order.
+void SortByLocale(QStringList &names)
 {
     const QCollator collator = TerrainCollator();
-    // One sort key per path instead of a full collation at every comparison.
+    // One sort key per name instead of a full collation at every comparison.
     std::vector<std::pair<QCollatorSortKey, QString>> keyed;
-    keyed.reserve(size_t(paths.size()));
+    keyed.reserve(size_t(names.size()));
     // Folded first: in the C locale Qt makes the keys from the text as it is, whatever the case
     // setting, while compare() ignores case there too.
-    for (const QString &path : std::as_const(paths))
-        keyed.emplace_back(collator.sortKey(path.toCaseFolded()), path);
+    for (const QString &name : std::as_const(names))
+        keyed.emplace_back(collator.sortKey(name.toCaseFolded()), name);
     std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
         const int order = a.first.compare(b.first);
         return order != 0 ? order < 0 : a.second < b.second;
     });
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        paths[i] = std::move(keyed[size_t(i)].second);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        names[i] = std::move(keyed[size_t(i)].second);
 }
 
 } // namespace
 
 QStringList ScanTerrainFolder(const QString &folder, bool showRaw)
 {
-    QStringList paths;
+    QStringList names;
     if (folder.isEmpty())
-        return paths;
-    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-
-    QDirIterator entries(
-        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (entries.hasNext()) {
-        entries.next();
-        const QString name = entries.fileName();
-        if (name.endsWith(QLatin1String(".ter"), Qt::CaseInsensitive))
-            paths.append(prefix + name);
-        else if (showRaw && name.endsWith(QLatin1String(".raw"), Qt::CaseInsensitive)
-            && IsRawTerrain(prefix + name))
-            paths.append(prefix + name);
+        return names;
+    const std::unique_ptr<DIR, int (*)(DIR *)> listing(
+        ::opendir(QFile::encodeName(folder).constData()), ::closedir);
+    if (!listing)
+        return names;
+    // Names are matched as the bytes the folder holds; only the ones kept are decoded.
+    while (const dirent *entry = ::readdir(listing.get())) {
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        const size_t length = std::strlen(name);
+        if (HasExtension(name, length, ".ter")
+            || (showRaw && HasExtension(name, length, ".raw")
+                && IsRawTerrainAt(::dirfd(listing.get()), name)))
+            names.append(QFile::decodeName(QByteArray(name, qsizetype(length))));
     }
-    SortByLocale(paths);
-    return paths;
+    SortByLocale(names);
+
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    for (QString &name : names)
+        name.prepend(prefix);
+    return names;
 }
 
 qsizetype SortedPosition(const QStringList &sortedPaths, const QString &path)

@@ -1,5 +1,7 @@
 #include "TerrainFile.h"
 
+#include "TerrainFormat.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,19 +35,15 @@ void OpenTerrainFile(const QString &path, QFile &file)
         ::close(fd);
 }
 
-qint64 RegularFileSize(const QString &path)
+bool IsRawTerrainAt(int folder, const char *name)
 {
+    // One system call for a file of any other size, one more for a file of the right size.
     struct stat status
     {
     };
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return -1;
-    return status.st_size;
-}
-
-bool CanOpenForReading(const QString &path)
-{
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK, AT_EACCESS) == 0;
+    return ::fstatat(folder, name, &status, 0) == 0 && S_ISREG(status.st_mode)
+        && status.st_size == qint64(RawSide) * RawSide
+        && ::faccessat(folder, name, R_OK, AT_EACCESS) == 0;
 }
 
 TerrainFileReader::TerrainFileReader(const QString &path)

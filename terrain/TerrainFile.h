@@ -11,10 +11,11 @@
 // closed, so that every read of it delivers nothing.
 void OpenTerrainFile(const QString &path, QFile &file);
 
-// The size in bytes of the regular file at path, or -1 when there is none.
-qint64 RegularFileSize(const QString &path);
-// True when this process may open the file at path for reading.
-bool CanOpenForReading(const QString &path);
+// True for a regular file of exactly 257 × 257 bytes that this process may open for reading. The
+// file is `name` in the open folder `folder`, which a folder scan names relative to the folder it
+// lists, since looking up a whole path again costs more than the check itself; AT_FDCWD for the
+// working folder or an absolute name.
+bool IsRawTerrainAt(int folder, const char *name);
 
 // A terrain file open for reading by the rasterisers, on the same terms as OpenTerrainFile, and
 // closed when this goes. Reads go straight to the file at an offset: no buffer of its own, no

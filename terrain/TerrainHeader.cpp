@@ -4,13 +4,13 @@
 
 #include <QIODevice>
 
+#include <fcntl.h>
+
 #include <array>
 #include <bit>
 #include <cstring>
 
 namespace {
-
-constexpr qint64 RawFileSize = qint64(RawSide) * RawSide;
 
 // Copies width value bytes that start at offset p of the block; those past its end read as zero.
 template <size_t width> std::array<uchar, width> ValueBytes(const uchar *block, int p)
@@ -110,7 +110,5 @@ float LevelToAltitude(int level, int baseHeight, int heightScale)
 
 bool IsRawTerrain(const QString &path)
 {
-    // A folder scan asks this of every .raw file in it, so it costs one system call for a file
-    // of any other size, and one more to check that a file of the right size can be read.
-    return RegularFileSize(path) == RawFileSize && CanOpenForReading(path);
+    return IsRawTerrainAt(AT_FDCWD, QFile::encodeName(path).constData());
 }
