@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // Each clone computes the same integers; the loader picks the widest the processor has.
@@ -42,6 +43,41 @@ VECTOR_CLONES void ReliefRow(
     }
 }
 
+// A strength of exactly numerator / 2^exponent, with numerator × 255 well inside 32 bits. The
+// viewer's strengths are all of this kind (a height scale × 255 / 4096).
+struct BinaryFraction
+{
+    int numerator;
+    int exponent;
+};
+
+std::optional<BinaryFraction> AsBinaryFraction(double strength)
+{
+    for (int exponent = 1; exponent <= 24; ++exponent) {
+        const double numerator = std::ldexp(strength, exponent);
+        if (numerator == std::trunc(numerator) && std::abs(numerator) * 255 < double(1 << 30))
+            return BinaryFraction { int(numerator), exponent };
+    }
+    return std::nullopt;
+}
+
+// ReliefRow in integers alone, for a strength that is a binary fraction: the shift is the
+// product numerator × difference divided by 2^exponent, rounded half to even.
+VECTOR_CLONES void ReliefRowExact(
+    const quint32 *above, const quint32 *here, quint32 *out, int width, BinaryFraction strength)
+{
+    const int belowHalf = (1 << (strength.exponent - 1)) - 1;
+    for (int j = 0; j < width; ++j) {
+        const int a = int(Red(above[j + 1]));
+        const int c = int(Red(here[j]));
+        const int product = (c - a) * strength.numerator;
+        const int oddQuotient = (product >> strength.exponent) & 1;
+        const int shift = (product + belowHalf + oddQuotient) >> strength.exponent;
+        const auto level = quint32(std::clamp(std::min(a, c) + shift, 0, 255));
+        out[j] = (out[j] & 0xff000000u) | level * 0x010101u;
+    }
+}
+
 // One row of water: the shade above the level, a blue tint of the shade at or below it. The tint
 // of shade level b is t / 656, t / 711 + 40 and t / 568 + 99 with t = min(b × scale, 65280); the
 // divisions are done as multiplications and shifts that are exact for every t up to 65280.
@@ -67,13 +103,17 @@ void ApplyRelief(const QImage &base, QImage &relief, float strength)
 
     // A shift of 256 or more takes any level out of 0..255, so larger strengths shade the same.
     const double bounded = std::isnan(strength) ? 0.0 : std::clamp(double(strength), -256.0, 256.0);
+    const std::optional<BinaryFraction> exact = AsBinaryFraction(bounded);
     std::memcpy(relief.scanLine(0), base.constScanLine(0), size_t(width) * 4);
     for (int i = 0; i + 1 < height; ++i) {
         const auto *above = reinterpret_cast<const quint32 *>(base.constScanLine(i));
         const auto *here = reinterpret_cast<const quint32 *>(base.constScanLine(i + 1));
         auto *out = reinterpret_cast<quint32 *>(relief.scanLine(i + 1));
         out[width - 1] = above[width - 1];
-        ReliefRow(above, here, out, width - 1, bounded);
+        if (exact)
+            ReliefRowExact(above, here, out, width - 1, *exact);
+        else
+            ReliefRow(above, here, out, width - 1, bounded);
     }
 }
 

@@ -635,6 +635,8 @@ void TestTerrainData::reliefWholeImage_data()
     QTest::newRow("raw") << 3.984375f;
     QTest::newRow("halves round to even") << 0.5f;
     QTest::newRow("a third, never a tie") << 1.0f / 3;
+    QTest::newRow("a tenth") << 0.1f;
+    QTest::newRow("a fine binary fraction") << 3.0f + 1.0f / (1 << 20);
     QTest::newRow("negative") << -1.25f;
     QTest::newRow("steep") << 255.0f * 4000 / 4096;
     QTest::newRow("beyond any level") << 1e30f;
