@@ -19,7 +19,9 @@ struct Median
     double peakExtraBytes = -1;
 };
 
-enum class Held { FasterBy, WithinTimes, NoGoal };
+// NoGoal compares a figure with a reference it should beat; Floor with the least its work can
+// cost.
+enum class Held { FasterBy, WithinTimes, NoGoal, Floor };
 
 struct Goal
 {
@@ -43,6 +45,7 @@ const std::vector<Goal> Goals {
     { "viewer/raw257", "viewer/raw257/reference", Held::NoGoal, 0 },
     { "shading/ApplyWater/0", "shading/copy", Held::WithinTimes, 3 },
     { "shading/ApplyWater/1", "shading/copy", Held::WithinTimes, 3 },
+    { "shading/ApplyWater/1", "shading/water's reads and write", Held::Floor, 0 },
     { "shading/ApplyRelief", "shading/copy", Held::WithinTimes, 5 },
     { "scan/10000 entries", "scan/10000 entries/plain listing", Held::WithinTimes, 3 },
     { "browser/listing of 200 ter1025", "browser/listing of 200 ter1025/thumbnail draws alone",
@@ -156,6 +159,8 @@ int main(int argc, char **argv)
             verdict = QStringLiteral("goal at most %1×: %2")
                           .arg(goal.limit)
                           .arg(ratio <= goal.limit ? "holds" : "MISSED");
+        } else if (goal.held == Held::Floor) {
+            verdict = QStringLiteral("%1× the least it can cost").arg(ratio, 0, 'f', 1);
         } else {
             verdict = QStringLiteral("%1× faster").arg(1 / ratio, 0, 'f', 1);
         }

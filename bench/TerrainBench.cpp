@@ -6,6 +6,7 @@
 #include "RunBenchmarks.h"
 
 #include "terrain/TerrainData.h"
+#include "terrain/VectorClones.h"
 
 #include <QImage>
 
@@ -139,6 +140,31 @@ void CopyImageBench(benchmark::State &state)
     }
 }
 
+// The least that water can cost: reading its three images and writing one, the shade where the
+// ground is above the level, no tint worked out.
+VECTOR_CLONES void SelectRow(
+    const quint32 *ground, const quint32 *shade, quint32 *out, int width, quint32 level)
+{
+    for (int x = 0; x < width; ++x)
+        out[x] = (ground[x] & 0xff0000u) > level << 16 ? shade[x] : out[x] & 0xff000000u;
+}
+
+void SelectBench(benchmark::State &state)
+{
+    ViewerImages images;
+    quint32 level = 0;
+    for (auto _ : state) {
+        level = (level + 1) & 255;
+        for (int y = 0; y < ViewerSide; ++y) {
+            SelectRow(reinterpret_cast<const quint32 *>(images.base.constScanLine(y)),
+                reinterpret_cast<const quint32 *>(images.relief.constScanLine(y)),
+                reinterpret_cast<quint32 *>(images.display.scanLine(y)), ViewerSide, level);
+        }
+        benchmark::DoNotOptimize(images.display.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
 } // namespace
 
 BENCHMARK(ApplyWaterBench)
@@ -148,6 +174,7 @@ BENCHMARK(ApplyWaterBench)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(ApplyReliefBench)->Name("shading/ApplyRelief")->Unit(benchmark::kMicrosecond);
 BENCHMARK(CopyImageBench)->Name("shading/copy")->Unit(benchmark::kMicrosecond);
+BENCHMARK(SelectBench)->Name("shading/water's reads and write")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

@@ -4,6 +4,7 @@
 // vector units common x86-64 processors have.
 
 #include "TerrainData.h"
+#include "VectorClones.h"
 
 #include <QImage>
 
@@ -11,13 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-// Each clone computes the same integers; the loader picks the widest the processor has.
-#define VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define VECTOR_CLONES
-#endif
 
 namespace {
 
