@@ -29,8 +29,9 @@ float LevelToAltitude(int level, int baseHeight, int heightScale);
 // True for a regular file of exactly 257 × 257 bytes.
 bool IsRawTerrain(const QString &path);
 
-// Draw a terrain as grey levels over the whole target (Format_RGB32, Format_BGR888 or
-// Format_Grayscale8), nearest-neighbour scaled. What cannot be read counts as zero bytes.
+// Draw a terrain as grey levels over the whole target, nearest-neighbour scaled. 8-bit grey and
+// 24- and 32-bit RGB targets are drawn into directly, others through a copy. What cannot be read
+// counts as zero bytes.
 void DrawTerTerrain(const QString &path, TerrainHeader &header, QImage &target);
 void DrawRawTerrain(const QString &path, TerrainHeader &header, QImage &target, bool flip);
 
