@@ -50,37 +50,35 @@ void MeasureDraw(benchmark::State &state, int side, const Draw &draw, const Draw
     state.counters["peak_extra_bytes"] = double(peak);
 }
 
-void RegisterDraws(int side, const char *what)
+// Registers a draw beside its reference, both drawing the same pixels.
+void RegisterBesideReference(const QString &name, int side, const Draw &ours, const Draw &reference)
 {
-    for (const int points : { 257, 1025, 4097, 8193 }) {
-        const QString name = QStringLiteral("%1/ter%2").arg(QLatin1String(what)).arg(points);
-        const Draw ours = [points](QImage &target) {
-            TerrainHeader header {};
-            DrawTerTerrain(benchfixtures::Terrain(points), header, target);
-        };
-        const Draw reference = [points](QImage &target) {
-            ReferenceDrawTer(benchfixtures::Terrain(points), target);
-        };
-        benchmark::RegisterBenchmark(name.toUtf8().constData(), [=](benchmark::State &state) {
-            MeasureDraw(state, side, ours, reference);
-        })->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((name + QStringLiteral("/reference")).toUtf8().constData(),
-            [=](benchmark::State &state) { MeasureDraw(state, side, reference, reference); })
-            ->Unit(benchmark::kMicrosecond);
-    }
-    const QString name = QStringLiteral("%1/raw257").arg(QLatin1String(what));
-    const Draw ours = [](QImage &target) {
-        TerrainHeader header {};
-        DrawRawTerrain(benchfixtures::RawTerrain(), header, target, true);
-    };
-    const Draw reference
-        = [](QImage &target) { ReferenceDrawRaw(benchfixtures::RawTerrain(), target, true); };
     benchmark::RegisterBenchmark(name.toUtf8().constData(), [=](benchmark::State &state) {
         MeasureDraw(state, side, ours, reference);
     })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark((name + QStringLiteral("/reference")).toUtf8().constData(),
         [=](benchmark::State &state) { MeasureDraw(state, side, reference, reference); })
         ->Unit(benchmark::kMicrosecond);
+}
+
+void RegisterDraws(int side, const char *what)
+{
+    for (const int points : { 257, 1025, 4097, 8193 }) {
+        RegisterBesideReference(
+            QStringLiteral("%1/ter%2").arg(QLatin1String(what)).arg(points), side,
+            [points](QImage &target) {
+                TerrainHeader header {};
+                DrawTerTerrain(benchfixtures::Terrain(points), header, target);
+            },
+            [points](QImage &target) { ReferenceDrawTer(benchfixtures::Terrain(points), target); });
+    }
+    RegisterBesideReference(
+        QStringLiteral("%1/raw257").arg(QLatin1String(what)), side,
+        [](QImage &target) {
+            TerrainHeader header {};
+            DrawRawTerrain(benchfixtures::RawTerrain(), header, target, true);
+        },
+        [](QImage &target) { ReferenceDrawRaw(benchfixtures::RawTerrain(), target, true); });
 }
 
 // The viewer's three images for a 1025² terrain, as the viewer makes them.

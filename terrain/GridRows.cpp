@@ -34,7 +34,7 @@ const char *GridRows::span(int row)
 {
     while (m_asked < m_rows.size() && m_rows[m_asked] < row)
         ++m_asked;
-    if (m_asked >= m_batchEnd || m_asked < m_batchFirst)
+    if (m_asked >= m_batchEnd)
         readBatch(m_asked);
     return m_buffer.data() + m_spanAt[m_asked - m_batchFirst];
 }

@@ -20,6 +20,14 @@ quint32 Red(quint32 pixel)
     return (pixel >> 16) & 0xffu;
 }
 
+// A relief pixel over the old one's fourth byte: the lower of the two levels a and c, moved by
+// shift (strength × (c - a), rounded) and limited to 0..255.
+quint32 ReliefPixel(quint32 old, int a, int c, int shift)
+{
+    const auto level = quint32(std::clamp(std::min(a, c) + shift, 0, 255));
+    return (old & 0xff000000u) | level * 0x010101u;
+}
+
 // One row of relief: out[j] shades here[j] by its difference with above[j + 1], up and to the
 // right. The shift is strength × difference rounded to nearest, ties to even; the product of a
 // float and a difference of at most 255 is exact in a double, and adding and taking away 1.5 × 2^52
@@ -32,8 +40,7 @@ VECTOR_CLONES void ReliefRow(
         const int a = int(Red(above[j + 1]));
         const int c = int(Red(here[j]));
         const int shift = int((double(c - a) * strength + Rounder) - Rounder);
-        const auto level = quint32(std::clamp(std::min(a, c) + shift, 0, 255));
-        out[j] = (out[j] & 0xff000000u) | level * 0x010101u;
+        out[j] = ReliefPixel(out[j], a, c, shift);
     }
 }
 
@@ -67,8 +74,7 @@ VECTOR_CLONES void ReliefRowExact(
         const int product = (c - a) * strength.numerator;
         const int oddQuotient = (product >> strength.exponent) & 1;
         const int shift = (product + belowHalf + oddQuotient) >> strength.exponent;
-        const auto level = quint32(std::clamp(std::min(a, c) + shift, 0, 255));
-        out[j] = (out[j] & 0xff000000u) | level * 0x010101u;
+        out[j] = ReliefPixel(out[j], a, c, shift);
     }
 }
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-// A descriptor of the regular file at path and its size, or -1 for anything else.
-int OpenRegularFile(const QString &path, qint64 &size)
+// A descriptor of the regular file at path, or -1 for anything else.
+int OpenRegularFile(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -21,7 +21,6 @@ int OpenRegularFile(const QString &path, qint64 &size)
         ::close(fd);
         return -1;
     }
-    size = status.st_size;
     return fd;
 }
 
@@ -29,8 +28,7 @@ int OpenRegularFile(const QString &path, qint64 &size)
 
 void OpenTerrainFile(const QString &path, QFile &file)
 {
-    qint64 size = 0;
-    const int fd = OpenRegularFile(path, size);
+    const int fd = OpenRegularFile(path);
     if (fd >= 0 && !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         ::close(fd);
 }
@@ -47,11 +45,8 @@ bool IsRawTerrainAt(int folder, const char *name)
 }
 
 TerrainFileReader::TerrainFileReader(const QString &path)
+    : m_fd(OpenRegularFile(path))
 {
-    qint64 size = 0;
-    m_fd = OpenRegularFile(path, size);
-    if (m_fd >= 0)
-        m_size = size;
 }
 
 TerrainFileReader::~TerrainFileReader()

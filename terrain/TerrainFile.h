@@ -29,8 +29,6 @@ public:
     TerrainFileReader &operator=(const TerrainFileReader &) = delete;
 
     bool isOpen() const { return m_fd >= 0; }
-    // The file's size in bytes when it was opened; 0 when it is not open.
-    qint64 size() const { return m_size; }
     // Reads size bytes from the given offset into buffer; bytes the file does not deliver are
     // zero.
     void readZeroFilled(qint64 offset, char *buffer, qint64 size) const;
@@ -39,5 +37,4 @@ public:
 
 private:
     int m_fd = -1;
-    qint64 m_size = 0;
 };
