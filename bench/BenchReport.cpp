@@ -38,6 +38,8 @@ const std::vector<Goal> Goals {
     { "thumbnail/ter4097", "thumbnail/ter4097/reference", Held::FasterBy, 100 },
     { "thumbnail/ter8193", "thumbnail/ter8193/reference", Held::FasterBy, 300 },
     { "thumbnail/raw257", "thumbnail/raw257/reference", Held::WithinTimes, 1 },
+    { "cold thumbnail/ter1025", "cold thumbnail/ter1025/pread", Held::NoGoal, 0 },
+    { "cold thumbnail/ter4097", "cold thumbnail/ter4097/pread", Held::NoGoal, 0 },
     { "viewer/ter257", "viewer/ter257/reference", Held::NoGoal, 0 },
     { "viewer/ter1025", "viewer/ter1025/reference", Held::NoGoal, 0 },
     { "viewer/ter4097", "viewer/ter4097/reference", Held::NoGoal, 0 },
@@ -50,8 +52,14 @@ const std::vector<Goal> Goals {
     { "scan/10000 entries", "scan/10000 entries/plain listing", Held::WithinTimes, 3 },
     { "browser/listing of 200 ter1025", "browser/listing of 200 ter1025/thumbnail draws alone",
         Held::WithinTimes, 1.5 },
-    { "thumbnailer/ter1025", "thumbnailer/ter1025/gdal_translate", Held::FasterBy, 5 },
-    { "thumbnailer/ter4097", "thumbnailer/ter4097/gdal_translate", Held::FasterBy, 5 },
+    { "thumbnailer/ter257", "thumbnailer/minimal process", Held::WithinTimes, 2 },
+    { "thumbnailer/ter257", "thumbnailer/ter257/gdal_translate", Held::FasterBy, 25 },
+    { "thumbnailer/ter1025", "thumbnailer/minimal process", Held::WithinTimes, 2 },
+    { "thumbnailer/ter1025", "thumbnailer/ter1025/gdal_translate", Held::FasterBy, 25 },
+    { "thumbnailer/ter4097", "thumbnailer/minimal process", Held::WithinTimes, 2 },
+    { "thumbnailer/ter4097", "thumbnailer/ter4097/gdal_translate", Held::FasterBy, 25 },
+    { "thumbnailer/raw257", "thumbnailer/minimal process", Held::WithinTimes, 2 },
+    { "thumbnailer/raw257", "thumbnailer/raw257/gdal_translate", Held::FasterBy, 25 },
 };
 constexpr double ThumbnailMemoryLimit = 1024 * 1024;
 

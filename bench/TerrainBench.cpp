@@ -5,15 +5,19 @@
 #include "ReferenceRasteriser.h"
 #include "RunBenchmarks.h"
 
+#include "terrain/PieceReads.h"
 #include "terrain/TerrainData.h"
-#include "terrain/VectorClones.h"
 
 #include <QImage>
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +85,40 @@ void RegisterDraws(int side, const char *what)
         [](QImage &target) { ReferenceDrawRaw(benchfixtures::RawTerrain(), target, true); });
 }
 
+// A thumbnail of a terrain that is not in the page cache, as when a folder is opened the first
+// time: the file's pages are dropped before each draw. The ring hands the disk all of a drawing's
+// reads at once; pread one after another.
+void ColdThumbnailBench(benchmark::State &state, int points, PieceReadPath path)
+{
+    const QString terrain = benchfixtures::Terrain(points);
+    const int fd = ::open(QFile::encodeName(terrain).constData(), O_RDONLY);
+    QImage target = Target(ThumbnailSide);
+    SetPieceReadPath(path);
+    for (auto _ : state) {
+        ::fdatasync(fd);
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        TerrainHeader header {};
+        DrawTerTerrain(terrain, header, target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+    SetPieceReadPath(PieceReadPath::Ring);
+    ::close(fd);
+}
+
+void RegisterColdThumbnails()
+{
+    for (const int points : { 1025, 4097 }) {
+        const QByteArray name = "cold thumbnail/ter" + QByteArray::number(points);
+        benchmark::RegisterBenchmark(name.constData(), ColdThumbnailBench, points, PieceReadPath::Ring)
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(
+            (name + "/pread").constData(), ColdThumbnailBench, points, PieceReadPath::Pread)
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
+
 // The viewer's three images for a 1025² terrain, as the viewer makes them.
 struct ViewerImages
 {
@@ -140,7 +178,7 @@ void CopyImageBench(benchmark::State &state)
 
 // The least that water can cost: reading its three images and writing one, the shade where the
 // ground is above the level, no tint worked out.
-VECTOR_CLONES void SelectRow(
+void SelectRow(
     const quint32 *ground, const quint32 *shade, quint32 *out, int width, quint32 level)
 {
     for (int x = 0; x < width; ++x)
@@ -178,5 +216,6 @@ int main(int argc, char **argv)
 {
     RegisterDraws(ThumbnailSide, "thumbnail");
     RegisterDraws(ViewerSide, "viewer");
+    RegisterColdThumbnails();
     return RunBenchmarks(argc, argv);
 }

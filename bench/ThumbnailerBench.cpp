@@ -1,4 +1,5 @@
-// orvanel-thumbnailer beside gdal_translate: the whole process, per file.
+// orvanel-thumbnailer as a file manager runs it, the whole process per file, beside the least a
+// process costs (a C program that does nothing) and beside gdal_translate making the same PNG.
 #include "Fixtures.h"
 #include "RunBenchmarks.h"
 
@@ -8,6 +9,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -15,8 +17,9 @@ extern char **environ;
 
 namespace {
 
-// Runs the command to its end, its output thrown away; false unless it succeeds.
-bool RunQuietly(const std::vector<QByteArray> &command)
+// Runs the command to its end, its output thrown away, and stores the most memory it held (in
+// KiB); false unless it succeeds.
+bool RunQuietly(const std::vector<QByteArray> &command, long &peakKiB)
 {
     std::vector<char *> argv;
     for (const QByteArray &argument : command)
@@ -30,46 +33,62 @@ bool RunQuietly(const std::vector<QByteArray> &command)
     const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    return !failed && waitpid(pid, &status, 0) == pid && WIFEXITED(status)
-        && WEXITSTATUS(status) == 0;
+    rusage usage {};
+    const bool ended = !failed && wait4(pid, &status, 0, &usage) == pid;
+    peakKiB = usage.ru_maxrss;
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void MeasureCommand(benchmark::State &state, const std::vector<QByteArray> &command)
 {
-    if (!RunQuietly(command)) {
+    long peakKiB = 0;
+    if (!RunQuietly(command, peakKiB)) {
         state.SkipWithError(("cannot run " + command.front()).constData());
         return;
     }
     for (auto _ : state)
-        RunQuietly(command);
+        RunQuietly(command, peakKiB);
+    state.counters["peak_rss_kib"] = double(peakKiB);
 }
 
-void Register(int points)
+void RegisterCommand(const QByteArray &name, const std::vector<QByteArray> &command)
 {
-    const QByteArray input = QFile::encodeName(benchfixtures::Terrain(points));
+    benchmark::RegisterBenchmark(
+        name.constData(), [=](benchmark::State &state) { MeasureCommand(state, command); })
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+void Register(const QByteArray &name, const QString &inputPath)
+{
+    const QByteArray input = QFile::encodeName(inputPath);
     const QByteArray output = input + ".png";
-    const QByteArray name = "thumbnailer/ter" + QByteArray::number(points);
-    benchmark::RegisterBenchmark(name.constData(),
-        [=](benchmark::State &state) {
-            MeasureCommand(state, { THUMBNAILER_PATH, "-s", "64", input, output });
-        })
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((name + "/gdal_translate").constData(),
-        [=](benchmark::State &state) {
-            MeasureCommand(state,
-                { "gdal_translate", "-q", "-of", "PNG", "-outsize", "64", "64", "-r", "nearest",
-                    input, output });
-        })
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+    RegisterCommand("thumbnailer/" + name, { THUMBNAILER_PATH, "-s", "256", input, output });
+    RegisterCommand("thumbnailer/" + name + "/gdal_translate",
+        { "gdal_translate", "-q", "-of", "PNG", "-outsize", "256", "256", "-r", "nearest", input,
+            output });
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    Register(1025);
-    Register(4097);
+    RegisterCommand("thumbnailer/minimal process", { MINIMAL_PROCESS_PATH });
+    for (const int points : { 257, 1025, 4097 })
+        Register("ter" + QByteArray::number(points), benchfixtures::Terrain(points));
+    // gdal_translate reads a raw heightmap as a headerless 8-bit grid through a VRT-like
+    // description: its own ENVI header beside a copy of the file.
+    const QString raw = benchfixtures::RawTerrain();
+    const QString rawWithHeader = raw + QStringLiteral(".bil");
+    QFile::copy(raw, rawWithHeader);
+    QFile header(raw + QStringLiteral(".hdr"));
+    if (header.open(QIODevice::WriteOnly))
+        header.write("BYTEORDER I\nLAYOUT BIL\nNROWS 257\nNCOLS 257\nNBANDS 1\nNBITS 8\n");
+    header.close();
+    RegisterCommand("thumbnailer/raw257", { THUMBNAILER_PATH, "-s", "256", QFile::encodeName(raw),
+                                              QFile::encodeName(raw) + ".png" });
+    RegisterCommand("thumbnailer/raw257/gdal_translate",
+        { "gdal_translate", "-q", "-of", "PNG", "-outsize", "256", "256", "-r", "nearest",
+            QFile::encodeName(rawWithHeader), QFile::encodeName(raw) + ".png" });
     return RunBenchmarks(argc, argv);
 }

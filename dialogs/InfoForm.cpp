@@ -4,7 +4,7 @@
 
 #include "dialogs/CentreOnScreen.h"
 #include "dialogs/NumberText.h"
-#include "terrain/TerrainFile.h"
+#include "terrain/TerrainPath.h"
 
 #include <QFile>
 #include <QKeyEvent>

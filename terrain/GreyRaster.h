@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <cstddef>
 
 // Pixels that grey levels are drawn into: width × height of them, rows bytesPerLine apart.
 struct GreyRaster
@@ -8,9 +8,9 @@ struct GreyRaster
     // One byte per pixel; three equal bytes; a 32-bit 0xffLLLLLL, as QImage's RGB32 holds it.
     enum class Layout { Grey8, Grey24, Rgb32 };
 
-    uchar *bits = nullptr;
+    unsigned char *bits = nullptr;
     int width = 0;
     int height = 0;
-    qsizetype bytesPerLine = 0;
+    std::ptrdiff_t bytesPerLine = 0;
     Layout layout = Layout::Grey8;
 };

@@ -6,16 +6,16 @@ namespace {
 
 // Rows closer than this are read as one piece with the bytes between them: a read of a piece
 // costs about as much as copying this many bytes more.
-constexpr qint64 NearbyBytes = 16 * 1024;
+constexpr std::int64_t NearbyBytes = 16 * 1024;
 // The most bytes one batch reads, which bounds the buffer well under a megabyte.
-constexpr qint64 BatchBytes = 256 * 1024;
+constexpr std::int64_t BatchBytes = 256 * 1024;
 // The most separate pieces one batch reads.
 constexpr size_t BatchPieces = 64;
 
 } // namespace
 
-GridRows::GridRows(const TerrainFileReader &file, qint64 dataOffset, qint64 rowBytes,
-    qint64 spanOffset, qint64 spanBytes, std::vector<int> rows)
+GridRows::GridRows(const TerrainFileReader &file, std::int64_t dataOffset, std::int64_t rowBytes,
+    std::int64_t spanOffset, std::int64_t spanBytes, std::vector<int> rows)
     : m_file(file)
     , m_dataOffset(dataOffset)
     , m_rowBytes(rowBytes)
@@ -25,7 +25,7 @@ GridRows::GridRows(const TerrainFileReader &file, qint64 dataOffset, qint64 rowB
 {
 }
 
-qint64 GridRows::spanStart(size_t index) const
+std::int64_t GridRows::spanStart(size_t index) const
 {
     return m_dataOffset + m_rows[index] * m_rowBytes + m_spanOffset;
 }
@@ -44,16 +44,16 @@ void GridRows::readBatch(size_t first)
     // Plan the pieces first, with offsets into the buffer, then size the buffer and read.
     m_pieces.clear();
     m_spanAt.clear();
-    qint64 used = 0;
+    std::int64_t used = 0;
     size_t next = first;
     while (next < m_rows.size() && m_pieces.size() < BatchPieces) {
-        const qint64 start = spanStart(next);
+        const std::int64_t start = spanStart(next);
         size_t last = next;
         while (last + 1 < m_rows.size()
             && (m_rows[last + 1] - m_rows[last]) * m_rowBytes <= NearbyBytes
             && used + spanStart(last + 1) + m_spanBytes - start <= BatchBytes)
             ++last;
-        const qint64 size = spanStart(last) + m_spanBytes - start;
+        const std::int64_t size = spanStart(last) + m_spanBytes - start;
         if (used + size > BatchBytes && !m_pieces.empty())
             break;
         m_pieces.push_back({ start, nullptr, size });
@@ -64,7 +64,7 @@ void GridRows::readBatch(size_t first)
     }
     if (m_buffer.size() < size_t(used))
         m_buffer.resize(size_t(used));
-    qint64 at = 0;
+    std::int64_t at = 0;
     for (FilePiece &piece : m_pieces) {
         piece.buffer = m_buffer.data() + at;
         at += piece.size;

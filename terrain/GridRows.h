@@ -2,6 +2,7 @@
 
 #include "TerrainFile.h"
 
+#include <cstdint>
 #include <vector>
 
 // Reads the rows of a terrain file's grid that a drawing asks for, and of each only the bytes from
@@ -14,8 +15,8 @@ public:
     // The grid starts at dataOffset and has rows of rowBytes bytes. The drawing takes the
     // spanBytes bytes that start spanOffset bytes into each row it asks for; rows lists those rows
     // in increasing order, the order in which it asks for them.
-    GridRows(const TerrainFileReader &file, qint64 dataOffset, qint64 rowBytes, qint64 spanOffset,
-        qint64 spanBytes, std::vector<int> rows);
+    GridRows(const TerrainFileReader &file, std::int64_t dataOffset, std::int64_t rowBytes, std::int64_t spanOffset,
+        std::int64_t spanBytes, std::vector<int> rows);
 
     // The span of grid row `row`, the next of the rows given; valid until the next call. Bytes the
     // file does not hold are zero.
@@ -24,14 +25,14 @@ public:
 private:
     // Reads the rows from m_rows[first] on that one batch holds.
     void readBatch(size_t first);
-    qint64 spanStart(size_t index) const;
+    std::int64_t spanStart(size_t index) const;
 
     const TerrainFileReader &m_file;
-    qint64 m_dataOffset, m_rowBytes, m_spanOffset, m_spanBytes;
+    std::int64_t m_dataOffset, m_rowBytes, m_spanOffset, m_spanBytes;
     std::vector<int> m_rows;
     size_t m_asked = 0; // index in m_rows of the row asked for last
     size_t m_batchFirst = 0, m_batchEnd = 0; // the rows the buffer holds
-    std::vector<qint64> m_spanAt; // where in the buffer each row of the batch starts
+    std::vector<std::int64_t> m_spanAt; // where in the buffer each row of the batch starts
     std::vector<FilePiece> m_pieces;
     std::vector<char> m_buffer;
 };

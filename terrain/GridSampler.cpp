@@ -13,9 +13,9 @@ std::vector<int> NearestSources(int tCount, int sCount)
     return sources;
 }
 
-void WriteGreyRow(const GreyRaster &target, int y, const uchar *levels)
+void WriteGreyRow(const GreyRaster &target, int y, const unsigned char *levels)
 {
-    uchar *line = target.bits + y * target.bytesPerLine;
+    unsigned char *line = target.bits + y * target.bytesPerLine;
     switch (target.layout) {
     case GreyRaster::Layout::Grey8:
         std::copy(levels, levels + target.width, line);
@@ -25,7 +25,7 @@ void WriteGreyRow(const GreyRaster &target, int y, const uchar *levels)
             line[0] = line[1] = line[2] = levels[x];
         break;
     case GreyRaster::Layout::Rgb32: {
-        auto *pixels = reinterpret_cast<quint32 *>(line);
+        auto *pixels = reinterpret_cast<std::uint32_t *>(line);
         for (int x = 0; x < target.width; ++x)
             pixels[x] = 0xff000000u | levels[x] * 0x010101u;
         break;

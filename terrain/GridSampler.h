@@ -2,20 +2,21 @@
 
 #include "GreyRaster.h"
 
+#include <cstdint>
 #include <vector>
 
 // Nearest-neighbour sampling: target coordinate t of tCount takes the source coordinate under
 // the centre of t. Equal counts map every coordinate onto itself.
 inline int NearestSource(int t, int tCount, int sCount)
 {
-    return int((2 * qint64(t) + 1) * sCount / (2 * qint64(tCount)));
+    return int((2 * std::int64_t(t) + 1) * sCount / (2 * std::int64_t(tCount)));
 }
 
 // The distinct source coordinates that targets 0 .. tCount - 1 take, in increasing order.
 std::vector<int> NearestSources(int tCount, int sCount);
 
 // Writes one row of grey levels into the target.
-void WriteGreyRow(const GreyRaster &target, int y, const uchar *levels);
+void WriteGreyRow(const GreyRaster &target, int y, const unsigned char *levels);
 
 // Fills the whole target with a grid of gridWidth × gridHeight grey levels, scaled by the
 // nearest-neighbour rule. Only the grid rows and columns that the target shows are asked for:
@@ -34,7 +35,7 @@ void DrawNearest(
     std::vector<int> columns(size_t(width), 0);
     for (int x = 0; x < width; ++x)
         columns[size_t(x)] = NearestSource(x, width, gridWidth);
-    std::vector<uchar> levels(size_t(width), 0);
+    std::vector<unsigned char> levels(size_t(width), 0);
 
     int loadedRow = -1;
     for (int step = 0; step < height; ++step) {

@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <unistd.h>
 
 namespace {
 
 constexpr size_t RingEntries = 64;
+
+std::atomic<PieceReadPath> ChosenReadPath { PieceReadPath::Ring };
 
 // This thread's io_uring, set up on its first use. A kernel may refuse one (too old, or
 // forbidden to this process); the reads then all go through pread.
@@ -30,14 +34,14 @@ public:
 
     // Reads up to RingEntries pieces and stores how many bytes each delivered. Every read that
     // went to the kernel has completed when this returns. A ring that fails is closed for good.
-    void read(int fd, std::span<const FilePiece> pieces, qint64 *delivered)
+    void read(int fd, std::span<const FilePiece> pieces, std::int64_t *delivered)
     {
         if (!m_usable)
             return;
         for (size_t i = 0; i < pieces.size(); ++i) {
             io_uring_sqe *entry = io_uring_get_sqe(&m_ring);
             io_uring_prep_read(
-                entry, fd, pieces[i].buffer, unsigned(pieces[i].size), quint64(pieces[i].offset));
+                entry, fd, pieces[i].buffer, unsigned(pieces[i].size), std::uint64_t(pieces[i].offset));
             io_uring_sqe_set_data64(entry, i);
         }
         int submitted = 0;
@@ -78,9 +82,9 @@ private:
 
 // Reads what is left of a piece after its first `delivered` bytes, and zeroes what the file does
 // not hold.
-void ReadRestZeroFilled(int fd, const FilePiece &piece, qint64 delivered)
+void ReadRestZeroFilled(int fd, const FilePiece &piece, std::int64_t delivered)
 {
-    qint64 filled = std::clamp<qint64>(delivered, 0, piece.size);
+    std::int64_t filled = std::clamp<std::int64_t>(delivered, 0, piece.size);
     while (fd >= 0 && filled < piece.size) {
         const ssize_t got = ::pread(
             fd, piece.buffer + filled, size_t(piece.size - filled), piece.offset + filled);
@@ -97,14 +101,20 @@ void ReadRestZeroFilled(int fd, const FilePiece &piece, qint64 delivered)
 
 void ReadPiecesZeroFilled(int fd, std::span<const FilePiece> pieces)
 {
-    std::array<qint64, RingEntries> delivered {};
+    std::array<std::int64_t, RingEntries> delivered {};
+    const bool ring = ChosenReadPath.load(std::memory_order_relaxed) == PieceReadPath::Ring;
     for (size_t first = 0; first < pieces.size(); first += RingEntries) {
         const auto batch = pieces.subspan(first, std::min(RingEntries, pieces.size() - first));
         delivered.fill(0);
         // One piece costs one call either way.
-        if (fd >= 0 && batch.size() > 1)
+        if (ring && fd >= 0 && batch.size() > 1)
             Ring::ofThisThread().read(fd, batch, delivered.data());
         for (size_t i = 0; i < batch.size(); ++i)
             ReadRestZeroFilled(fd, batch[i], delivered[i]);
     }
+}
+
+void SetPieceReadPath(PieceReadPath path)
+{
+    ChosenReadPath.store(path, std::memory_order_relaxed);
 }

@@ -1,19 +1,17 @@
 #pragma once
 
-#include <QtGlobal>
+#include "TerrainFile.h"
 
 #include <span>
 
-// A piece of a file to read: size bytes from offset into buffer.
-struct FilePiece
-{
-    qint64 offset;
-    char *buffer;
-    qint64 size;
-};
-
 // Reads every piece of the open file fd; bytes the file does not deliver are zero. Many pieces go
 // to the kernel together through this thread's io_uring, so that reading them costs about one
-// system call rather than one each. What the ring cannot read (where the kernel offers none, or a
-// read comes back short or failed) is read with pread.
+// system call rather than one each, and a disk gets them all at once rather than one after
+// another (for files not in the page cache that is several times faster). What the ring cannot
+// read (where the kernel offers none, or a read comes back short or failed) is read with pread.
 void ReadPiecesZeroFilled(int fd, std::span<const FilePiece> pieces);
+
+// Which way pieces are read: through the ring where the kernel offers one (the default), or
+// with pread alone, so that tests and benchmarks can run each way on any machine.
+enum class PieceReadPath { Ring, Pread };
+void SetPieceReadPath(PieceReadPath path);

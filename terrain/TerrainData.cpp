@@ -1,10 +1,14 @@
-// The rasterisers' image side: they draw into an image's own pixels where its format allows, and
-// into a 32-bit copy that is converted back where it does not.
+// The terrain unit's Qt face over terrain_core: header values from a QIODevice, and the
+// rasterisers drawing into an image's own pixels where its format allows, and into a 32-bit copy
+// that is converted back where it does not.
 #include "TerrainData.h"
 
 #include "ImageRaster.h"
+#include "TerrainFile.h"
+#include "TerrainPath.h"
 #include "TerrainRaster.h"
 
+#include <QIODevice>
 #include <QImage>
 
 namespace {
@@ -24,12 +28,32 @@ template <typename Draw> void DrawInto(QImage &target, Draw draw)
 
 } // namespace
 
+int ReadTerrainHeader(QIODevice &file, TerrainHeader &header)
+{
+    uchar block[HeaderBlockSize] = {};
+    for (qint64 filled = 0; file.isReadable() && filled < HeaderBlockSize;) {
+        const qint64 got
+            = file.read(reinterpret_cast<char *>(block) + filled, HeaderBlockSize - filled);
+        if (got <= 0)
+            break;
+        filled += got;
+    }
+    return ParseHeaderBlock(block, header);
+}
+
+bool IsRawTerrain(const QString &path)
+{
+    return IsRawTerrainFile(TerrainPath(path));
+}
+
 void DrawTerTerrain(const QString &path, TerrainHeader &header, QImage &target)
 {
-    DrawInto(target, [&](const GreyRaster &raster) { DrawTerRaster(path, header, raster); });
+    const std::filesystem::path file = TerrainPath(path);
+    DrawInto(target, [&](const GreyRaster &raster) { DrawTerRaster(file, header, raster); });
 }
 
 void DrawRawTerrain(const QString &path, TerrainHeader &header, QImage &target, bool flip)
 {
-    DrawInto(target, [&](const GreyRaster &raster) { DrawRawRaster(path, header, raster, flip); });
+    const std::filesystem::path file = TerrainPath(path);
+    DrawInto(target, [&](const GreyRaster &raster) { DrawRawRaster(file, header, raster, flip); });
 }

@@ -1,5 +1,6 @@
 #include "TerrainFile.h"
 
+#include "PieceReads.h"
 #include "TerrainFormat.h"
 
 #include <fcntl.h>
@@ -9,9 +10,9 @@
 namespace {
 
 // A descriptor of the regular file at path, or -1 for anything else.
-int OpenRegularFile(const QString &path)
+int OpenRegularFile(const std::filesystem::path &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
     struct stat status
@@ -26,11 +27,9 @@ int OpenRegularFile(const QString &path)
 
 } // namespace
 
-void OpenTerrainFile(const QString &path, QFile &file)
+bool IsRawTerrainFile(const std::filesystem::path &path)
 {
-    const int fd = OpenRegularFile(path);
-    if (fd >= 0 && !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        ::close(fd);
+    return IsRawTerrainAt(AT_FDCWD, path.c_str());
 }
 
 bool IsRawTerrainAt(int folder, const char *name)
@@ -40,28 +39,27 @@ bool IsRawTerrainAt(int folder, const char *name)
     {
     };
     return ::fstatat(folder, name, &status, 0) == 0 && S_ISREG(status.st_mode)
-        && status.st_size == qint64(RawSide) * RawSide
-        && ::faccessat(folder, name, R_OK, AT_EACCESS) == 0;
+        && status.st_size == RawFileSize && ::faccessat(folder, name, R_OK, AT_EACCESS) == 0;
 }
 
-TerrainFileReader::TerrainFileReader(const QString &path)
-    : m_fd(OpenRegularFile(path))
+TerrainFileReader::TerrainFileReader(const std::filesystem::path &path)
+    : m_file(OpenRegularFile(path))
 {
 }
 
 TerrainFileReader::~TerrainFileReader()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    if (isOpen())
+        ::close(int(m_file));
 }
 
-void TerrainFileReader::readZeroFilled(qint64 offset, char *buffer, qint64 size) const
+void TerrainFileReader::readZeroFilled(std::int64_t offset, char *buffer, std::int64_t size) const
 {
     const FilePiece piece { offset, buffer, size };
-    ReadPiecesZeroFilled(m_fd, { &piece, 1 });
+    ReadPiecesZeroFilled(int(m_file), { &piece, 1 });
 }
 
 void TerrainFileReader::readZeroFilled(std::span<const FilePiece> pieces) const
 {
-    ReadPiecesZeroFilled(m_fd, pieces);
+    ReadPiecesZeroFilled(int(m_file), pieces);
 }

@@ -1,40 +1,46 @@
 #pragma once
 
-#include "PieceReads.h"
-
-#include <QFile>
-
+#include <cstdint>
+#include <filesystem>
 #include <span>
 
-// Opens a terrain file for reading. Only regular files are opened, and the open never waits (a
-// named pipe or a device called x.ter would otherwise block); anything else leaves the file
-// closed, so that every read of it delivers nothing.
-void OpenTerrainFile(const QString &path, QFile &file);
+// A piece of a file to read: size bytes from offset into buffer.
+struct FilePiece
+{
+    std::int64_t offset;
+    char *buffer;
+    std::int64_t size;
+};
 
-// True for a regular file of exactly 257 × 257 bytes that this process may open for reading. The
-// file is `name` in the open folder `folder`, which a folder scan names relative to the folder it
-// lists, since looking up a whole path again costs more than the check itself; AT_FDCWD for the
-// working folder or an absolute name.
+// True for a regular file of exactly 257 × 257 bytes that this process may open for reading.
+bool IsRawTerrainFile(const std::filesystem::path &path);
+
+#ifndef _WIN32
+// The same for the entry `name` of the open folder `folder`: a folder scan names files relative
+// to the folder it lists, since looking up a whole path again costs more than the check itself.
 bool IsRawTerrainAt(int folder, const char *name);
+#endif
 
-// A terrain file open for reading by the rasterisers, on the same terms as OpenTerrainFile, and
-// closed when this goes. Reads go straight to the file at an offset: no buffer of its own, no
-// position, so a rasteriser reads the bytes it needs and nothing around them.
+// A terrain file open for reading, closed when this goes. Only regular files are opened, and the
+// open never waits (a named pipe or a device called x.ter would otherwise block); anything else
+// leaves the reader closed, so that every read delivers nothing. Reads go straight to the file at
+// an offset: no buffer of its own, no position, so a rasteriser reads the bytes it needs and
+// nothing around them.
 class TerrainFileReader
 {
 public:
-    explicit TerrainFileReader(const QString &path);
+    explicit TerrainFileReader(const std::filesystem::path &path);
     ~TerrainFileReader();
     TerrainFileReader(const TerrainFileReader &) = delete;
     TerrainFileReader &operator=(const TerrainFileReader &) = delete;
 
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_file != -1; }
     // Reads size bytes from the given offset into buffer; bytes the file does not deliver are
     // zero.
-    void readZeroFilled(qint64 offset, char *buffer, qint64 size) const;
-    // Reads every piece the same way, many in about one system call.
+    void readZeroFilled(std::int64_t offset, char *buffer, std::int64_t size) const;
+    // Reads every piece the same way; on Linux many at once, in about one system call.
     void readZeroFilled(std::span<const FilePiece> pieces) const;
 
 private:
-    int m_fd = -1;
+    std::intptr_t m_file = -1; // a descriptor, or on Windows a HANDLE; -1 when not open
 };

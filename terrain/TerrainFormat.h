@@ -1,11 +1,28 @@
 #pragma once
 
-#include "TerrainData.h"
+#include <cstdint>
+
+// The header values of a Terragen terrain file that Orvanel reads or shows.
+struct TerrainHeader
+{
+    std::uint16_t Size, XPts, YPts;
+    float ScalX, ScalY, ScalZ, CRad;
+    std::uint32_t Crvm;
+    std::int16_t HeightScale, BaseHeight;
+};
 
 // A terrain file's header is read from its first 128 bytes.
 constexpr int HeaderBlockSize = 128;
 // Raw heightmaps are always 257 × 257 bytes, one grey level each.
 constexpr int RawSide = 257;
+constexpr std::int64_t RawFileSize = std::int64_t(RawSide) * RawSide;
+
+// Offset just past the first occurrence of a 4-byte marker that starts at offsets 9 to 124 of a
+// 128-byte header block (13 to 128), or 0 when there is none.
+int FindMarker(const unsigned char *block, const char *marker);
 
 // Fills the header from a header block and returns the offset of the elevation grid.
-int ParseHeaderBlock(const uchar *block, TerrainHeader &header);
+int ParseHeaderBlock(const unsigned char *block, TerrainHeader &header);
+
+// The altitude that a grey level of a drawn terrain stands for.
+float LevelToAltitude(int level, int baseHeight, int heightScale);

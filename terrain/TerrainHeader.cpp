@@ -1,42 +1,37 @@
 #include "TerrainFormat.h"
 
-#include "TerrainFile.h"
-
-#include <QIODevice>
-
-#include <fcntl.h>
-
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace {
 
 // Copies width value bytes that start at offset p of the block; those past its end read as zero.
-template <size_t width> std::array<uchar, width> ValueBytes(const uchar *block, int p)
+template <std::size_t width> std::array<unsigned char, width> ValueBytes(const unsigned char *block, int p)
 {
-    std::array<uchar, width> bytes {};
-    for (size_t i = 0; i < width && p + int(i) < HeaderBlockSize; ++i)
+    std::array<unsigned char, width> bytes {};
+    for (std::size_t i = 0; i < width && p + int(i) < HeaderBlockSize; ++i)
         bytes[i] = block[p + int(i)];
     return bytes;
 }
 
-quint16 U16(const uchar *b)
+std::uint16_t U16(const unsigned char *b)
 {
-    return quint16(b[0] | b[1] << 8);
+    return std::uint16_t(b[0] | b[1] << 8);
 }
-quint32 U32(const uchar *b)
+std::uint32_t U32(const unsigned char *b)
 {
-    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
 }
-float F32(const uchar *b)
+float F32(const unsigned char *b)
 {
     return std::bit_cast<float>(U32(b));
 }
 
 } // namespace
 
-int FindMarker(const uchar *block, const char *marker)
+int FindMarker(const unsigned char *block, const char *marker)
 {
     for (int i = 9; i <= 124; ++i) {
         if (std::memcmp(block + i, marker, 4) == 0)
@@ -45,7 +40,7 @@ int FindMarker(const uchar *block, const char *marker)
     return 0;
 }
 
-int ParseHeaderBlock(const uchar *block, TerrainHeader &header)
+int ParseHeaderBlock(const unsigned char *block, TerrainHeader &header)
 {
     if (const int p = FindMarker(block, "SIZE"))
         header.Size = U16(ValueBytes<2>(block, p).data());
@@ -55,11 +50,11 @@ int ParseHeaderBlock(const uchar *block, TerrainHeader &header)
     if (const int p = FindMarker(block, "XPTS"))
         header.XPts = U16(ValueBytes<2>(block, p).data());
     else
-        header.XPts = quint16(header.Size + 1);
+        header.XPts = std::uint16_t(header.Size + 1);
     if (const int p = FindMarker(block, "YPTS"))
         header.YPts = U16(ValueBytes<2>(block, p).data());
     else
-        header.YPts = quint16(header.Size + 1);
+        header.YPts = std::uint16_t(header.Size + 1);
     if (const int p = FindMarker(block, "SCAL")) {
         const auto value = ValueBytes<12>(block, p);
         header.ScalX = F32(value.data());
@@ -79,8 +74,8 @@ int ParseHeaderBlock(const uchar *block, TerrainHeader &header)
     const int altw = FindMarker(block, "ALTW");
     if (altw) {
         const auto value = ValueBytes<4>(block, altw);
-        header.HeightScale = qint16(U16(value.data()));
-        header.BaseHeight = qint16(U16(value.data() + 2));
+        header.HeightScale = std::int16_t(U16(value.data()));
+        header.BaseHeight = std::int16_t(U16(value.data() + 2));
     } else {
         header.HeightScale = 1;
         header.BaseHeight = 0;
@@ -89,26 +84,8 @@ int ParseHeaderBlock(const uchar *block, TerrainHeader &header)
     return altw + 4;
 }
 
-int ReadTerrainHeader(QIODevice &file, TerrainHeader &header)
-{
-    uchar block[HeaderBlockSize] = {};
-    for (qint64 filled = 0; file.isReadable() && filled < HeaderBlockSize;) {
-        const qint64 got
-            = file.read(reinterpret_cast<char *>(block) + filled, HeaderBlockSize - filled);
-        if (got <= 0)
-            break;
-        filled += got;
-    }
-    return ParseHeaderBlock(block, header);
-}
-
 float LevelToAltitude(int level, int baseHeight, int heightScale)
 {
-    const qint32 product = (level - 128) * 256 * heightScale;
+    const std::int32_t product = (level - 128) * 256 * heightScale;
     return float(product / 65536.0 + baseHeight);
-}
-
-bool IsRawTerrain(const QString &path)
-{
-    return IsRawTerrainAt(AT_FDCWD, QFile::encodeName(path).constData());
 }

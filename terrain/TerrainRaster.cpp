@@ -14,7 +14,7 @@ namespace {
 // dataOffset in the file. levelOf turns a point's last byte into its grey level. The grid rows
 // are read forward through the file, so its first row is drawn at the bottom when firstRowAtBottom.
 template <typename LevelOf>
-void DrawGrid(const TerrainFileReader &file, qint64 dataOffset, int gridWidth, int gridHeight,
+void DrawSampledGrid(const TerrainFileReader &file, std::int64_t dataOffset, int gridWidth, int gridHeight,
     int bytesPerPoint, bool firstRowAtBottom, const GreyRaster &target, LevelOf levelOf)
 {
     if (target.width <= 0 || target.height <= 0)
@@ -28,40 +28,40 @@ void DrawGrid(const TerrainFileReader &file, qint64 dataOffset, int gridWidth, i
         for (int &row : fileRows)
             row = gridHeight - 1 - row;
     }
-    GridRows rows(file, dataOffset, qint64(gridWidth) * bytesPerPoint,
-        qint64(firstColumn) * bytesPerPoint, qint64(lastColumn - firstColumn + 1) * bytesPerPoint,
+    GridRows rows(file, dataOffset, std::int64_t(gridWidth) * bytesPerPoint,
+        std::int64_t(firstColumn) * bytesPerPoint, std::int64_t(lastColumn - firstColumn + 1) * bytesPerPoint,
         std::move(fileRows));
     const int lastByte = bytesPerPoint - 1;
     DrawNearest(target, gridWidth, gridHeight, firstRowAtBottom,
-        [&](int imageRow, const std::vector<int> &columns, uchar *levels) {
+        [&](int imageRow, const std::vector<int> &columns, unsigned char *levels) {
             const int fileRow = firstRowAtBottom ? gridHeight - 1 - imageRow : imageRow;
             const char *span = rows.span(fileRow) + lastByte;
             for (size_t i = 0; i < columns.size(); ++i)
-                levels[i] = levelOf(uchar(span[(columns[i] - firstColumn) * bytesPerPoint]));
+                levels[i] = levelOf(std::uint8_t(span[(columns[i] - firstColumn) * bytesPerPoint]));
         });
 }
 
 } // namespace
 
-void DrawTerRaster(const QString &path, TerrainHeader &header, const GreyRaster &target)
+void DrawTerRaster(const std::filesystem::path &path, TerrainHeader &header, const GreyRaster &target)
 {
     const TerrainFileReader file(path);
-    uchar block[HeaderBlockSize];
+    unsigned char block[HeaderBlockSize];
     file.readZeroFilled(0, reinterpret_cast<char *>(block), HeaderBlockSize);
-    const qint64 dataOffset = ParseHeaderBlock(block, header);
+    const std::int64_t dataOffset = ParseHeaderBlock(block, header);
     if (header.XPts == 0 || header.YPts == 0)
         return;
     // The file's first row is the bottom row of the picture. The level of elevation e is
     // (e + 32768) div 256: the high byte of the little-endian value with its top bit inverted.
-    DrawGrid(file, dataOffset, header.XPts, header.YPts, 2, true, target,
-        [](uchar highByte) { return uchar(highByte ^ 0x80); });
+    DrawSampledGrid(file, dataOffset, header.XPts, header.YPts, 2, true, target,
+        [](unsigned char highByte) { return std::uint8_t(highByte ^ 0x80); });
 }
 
-void DrawRawRaster(const QString &path, TerrainHeader &header, const GreyRaster &target, bool flip)
+void DrawRawRaster(const std::filesystem::path &path, TerrainHeader &header, const GreyRaster &target, bool flip)
 {
     const TerrainFileReader file(path);
     // Flip puts the file's first row at the top; otherwise at the bottom.
-    DrawGrid(file, 0, RawSide, RawSide, 1, !flip, target, [](uchar level) { return level; });
+    DrawSampledGrid(file, 0, RawSide, RawSide, 1, !flip, target, [](unsigned char level) { return level; });
     header.HeightScale = 64;
     header.BaseHeight = 32;
     header.XPts = RawSide;

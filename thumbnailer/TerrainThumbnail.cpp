@@ -1,52 +1,63 @@
 #include "TerrainThumbnail.h"
 
-#include "terrain/TerrainData.h"
+#include "terrain/TerrainFile.h"
 #include "terrain/TerrainRaster.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-constexpr int RawSide = 257;
-constexpr qint64 RawFileSize = qint64(RawSide) * RawSide;
-const QByteArray TerrainIdentification = QByteArrayLiteral("TERRAGENTERRAIN ");
-// ReadTerrainHeader's grid offset when the header has no "ALTW".
-constexpr qint64 OffsetWithoutAltw = 4;
+constexpr char TerrainIdentification[] = "TERRAGENTERRAIN ";
+constexpr int IdentificationSize = sizeof TerrainIdentification - 1;
+// The grid offset that a header without "ALTW" gives.
+constexpr std::int64_t OffsetWithoutAltw = 4;
 
-GreyPicture BlackPicture(QSize size)
+GreyPicture BlackPicture(PictureSize size)
 {
-    return { size, QByteArray(qsizetype(size.width()) * size.height(), '\0') };
+    return { size.width, size.height, std::vector<unsigned char>(size_t(size.width) * size.height) };
 }
 
 GreyRaster RasterOf(GreyPicture &picture)
 {
-    return { reinterpret_cast<uchar *>(picture.levels.data()), picture.size.width(),
-        picture.size.height(), picture.size.width(), GreyRaster::Layout::Grey8 };
+    return { picture.levels.data(), picture.width, picture.height, picture.width,
+        GreyRaster::Layout::Grey8 };
 }
 
-GreyPicture TerThumbnail(const QString &path, QFile &file, int longer, QString &error)
+// An open descriptor, closed when this goes.
+struct Descriptor
+{
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+GreyPicture TerThumbnail(const std::filesystem::path &path, const unsigned char *block,
+    std::int64_t fileSize, int longer, std::string &error)
 {
     TerrainHeader header {};
-    file.seek(0);
-    const qint64 dataOffset = ReadTerrainHeader(file, header);
+    const std::int64_t dataOffset = ParseHeaderBlock(block, header);
     if (dataOffset == OffsetWithoutAltw) {
-        error = QStringLiteral("the terrain header has no ALTW chunk, so its grid cannot be found");
+        error = "the terrain header has no ALTW chunk, so its grid cannot be found";
         return {};
     }
+    const auto xPts = std::to_string(header.XPts);
+    const auto yPts = std::to_string(header.YPts);
     if (header.XPts == 0 || header.YPts == 0) {
-        error = QStringLiteral("the terrain has %1 × %2 points").arg(header.XPts).arg(header.YPts);
+        error = "the terrain has " + xPts + " × " + yPts + " points";
         return {};
     }
-    const qint64 needed = dataOffset + qint64(header.XPts) * header.YPts * 2;
-    if (file.size() < needed) {
-        error = QStringLiteral("the file ends before its %1 × %2 grid does (%3 of %4 bytes)")
-                    .arg(header.XPts)
-                    .arg(header.YPts)
-                    .arg(file.size())
-                    .arg(needed);
+    const std::int64_t needed = dataOffset + std::int64_t(header.XPts) * header.YPts * 2;
+    if (fileSize < needed) {
+        error = "the file ends before its " + xPts + " × " + yPts + " grid does ("
+            + std::to_string(fileSize) + " of " + std::to_string(needed) + " bytes)";
         return {};
     }
     GreyPicture picture = BlackPicture(ThumbnailSize(header.XPts, header.YPts, longer));
@@ -56,41 +67,52 @@ GreyPicture TerThumbnail(const QString &path, QFile &file, int longer, QString &
 
 } // namespace
 
-QSize ThumbnailSize(int xPts, int yPts, int longer)
+PictureSize ThumbnailSize(int xPts, int yPts, int longer)
 {
-    const auto shorter = [longer](qint64 shortSide, qint64 longSide) {
-        return int(std::max<qint64>(1, (2 * shortSide * longer + longSide) / (2 * longSide)));
+    const auto shorter = [longer](std::int64_t shortSide, std::int64_t longSide) {
+        return int(std::max<std::int64_t>(1, (2 * shortSide * longer + longSide) / (2 * longSide)));
     };
     if (xPts >= yPts)
-        return QSize(longer, shorter(yPts, xPts));
-    return QSize(shorter(xPts, yPts), longer);
+        return { longer, shorter(yPts, xPts) };
+    return { shorter(xPts, yPts), longer };
 }
 
-GreyPicture TerrainThumbnail(const QString &path, int longer, QString &error)
+GreyPicture TerrainThumbnail(const std::filesystem::path &path, int longer, std::string &error)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        error = QStringLiteral("no such file");
+    struct stat status
+    {
+    };
+    if (::stat(path.c_str(), &status) != 0) {
+        error = "no such file";
         return {};
     }
     // A pipe or a device could block the read or never end.
-    if (!info.isFile()) {
-        error = QStringLiteral("not a regular file");
+    if (!S_ISREG(status.st_mode)) {
+        error = "not a regular file";
         return {};
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot be opened: %1").arg(file.errorString());
+    const Descriptor file { ::open(path.c_str(), O_RDONLY | O_CLOEXEC) };
+    if (file.fd < 0) {
+        error = std::string("cannot be opened: ") + std::strerror(errno);
         return {};
     }
-    if (file.read(TerrainIdentification.size()) == TerrainIdentification)
-        return TerThumbnail(path, file, longer, error);
-    if (file.size() == RawFileSize) {
-        GreyPicture picture = BlackPicture(QSize(longer, longer));
+    unsigned char block[HeaderBlockSize] = {};
+    for (ssize_t filled = 0; filled < HeaderBlockSize;) {
+        const ssize_t got = ::pread(file.fd, block + filled, size_t(HeaderBlockSize - filled), filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        filled += got;
+    }
+    if (std::memcmp(block, TerrainIdentification, IdentificationSize) == 0)
+        return TerThumbnail(path, block, status.st_size, longer, error);
+    if (status.st_size == RawFileSize) {
+        GreyPicture picture = BlackPicture({ longer, longer });
         TerrainHeader header {};
         DrawRawRaster(path, header, RasterOf(picture), true);
         return picture;
     }
-    error = QStringLiteral("neither a Terragen terrain file nor a 257 × 257 raw heightmap");
+    error = "neither a Terragen terrain file nor a 257 × 257 raw heightmap";
     return {};
 }

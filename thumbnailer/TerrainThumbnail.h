@@ -1,21 +1,28 @@
 #pragma once
 
-#include <QByteArray>
-#include <QSize>
-#include <QString>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 // An 8-bit grey picture: one level per pixel, row by row from the top.
 struct GreyPicture
 {
-    QSize size;
-    QByteArray levels;
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> levels;
 
-    bool isNull() const { return size.isEmpty(); }
+    bool isNull() const { return width <= 0 || height <= 0; }
+};
+
+struct PictureSize
+{
+    int width, height;
+    bool operator==(const PictureSize &) const = default;
 };
 
 // The size of a thumbnail `longer` pixels on its longer side for a terrain of xPts × yPts points:
 // the shorter side in proportion, rounded to the nearest pixel, and at least one pixel.
-QSize ThumbnailSize(int xPts, int yPts, int longer);
+PictureSize ThumbnailSize(int xPts, int yPts, int longer);
 
 // An 8-bit grey thumbnail, `longer` pixels on its longer side, of a Terragen terrain file (drawn
 // as the browser draws it, its first row at the bottom) or of a 257 × 257 raw heightmap (its
@@ -25,4 +32,4 @@ QSize ThumbnailSize(int xPts, int yPts, int longer);
 // refuses what is not a whole terrain. A null picture, with error telling why, for a file that is
 // missing or cannot be opened, that is neither kind, whose header lacks "ALTW" (so the grid
 // cannot be found) or gives a point count of 0, or that ends before its grid does.
-GreyPicture TerrainThumbnail(const QString &path, int longer, QString &error);
+GreyPicture TerrainThumbnail(const std::filesystem::path &path, int longer, std::string &error);

@@ -1,12 +1,14 @@
 // orvanel-thumbnailer [-s SIZE] INPUT OUTPUT.png: the grey PNG thumbnail of a terrain file, for
 // file managers. Exit status 0 when written, 1 when the input cannot be read or the output
 // cannot be written, 2 for wrong arguments; every failure says why in one line on stderr.
-#include "GreyPng.h"
+#include "PngFile.h"
 #include "TerrainThumbnail.h"
 
-#include <QFile>
-
+#include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -16,37 +18,23 @@ const char *const Usage = "usage: orvanel-thumbnailer [-s SIZE] INPUT OUTPUT.png
 
 enum ExitStatus { Written = 0, Unreadable = 1, WrongArguments = 2 };
 
-int Fail(int status, const QString &message)
+int Fail(int status, const std::string &message)
 {
-    std::fprintf(stderr, "orvanel-thumbnailer: %s\n", message.toLocal8Bit().constData());
+    std::fprintf(stderr, "orvanel-thumbnailer: %s\n", message.c_str());
     return status;
 }
 
-int WrongUsage(const QString &problem)
+int WrongUsage(const std::string &problem)
 {
-    return Fail(WrongArguments, problem + QStringLiteral("; ") + QLatin1String(Usage));
+    return Fail(WrongArguments, problem + "; " + Usage);
 }
 
-// A file that could not be written whole is removed, so that no half PNG is left behind.
-bool WritePng(const GreyPicture &picture, const QString &path, QString &error)
+// A whole number from the first to the last character, or nothing.
+bool ParseSize(const char *text, int &size)
 {
-    const QByteArray png = GreyPng(reinterpret_cast<const uchar *>(picture.levels.constData()),
-        picture.size.width(), picture.size.height(), picture.size.width());
-    if (png.isEmpty()) {
-        error = QStringLiteral("the picture could not be compressed");
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error = file.errorString();
-        return false;
-    }
-    if (file.write(png) != png.size() || !file.flush()) {
-        error = file.errorString();
-        file.remove();
-        return false;
-    }
-    return true;
+    const char *end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, size);
+    return error == std::errc() && stop == end && end != text;
 }
 
 } // namespace
@@ -54,9 +42,9 @@ bool WritePng(const GreyPicture &picture, const QString &path, QString &error)
 int main(int argc, char **argv)
 {
     int size = DefaultSize;
-    QStringList paths;
+    std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
+        const std::string argument(argv[i]);
         if (argument == "-h" || argument == "--help") {
             std::printf(
                 "%s\nWrites a grey PNG thumbnail of a Terragen terrain (.ter) or a 257 × 257 "
@@ -66,30 +54,25 @@ int main(int argc, char **argv)
         }
         if (argument == "-s") {
             if (++i == argc)
-                return WrongUsage(QStringLiteral("-s needs a size"));
-            bool ok = false;
-            size = QByteArray(argv[i]).toInt(&ok);
-            if (!ok || size < 1 || size > LargestSize)
-                return WrongUsage(
-                    QStringLiteral("SIZE must be a whole number from 1 to %1, not '%2'")
-                        .arg(LargestSize)
-                        .arg(QString::fromLocal8Bit(argv[i])));
-        } else if (argument.startsWith('-') && argument.size() > 1) {
-            return WrongUsage(
-                QStringLiteral("unknown option '%1'").arg(QString::fromLocal8Bit(argument)));
+                return WrongUsage("-s needs a size");
+            if (!ParseSize(argv[i], size) || size < 1 || size > LargestSize)
+                return WrongUsage("SIZE must be a whole number from 1 to "
+                    + std::to_string(LargestSize) + ", not '" + argv[i] + "'");
+        } else if (argument.size() > 1 && argument.front() == '-') {
+            return WrongUsage("unknown option '" + argument + "'");
         } else {
-            paths.append(QFile::decodeName(argument));
+            paths.push_back(argument);
         }
     }
     if (paths.size() != 2)
-        return WrongUsage(
-            QStringLiteral("it takes an input and an output file, not %1 names").arg(paths.size()));
+        return WrongUsage("it takes an input and an output file, not "
+            + std::to_string(paths.size()) + " names");
 
-    QString error;
+    std::string error;
     const GreyPicture thumbnail = TerrainThumbnail(paths[0], size, error);
     if (thumbnail.isNull())
-        return Fail(Unreadable, paths[0] + QStringLiteral(": ") + error);
-    if (!WritePng(thumbnail, paths[1], error))
-        return Fail(Unreadable, QStringLiteral("cannot write %1: %2").arg(paths[1], error));
+        return Fail(Unreadable, paths[0] + ": " + error);
+    if (!WriteGreyPng(thumbnail, paths[1], error))
+        return Fail(Unreadable, "cannot write " + paths[1] + ": " + error);
     return Written;
 }

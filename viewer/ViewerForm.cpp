@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int PreviewSide = 257;
 constexpr int WheelNotch = 120; // QWheelEvent::angleDelta of one notch
 
 } // namespace

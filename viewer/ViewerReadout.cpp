@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int PreviewSide = 257;
-
 int ScaledCoordinate(int coordinate, int points)
 {
     // Rounds to nearest, ties to even: the default floating-point rounding mode.

@@ -1,4 +1,6 @@
+#include "terrain/PieceReads.h"
 #include "terrain/TerrainFile.h"
+#include "terrain/TerrainPath.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,6 +28,7 @@ class TestPieceReads : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup() { SetPieceReadPath(PieceReadPath::Ring); }
     void piecesHoldTheFileBytes_data();
     void piecesHoldTheFileBytes();
     void unopenedFileReadsAsZeros();
@@ -49,25 +52,34 @@ void TestPieceReads::initTestCase()
 
 void TestPieceReads::piecesHoldTheFileBytes_data()
 {
+    QTest::addColumn<PieceReadPath>("readPath");
     QTest::addColumn<Pieces>("pieces");
-    QTest::newRow("one piece") << Pieces { { 1000, 2050 } };
-    QTest::newRow("two pieces") << Pieces { { 128, 514 }, { 128 + 16 * 514, 514 } };
     Pieces scattered;
     for (int i = 0; i < 200; ++i)
         scattered.append({ (i * 1931) % (FileSize - 5), 5 });
-    QTest::newRow("more pieces than one batch") << scattered;
-    QTest::newRow("overlapping pieces") << Pieces { { 10, 100 }, { 50, 100 }, { 10, 100 } };
-    QTest::newRow("a piece across the end")
-        << Pieces { { FileSize - 10, 30 }, { 0, 16 }, { 20, 16 } };
-    QTest::newRow("pieces past the end") << Pieces { { FileSize, 8 }, { FileSize + 5000, 8 } };
-    QTest::newRow("empty pieces") << Pieces { { 0, 0 }, { 300, 0 }, { 7, 3 } };
-    QTest::newRow("large pieces") << Pieces { { 3, 300 * 1024 }, { 0, 2 }, { 100, 90 * 1024 } };
+    const QList<QPair<const char *, Pieces>> cases {
+        { "one piece", { { 1000, 2050 } } },
+        { "two pieces", { { 128, 514 }, { 128 + 16 * 514, 514 } } },
+        { "more pieces than one batch", scattered },
+        { "overlapping pieces", { { 10, 100 }, { 50, 100 }, { 10, 100 } } },
+        { "a piece across the end", { { FileSize - 10, 30 }, { 0, 16 }, { 20, 16 } } },
+        { "pieces past the end", { { FileSize, 8 }, { FileSize + 5000, 8 } } },
+        { "empty pieces", { { 0, 0 }, { 300, 0 }, { 7, 3 } } },
+        { "large pieces", { { 3, 300 * 1024 }, { 0, 2 }, { 100, 90 * 1024 } } },
+    };
+    // Where the kernel offers no ring, both ways read with pread; here both run.
+    for (const auto &[name, pieces] : cases) {
+        QTest::addRow("%s, ring", name) << PieceReadPath::Ring << pieces;
+        QTest::addRow("%s, pread", name) << PieceReadPath::Pread << pieces;
+    }
 }
 
 void TestPieceReads::piecesHoldTheFileBytes()
 {
+    QFETCH(PieceReadPath, readPath);
     QFETCH(Pieces, pieces);
-    const TerrainFileReader file(path);
+    SetPieceReadPath(readPath);
+    const TerrainFileReader file(TerrainPath(path));
     QVERIFY(file.isOpen());
     std::vector<QByteArray> buffers;
     std::vector<FilePiece> reads;
@@ -88,7 +100,7 @@ void TestPieceReads::piecesHoldTheFileBytes()
 
 void TestPieceReads::unopenedFileReadsAsZeros()
 {
-    const TerrainFileReader file(dir.filePath("missing.ter"));
+    const TerrainFileReader file(TerrainPath(dir.filePath("missing.ter")));
     QVERIFY(!file.isOpen());
     QByteArray first(100, '\xaa');
     QByteArray second(100, '\xaa');

@@ -77,6 +77,8 @@ private slots:
     void wrongArguments_data();
     void wrongArguments();
     void unwritableOutput();
+    void replacesTheOutputWhole();
+    void loadsNoQt();
 };
 
 void TestThumbnailer::sizeKeepsTheAspectRatio_data()
@@ -320,6 +322,36 @@ void TestThumbnailer::unwritableOutput()
                  "orvanel-thumbnailer: cannot write " + output.toLocal8Bit() + ": "),
         run.standardError.constData());
     QCOMPARE(run.standardError.count('\n'), 1);
+}
+
+void TestThumbnailer::replacesTheOutputWhole()
+{
+    // The picture goes to a temporary file that is renamed over the output: an old output is
+    // replaced in one step and nothing else is left in the folder.
+    QTemporaryDir outputs;
+    const QString output = outputs.filePath("thumb.png");
+    QVERIFY(WriteFile(output, QByteArray(10000, 'x')));
+    const QString input = Write("whole.ter", QuarterTerrain(40, 40));
+    QCOMPARE(Thumbnailer({ "-s", "40", input, output }).exitCode, 0);
+    QCOMPARE(QImage(output).size(), QSize(40, 40));
+    QCOMPARE(QDir(outputs.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "thumb.png" });
+    // A write that fails at the last step (a folder holds the output's name) leaves no
+    // temporary file behind.
+    QVERIFY(QDir(outputs.path()).mkdir("taken.png"));
+    QCOMPARE(Thumbnailer({ input, outputs.filePath("taken.png") }).exitCode, 1);
+    QCOMPARE(QDir(outputs.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({ "taken.png", "thumb.png" }));
+}
+
+void TestThumbnailer::loadsNoQt()
+{
+    // File managers start the thumbnailer once per file; Qt's libraries would be most of its time.
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), { QStringLiteral(THUMBNAILER_PATH) });
+    QVERIFY(ldd.waitForFinished(30000));
+    const QByteArray libraries = ldd.readAllStandardOutput();
+    QVERIFY2(libraries.contains("libc.so"), libraries.constData());
+    QVERIFY2(!libraries.contains("libQt"), libraries.constData());
 }
 
 QTEST_GUILESS_MAIN(TestThumbnailer)
