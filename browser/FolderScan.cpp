@@ -1,15 +1,11 @@
 #include "FolderScan.h"
 
-#include "terrain/TerrainFile.h"
+#include "browser/FolderListing.h"
 
 #include <QCollator>
-#include <QFile>
+#include <QDir>
 
 #include <algorithm>
-#include <cstring>
-#include <dirent.h>
-#include <memory>
-#include <strings.h>
 #include <vector>
 
 namespace {
@@ -20,14 +16,6 @@ QCollator TerrainCollator()
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     return collator;
-}
-
-// Whether a file name ends in the extension (".ter"), in any letter case.
-bool HasExtension(const char *name, size_t length, const char *extension)
-{
-    const size_t extensionLength = std::strlen(extension);
-    return length >= extensionLength
-        && ::strcasecmp(name + length - extensionLength, extension) == 0;
 }
 
 // Sorts the names of one folder in the user's locale. Every path shares the folder's prefix,
@@ -55,27 +43,15 @@ void SortByLocale(QStringList &names)
 
 QStringList ScanTerrainFolder(const QString &folder, bool showRaw)
 {
-    QStringList names;
     if (folder.isEmpty())
-        return names;
-    const std::unique_ptr<DIR, int (*)(DIR *)> listing(
-        ::opendir(QFile::encodeName(folder).constData()), ::closedir);
-    if (!listing)
-        return names;
-    // Names are matched as the bytes the folder holds; only the ones kept are decoded.
-    while (const dirent *entry = ::readdir(listing.get())) {
-        const char *name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-            continue;
-        const size_t length = std::strlen(name);
-        if (HasExtension(name, length, ".ter")
-            || (showRaw && HasExtension(name, length, ".raw")
-                && IsRawTerrainAt(::dirfd(listing.get()), name)))
-            names.append(QFile::decodeName(QByteArray(name, qsizetype(length))));
-    }
+        return {};
+    QStringList names = ListTerrainNames(folder, showRaw);
     SortByLocale(names);
 
-    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    // Paths as the system writes them; on Windows C:\hill.ter and D:\Maps\hill.ter.
+    const QChar separator = QDir::separator();
+    const QString prefix
+        = folder.endsWith(separator) || folder.endsWith(u'/') ? folder : folder + separator;
     for (QString &name : names)
         name.prepend(prefix);
     return names;

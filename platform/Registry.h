@@ -16,7 +16,8 @@ inline const QString OrvanelKey = QStringLiteral("Software\\Orvanel");
 
 // A typed key of the current user's settings, with the registry's operations, value types and
 // errors. Key paths are relative to the current user's root (Software\Orvanel); value names
-// match without regard to letter case. Nothing is cached: each operation reads or changes the file.
+// match without regard to letter case. Nothing is cached: each operation reads or changes the
+// store. On Windows the store is the registry itself; on Linux a .reg file (RegStore.h).
 class TRegistry
 {
 public:
@@ -40,6 +41,7 @@ private:
     void write(const QString &name, quint32 type, const QByteArray &data);
 
     QString m_key; // the open key's full path; empty while none is open
+    void *m_handle = nullptr; // on Windows the open key's HKEY
 };
 
 // Once after a damaged settings file was renamed aside: the path it was kept at, for the user.

@@ -1,0 +1,136 @@
+// The Windows platform layer against Windows itself: renaming and deleting files, the desktop's
+// window titles, and starting Terragen.
+#include "platform/FileOperations.h"
+#include "platform/Launch.h"
+#include "platform/WindowList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <windows.h>
+
+namespace {
+
+bool WriteText(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+QByteArray ReadText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+} // namespace
+
+class TestPlatformWindows : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+    void renameNeverReplaces_data();
+    void renameNeverReplaces();
+    void deleteRemovesFilesOnly();
+    void windowTitlesIncludeANewWindow();
+    void terragenGetsItsCommandLine();
+};
+
+void TestPlatformWindows::renameNeverReplaces_data()
+{
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<bool>("renamed");
+
+    QTest::newRow("a free name") << "hill 2.ter" << true;
+    QTest::newRow("a taken name") << "taken.ter" << false;
+    QTest::newRow("the taken name in other letter case") << "TAKEN.TER" << false;
+    QTest::newRow("a refused character") << "a?b.ter" << false;
+    QTest::newRow("an alternate data stream") << "hill.ter:stream" << false;
+    QTest::newRow("a folder that does not exist") << "nowhere\\hill.ter" << false;
+}
+
+void TestPlatformWindows::renameNeverReplaces()
+{
+    QFETCH(QString, newName);
+    QFETCH(bool, renamed);
+
+    const QString from = dir.filePath("hill.ter");
+    const QString taken = dir.filePath("taken.ter");
+    QVERIFY(WriteText(from, "hill"));
+    QVERIFY(WriteText(taken, "taken"));
+    const QString to = QDir::toNativeSeparators(dir.path()) + u'\\' + newName;
+
+    QCOMPARE(MoveFileNoReplace(QDir::toNativeSeparators(from), to), renamed);
+    QCOMPARE(ReadText(taken), QByteArray("taken"));
+    if (renamed) {
+        QVERIFY(!QFile::exists(from));
+        QCOMPARE(ReadText(to), QByteArray("hill"));
+        QVERIFY(QFile::remove(to));
+    } else {
+        QCOMPARE(ReadText(from), QByteArray("hill"));
+        QVERIFY(QFile::remove(from));
+    }
+    QVERIFY(QFile::remove(taken));
+}
+
+void TestPlatformWindows::deleteRemovesFilesOnly()
+{
+    const QString file = QDir::toNativeSeparators(dir.filePath("gone.ter"));
+    QVERIFY(WriteText(file, "x"));
+    QVERIFY(DeleteTerrainFile(file));
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(!DeleteTerrainFile(file));
+
+    QVERIFY(QDir(dir.path()).mkdir("folder.ter"));
+    QVERIFY(!DeleteTerrainFile(QDir::toNativeSeparators(dir.filePath("folder.ter"))));
+    QVERIFY(QFileInfo(dir.filePath("folder.ter")).isDir());
+}
+
+void TestPlatformWindows::windowTitlesIncludeANewWindow()
+{
+    const wchar_t *title = L"Terragen  - scene of the window list test";
+    const HWND window = ::CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPEDWINDOW, 0, 0, 100,
+        100, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    QVERIFY(window);
+    QVERIFY(TopLevelWindowTitles().contains(QString::fromWCharArray(title)));
+
+    // The enumeration stops as soon as the callback says so.
+    int seen = 0;
+    EnumWindowTitles([&seen](const QString &) {
+        ++seen;
+        return false;
+    });
+    QCOMPARE(seen, 1);
+
+    ::DestroyWindow(window);
+    QVERIFY(!TopLevelWindowTitles().contains(QString::fromWCharArray(title)));
+}
+
+void TestPlatformWindows::terragenGetsItsCommandLine()
+{
+    // Terragen is found in a folder of the user's choosing, blanks in both paths included.
+    QVERIFY(QDir(dir.path()).mkpath("Program Files/Terragen"));
+    const QString program = dir.filePath("Program Files/Terragen/terragen.exe");
+    QVERIFY(QFile::copy(QStringLiteral(STANDIN_TERRAGEN_PATH), program));
+    const QString terrain = dir.filePath("My Terrains/big hill.ter");
+    const QString record = dir.filePath("Program Files/Terragen/command line.txt");
+
+    const LaunchResult result = LaunchTerragen(program, terrain);
+    QVERIFY2(result.started, qPrintable(result.error));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(record).size() > 0, 20000);
+    const QByteArray bytes = ReadText(record);
+    const QString commandLine
+        = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+    QCOMPARE(commandLine,
+        QStringLiteral("\"%1\" /t \"%2\"")
+            .arg(QDir::toNativeSeparators(program), QDir::toNativeSeparators(terrain)));
+}
+
+QTEST_GUILESS_MAIN(TestPlatformWindows)
+#include "tst_platform_win.moc"
