@@ -34,7 +34,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmMain>())
 {
     ui->setupUi(this);
-    ui->sbrDirectory->addPanel(QString(), width() - 100);
+    // The folder panel's design text is the file-system root, shown until the first listing.
+    ui->sbrDirectory->addPanel(QStringLiteral("/"), width() - 100);
     ui->sbrDirectory->addPanel(QStringLiteral("0 Terrains"), CountPanelWidth);
     ui->splMain->setSizes({ 201, width() - 201 - ui->splMain->handleWidth() });
     ui->splMain->handle(1)->installEventFilter(this);
