@@ -2,6 +2,7 @@
 // listing and the drawing: none may block, hang or crash the browser or the viewer, and each is
 // drawn as a file that cannot be read.
 
+#include "tests/common/AsNobody.h"
 #include "tests/common/TerrainFixtures.h"
 #include "tests/reliability/BrowserDriver.h"
 
@@ -13,7 +14,6 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
-#include <sys/fsuid.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -150,15 +150,11 @@ public:
         : m_path(path)
     {
         ::chmod(Name(path).constData(), 0);
-        if (::geteuid() == 0) {
-            ::setfsuid(65534);
-            m_dropped = ::setfsuid(65534) == 65534;
-        }
+        m_user = std::make_unique<AsNobody>();
     }
     ~ReadRightTaken()
     {
-        if (m_dropped)
-            ::setfsuid(0);
+        m_user.reset();
         ::chmod(Name(m_path).constData(), 0755);
     }
     // Whether reading is refused now, as the test needs.
@@ -172,7 +168,7 @@ public:
 
 private:
     QString m_path;
-    bool m_dropped = false;
+    std::unique_ptr<AsNobody> m_user;
 };
 
 } // namespace
