@@ -6,6 +6,7 @@
 #include "browser/MenuShortcuts.h"
 #include "browser/PathParts.h"
 #include "browser/TerrainDrag.h"
+#include "browser/ThumbnailCell.h"
 #include "browser/WindowSounds.h"
 #include "dialogs/InfoForm.h"
 #include "dialogs/MessageBox.h"
@@ -34,7 +35,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmMain>())
 {
     ui->setupUi(this);
-    ui->sbrDirectory->addPanel(QString(), width() - 100);
+    // The folder panel's design text is the file-system root, shown until the first listing.
+    ui->sbrDirectory->addPanel(QStringLiteral("/"), width() - 100);
     ui->sbrDirectory->addPanel(QStringLiteral("0 Terrains"), CountPanelWidth);
     ui->splMain->setSizes({ 201, width() - 201 - ui->splMain->handleWidth() });
     ui->splMain->handle(1)->installEventFilter(this);
@@ -299,32 +301,7 @@ void TfrmMain::dgdThumbsDrawCell(QPainter &painter, int col, int row, const QRec
     const int index = row * ui->dgdThumbs->colCount() + col;
     if (index >= TerrainFiles.size())
         return;
-    const QString &path = TerrainFiles.at(index);
-    imlThumbs.draw(
-        painter, QPoint(rect.left() + (ThumbColWidth - ThumbnailSize) / 2, rect.top() + 2), index);
-
-    const QString name = FileNameOf(path);
-    const QString caption = name.left(name.size() - 4);
-    const QFontMetrics metrics = painter.fontMetrics();
-    // Text is placed by its top-left corner.
-    const auto write = [&](int left, int top, const QString &text) {
-        painter.drawText(QPoint(left, top + metrics.ascent()), text);
-    };
-    if (UpperExtension(path) == QLatin1String(".RAW"))
-        write(rect.left() + 4, rect.top() + 2, QStringLiteral("R"));
-
-    const int centre = rect.left() + ThumbColWidth / 2;
-    const int bottom = rect.top() + rect.height(); // just below the cell
-    const int width = metrics.horizontalAdvance(caption);
-    if (width < ThumbColWidth) {
-        write(centre - width / 2, bottom - 26, caption);
-        return;
-    }
-    const int split = CaptionSplitPoint(caption);
-    const QString line1 = caption.left(split);
-    const QString line2 = caption.mid(split);
-    write(centre - metrics.horizontalAdvance(line2) / 2, bottom - 14, line2);
-    write(centre - metrics.horizontalAdvance(line1) / 2, bottom - 26, line1);
+    DrawThumbnailCell(painter, rect, TerrainFiles.at(index), imlThumbs.image(index));
 }
 
 void TfrmMain::dgdThumbsSelectCell(int col, int row, bool *canSelect)

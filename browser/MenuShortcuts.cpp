@@ -34,8 +34,8 @@ QAction *MenuShortcuts::actionFor(QEvent *event) const
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return nullptr;
     const auto *key = static_cast<QKeyEvent *>(event);
-    // The keypad's Enter counts as Enter.
-    const int code = key->key() == Qt::Key_Enter ? int(Qt::Key_Return) : key->key();
+    // Return and the keypad's Enter are both Enter.
+    const int code = key->key() == Qt::Key_Return ? int(Qt::Key_Enter) : key->key();
     const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
     return FindShortcut(m_menu, QKeySequence(QKeyCombination(modifiers, Qt::Key(code))));
 }

@@ -14,9 +14,21 @@
 namespace {
 // Terragen's main window title begins so; letter case and both blanks count.
 const QString TerragenTitlePrefix = QStringLiteral("Terragen  -");
+
+WindowTitleLister &CurrentLister()
+{
+    static WindowTitleLister lister;
+    return lister;
+}
+
 } // namespace
 
 bool TerragenRunning = false;
+
+void SetWindowTitleLister(WindowTitleLister lister)
+{
+    CurrentLister() = std::move(lister);
+}
 
 bool EnumTerragenWindows(const QString &title)
 {
@@ -42,7 +54,10 @@ void TfrmMain::pmiLoadWithTgClick()
     if (!HasEntry(index))
         return;
     TerragenRunning = false;
-    EnumWindowTitles(EnumTerragenWindows);
+    if (const WindowTitleLister &lister = CurrentLister())
+        lister(EnumTerragenWindows);
+    else
+        EnumWindowTitles(EnumTerragenWindows);
     // The box's state at this moment decides, whether or not OK stored it.
     if (TerragenRunning && frmWarning && !frmWarning->cbxNoShow()->isChecked()
         && frmWarning->exec() != QDialog::Accepted)

@@ -1,5 +1,6 @@
 #include "controls/StatusPanels.h"
 
+#include <QFrame>
 #include <QPainter>
 #include <QStyleOptionFrame>
 
@@ -52,12 +53,16 @@ void StatusPanels::paintEvent(QPaintEvent *)
     int left = 0;
     for (const Panel &panel : std::as_const(m_panels)) {
         const QRect box(left, 1, std::max(0, panel.width - PanelGap), height() - 2);
+        // A sunken panel, drawn as a QFrame panel is: styles such as Fusion draw nothing for a
+        // status bar item's frame, which left the texts on a bare strip.
         QStyleOptionFrame frame;
         frame.initFrom(this);
         frame.rect = box;
+        frame.frameShape = QFrame::Panel;
         frame.state |= QStyle::State_Sunken;
         frame.lineWidth = 1;
-        style()->drawPrimitive(QStyle::PE_FrameStatusBarItem, &frame, &painter, this);
+        frame.midLineWidth = 0;
+        style()->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, this);
         painter.setClipRect(box.adjusted(1, 1, -1, -1));
         painter.drawText(
             box.adjusted(TextInset, 0, -1, 0), Qt::AlignVCenter | Qt::AlignLeft, panel.text);

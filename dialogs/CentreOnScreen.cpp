@@ -1,13 +1,18 @@
 #include "dialogs/CentreOnScreen.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
 void CentreOnScreen(QWidget &window)
 {
-    if (const QScreen *screen = window.screen()) {
-        QRect frame = window.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window.move(frame.topLeft());
-    }
+    const QWidget *owner = window.parentWidget() ? window.parentWidget()->window() : &window;
+    const QScreen *screen = QGuiApplication::screenAt(owner->frameGeometry().center());
+    if (!screen)
+        screen = owner->screen();
+    if (!screen)
+        return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
 }

@@ -3,6 +3,7 @@
 #include "ui_InfoForm.h"
 
 #include "dialogs/CentreOnScreen.h"
+#include "dialogs/GroupBoxPlacement.h"
 #include "dialogs/NumberText.h"
 #include "terrain/TerrainPath.h"
 
@@ -24,6 +25,8 @@ TfrmInfo::TfrmInfo(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmInfo>())
 {
     ui->setupUi(this);
+    PlaceInClientArea(*ui->gbxScal);
+    PlaceInClientArea(*ui->gbxAltw);
     // A dialog border without a system menu or close box: only OK closes it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 

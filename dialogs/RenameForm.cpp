@@ -2,6 +2,8 @@
 
 #include "ui_RenameForm.h"
 
+#include "dialogs/CentreOnScreen.h"
+
 TfrmRename::TfrmRename(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmRename>())
@@ -18,6 +20,7 @@ QLineEdit *TfrmRename::edtFilename() const
 
 void TfrmRename::showEvent(QShowEvent *event)
 {
+    CentreOnScreen(*this);
     QDialog::showEvent(event);
     FormShow();
 }

@@ -2,6 +2,7 @@
 
 #include "ui_WarningForm.h"
 
+#include "dialogs/CentreOnScreen.h"
 #include "dialogs/MessageBox.h"
 #include "platform/Registry.h"
 
@@ -24,6 +25,12 @@ TfrmWarning::~TfrmWarning() = default;
 QCheckBox *TfrmWarning::cbxNoShow() const
 {
     return ui->cbxNoShow;
+}
+
+void TfrmWarning::showEvent(QShowEvent *event)
+{
+    CentreOnScreen(*this);
+    QDialog::showEvent(event);
 }
 
 void TfrmWarning::FormCreate()

@@ -22,6 +22,9 @@ public:
 
     QCheckBox *cbxNoShow() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void FormCreate();
     void btnOKClick();

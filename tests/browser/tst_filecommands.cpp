@@ -1,3 +1,4 @@
+#include "app/ProgramWindows.h"
 #include "browser/FileCommands.h"
 #include "browser/MainForm.h"
 #include "browser/TerragenCommand.h"
@@ -70,10 +71,9 @@ class TestFileCommands : public QObject
 
     struct Browser
     {
-        TfrmMain main;
-        TfrmWarning warning { &main };
-        TfrmRename rename { &main };
-        Browser() { main.SetWindows(nullptr, nullptr, &warning, &rename); }
+        ProgramWindows windows;
+        TfrmMain &main = windows.Main();
+        TfrmRename &rename = windows.Rename();
     };
 
     // A folder of n terrains t00.ter, t01.ter, ... at levels 10, 20, 30, ...
@@ -167,12 +167,15 @@ void TestFileCommands::init()
         boxes.append(request);
         return request.buttons.testFlag(QMessageBox::Yes) ? answer : QMessageBox::Ok;
     });
+    // No Terragen is open here, whatever windows the display shows.
+    SetWindowTitleLister([](const auto &) {});
 }
 
 void TestFileCommands::cleanup()
 {
     SetMessageBoxAnswerer(nullptr);
     SetFolderChooser(nullptr);
+    SetWindowTitleLister(nullptr);
 }
 
 void TestFileCommands::hasInvalidChar_data()

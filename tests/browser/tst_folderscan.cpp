@@ -49,6 +49,8 @@ void TestFolderScan::initTestCase()
     Write("A.raw", 66049);
     Write("c.TER", 0);
     Write("D.ter", 0);
+    Write("\u00e9a.ter", 0);
+    Write("eb.ter", 0);
     Write("hill.raw", 66049);
     Write("hill.ter", 10);
     Write("short.raw", 66048);
@@ -68,11 +70,17 @@ void TestFolderScan::listing_data()
     QTest::addColumn<QStringList>("names");
     // Raw files interleave with the terrains in one order that ignores letter case (D after c),
     // in the C locale too, whose sort keys Qt makes without regard to the collator's case setting.
-    const QStringList all { ".hidden.ter", "A.raw", "b.ter", "c.TER", "D.ter", "hill.raw",
-        "hill.ter", "old.ter" };
-    const QStringList terrains { ".hidden.ter", "b.ter", "c.TER", "D.ter", "hill.ter", "old.ter" };
-    for (const QLocale &locale :
-        { QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c() }) {
+    // A language's order puts é among the e's; the C locale's, by code point, after z.
+    const QString ea = QStringLiteral("\u00e9a.ter");
+    const QStringList english { ".hidden.ter", "A.raw", "b.ter", "c.TER", "D.ter", ea, "eb.ter",
+        "hill.raw", "hill.ter", "old.ter" };
+    const QStringList c { ".hidden.ter", "A.raw", "b.ter", "c.TER", "D.ter", "eb.ter", "hill.raw",
+        "hill.ter", "old.ter", ea };
+    for (const auto &[locale, all] :
+        { std::pair { QLocale(QLocale::English, QLocale::UnitedStates), english },
+            std::pair { QLocale::c(), c } }) {
+        QStringList terrains = all;
+        terrains.removeIf([](const QString &name) { return name.endsWith(".raw"); });
         const QByteArray name = locale.name().toLatin1();
         QTest::addRow("with raw files, %s", name.constData()) << true << locale << all;
         QTest::addRow("without raw files, %s", name.constData()) << false << locale << terrains;

@@ -11,8 +11,8 @@ private slots:
     void gridSize();
     void captionSplitPoint_data();
     void captionSplitPoint();
-    void captionSplitKeepsEveryCharacter_data();
-    void captionSplitKeepsEveryCharacter();
+    void captionSplitLeavesTwoLines_data();
+    void captionSplitLeavesTwoLines();
 };
 
 void TestGridGeometry::gridSize_data()
@@ -63,7 +63,7 @@ void TestGridGeometry::captionSplitPoint()
     QTEST(CaptionSplitPoint(caption), "split");
 }
 
-void TestGridGeometry::captionSplitKeepsEveryCharacter_data()
+void TestGridGeometry::captionSplitLeavesTwoLines_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::newRow("odd length") << "ABCDEFGHIJKLMNOPQRSTU";
@@ -72,13 +72,12 @@ void TestGridGeometry::captionSplitKeepsEveryCharacter_data()
     QTest::newRow("one trailing space") << "x ";
 }
 
-void TestGridGeometry::captionSplitKeepsEveryCharacter()
+void TestGridGeometry::captionSplitLeavesTwoLines()
 {
     // Both lines must lie inside the caption and be non-empty.
     QFETCH(QString, caption);
     const int p = CaptionSplitPoint(caption);
     QVERIFY2(p >= 1 && p <= caption.size() - 1, qPrintable(QString::number(p)));
-    QCOMPARE(caption.left(p) + caption.mid(p), caption);
 }
 
 QTEST_GUILESS_MAIN(TestGridGeometry)

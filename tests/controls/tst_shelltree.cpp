@@ -159,16 +159,19 @@ void TestShellTree::changedOnceAfterBurst()
     f.tree.setSelectedPath(f.path(QStringLiteral("a/b")));
     QTRY_COMPARE(f.reported.size(), 1);
 
-    for (const char *folder : { "a/d", "a/e", "a/.hidden", "a/d" })
+    // No event is handled between the changes, so they can give one signal only, and the clock
+    // starts before the last of them, whose delay the signal waits out.
+    for (const char *folder : { "a/d", "a/e", "a/.hidden" })
         f.select(QString::fromLatin1(folder));
     QElapsedTimer sinceLast;
     sinceLast.start();
+    f.select(QStringLiteral("a/d"));
     qint64 after = -1;
     connect(&f.tree, &ShellTree::changed, this, [&] { after = sinceLast.elapsed(); });
 
     QTRY_COMPARE(f.reported.size(), 2);
     QCOMPARE(f.reported.last(), f.path(QStringLiteral("a/d")));
-    QVERIFY2(after >= 49, qPrintable(QString::number(after)));
+    QVERIFY2(after >= 50, qPrintable(QString::number(after)));
     QTest::qWait(150);
     QCOMPARE(f.reported.size(), 2);
 }
@@ -181,17 +184,29 @@ void TestShellTree::changeDelayRestarts()
     f.tree.setSelectedPath(f.path(QStringLiteral("a/b")));
     QTRY_COMPARE(f.reported.size(), 1);
 
+    // Each clock reading is taken before the change it times, so that the delays read from it are
+    // never longer than the tree's own.
+    QElapsedTimer clock;
+    clock.start();
     f.select(QStringLiteral("a/d"));
-    QTest::qWait(150);
+    QTest::qWait(100);
+    const qint64 secondChangeAt = clock.elapsed();
     f.select(QStringLiteral("a/e"));
-    QElapsedTimer sinceLast;
-    sinceLast.start();
-    qint64 after = -1;
-    connect(&f.tree, &ShellTree::changed, this, [&] { after = sinceLast.elapsed(); });
+    qint64 reportedAt = -1;
+    connect(&f.tree, &ShellTree::changed, this, [&] { reportedAt = clock.elapsed(); });
 
-    QTRY_COMPARE(f.reported.size(), 2);
-    QCOMPARE(f.reported.last(), f.path(QStringLiteral("a/e")));
-    QVERIFY2(after >= 299, qPrintable(QString::number(after)));
+    QTRY_COMPARE(f.reported.last(), f.path(QStringLiteral("a/e")));
+    // The second change started the delay again: its signal waits a whole delay from it.
+    QVERIFY2(reportedAt - secondChangeAt >= 300,
+        qPrintable(QStringLiteral("%1 ms").arg(reportedAt - secondChangeAt)));
+    // a/d is reported only if the machine let its whole delay pass before the second change.
+    const QStringList once { f.path(QStringLiteral("a/b")), f.path(QStringLiteral("a/e")) };
+    const QStringList both { f.path(QStringLiteral("a/b")), f.path(QStringLiteral("a/d")),
+        f.path(QStringLiteral("a/e")) };
+    if (secondChangeAt < 300)
+        QCOMPARE(f.reported, once);
+    else
+        QVERIFY2(f.reported == once || f.reported == both, qPrintable(f.reported.join(", ")));
 }
 
 void TestShellTree::listsFoldersOnly()

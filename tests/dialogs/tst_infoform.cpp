@@ -3,9 +3,12 @@
 #include "tests/common/TerrainFixtures.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -83,6 +86,43 @@ private slots:
         QVERIFY(!(info.windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(!(info.windowFlags() & Qt::WindowSystemMenuHint));
         QVERIFY(info.findChild<QPushButton *>("btnOk")->isDefault());
+    }
+
+    void groupBoxLabels_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("Scale") << "gbxScal" << QStringList { "lblScalX", "lblScalY", "lblScalZ" };
+        QTest::newRow("Altitude Data")
+            << "gbxAltw"
+            << QStringList { "lblHeightscale", "lblBaseHeight", "lblMinAlt", "lblMaxAlt" };
+    }
+
+    // The labels keep their designed places in the box's client area under its caption, (6, 1)
+    // from its corner and a row every 16 pixels, so none of them touches the caption or a frame
+    // line, whatever height the style gives the caption.
+    void groupBoxLabels()
+    {
+        QFETCH(QString, box);
+        QFETCH(QStringList, labels);
+        TfrmInfo info;
+        info.SetHeader(TerrainHeader { 256, 257, 257, 30, 30, 30, 6370, 0, 500, -20 });
+        info.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&info));
+        const auto *group = info.findChild<QGroupBox *>(box);
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect caption = group->style()->subControlRect(
+            QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        const QRect client = group->contentsRect();
+        QVERIFY(client.top() > caption.bottom());
+        for (int row = 0; row < labels.size(); ++row) {
+            const QRect label = info.findChild<QLabel *>(labels[row])->geometry();
+            QCOMPARE(label.topLeft() - client.topLeft(), QPoint(6, 1 + 16 * row));
+            QVERIFY2(label.bottom() <= client.bottom(), qPrintable(labels[row]));
+        }
     }
 
     void setHeader_data()

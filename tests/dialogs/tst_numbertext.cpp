@@ -25,6 +25,9 @@ private slots:
         QTest::newRow("rounds up past the third decimal") << "C" << 228.046875f << "228.047";
         QTest::newRow("rounds down past the third decimal") << "C" << -49.609375f << "-49.609";
         QTest::newRow("quarter steps") << "C" << 63.75f << "63.750";
+        // An exact half rounds away from zero, as a person rounds decimals; C's printf gives
+        // "0.062", rounding the binary tie to even.
+        QTest::newRow("exact half rounds away from zero") << "C" << 0.0625f << "0.063";
         // English groups thousands by default; altitudes never are.
         QTest::newRow("no grouping in English") << "en_US" << 16254.49609375f << "16254.496";
         QTest::newRow("comma locale") << "de_DE" << -0.5f << "-0,500";

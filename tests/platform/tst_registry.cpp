@@ -1,5 +1,6 @@
-#include "platform/RegFile.h"
 #include "platform/Registry.h"
+#include "tests/common/AsNobody.h"
+#include "tests/common/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,9 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
+#include <cstdio>
 #include <memory>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,8 +56,15 @@ template <typename Write> QString writeError(Write write)
 }
 
 // Another copy of the program: writes count integers named prefix0, prefix1, ... one at a time.
+// It says "ready" and waits for a byte on its input before the first write, so that two copies
+// can be started together.
 int writeValues(const QString &prefix, int count)
 {
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    char go = 0;
+    if (std::fread(&go, 1, 1, stdin) != 1)
+        return 3;
     try {
         for (int i = 0; i < count; ++i) {
             TRegistry registry;
@@ -70,31 +77,6 @@ int writeValues(const QString &prefix, int count)
     }
     return 0;
 }
-
-// Lets writes to regular files fail past a few bytes, as on a full disk; even for root.
-class FileSizeLimit
-{
-public:
-    FileSizeLimit()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = m_old;
-        tiny.rlim_cur = 16;
-        setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-
-private:
-    rlimit m_old {};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -434,11 +416,15 @@ void TestRegistry::writeKeepsEverythingElse()
     QVERIFY(registry.OpenKey(Key, false));
     registry.WriteInteger("Width", 1024);
 
-    std::optional<RegDocument> expected = ParseRegText(text);
-    QVERIFY(expected);
-    expected->addKey("HKEY_CURRENT_USER\\Software\\Orvanel")
-        .setValue({ "Width", RegDword, QByteArray("\0\4\0\0", 4) });
-    QCOMPARE(settings(), RegText(*expected));
+    QCOMPARE(settings(),
+        QByteArray("Windows Registry Editor Version 5.00\n\n"
+                   "[HKEY_CURRENT_USER\\Software\\Other]\n"
+                   "\"List\"=hex(7):61,00,62,00,00\n"
+                   "@=\"default\"\n\n"
+                   "[HKEY_CURRENT_USER\\Software\\Orvanel]\n"
+                   "\"Big\"=hex(b):01,02,03,04,05,06,07,08\n"
+                   "\"Odd\"=hex(1):61,00,62,00\n"
+                   "\"Width\"=dword:00000400\n\n"));
 }
 
 // A key removed while it is open takes no values: the write fails and the file stays as it is.
@@ -487,10 +473,23 @@ void TestRegistry::twoProcessesKeepEachOthersValues()
     const int count = 40;
     QProcess a;
     QProcess b;
-    a.setProcessChannelMode(QProcess::ForwardedChannels);
-    b.setProcessChannelMode(QProcess::ForwardedChannels);
+    a.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    b.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     a.start(QCoreApplication::applicationFilePath(), { WriterSwitch, "A", QString::number(count) });
     b.start(QCoreApplication::applicationFilePath(), { WriterSwitch, "B", QString::number(count) });
+    // Both wait at the start line until both are there: the writes overlap, rather than one
+    // copy finishing before the other has begun.
+    for (QProcess *writer : { &a, &b }) {
+        QVERIFY(writer->waitForStarted(60000));
+        while (!writer->canReadLine())
+            QVERIFY(writer->waitForReadyRead(60000));
+        QCOMPARE(writer->readLine(), QByteArray("ready\n"));
+    }
+    // QProcess sends what it was given only when asked to, or while it waits for its process.
+    QCOMPARE(a.write("g"), 1);
+    QCOMPARE(b.write("g"), 1);
+    QVERIFY(a.waitForBytesWritten(60000));
+    QVERIFY(b.waitForBytesWritten(60000));
     QVERIFY(a.waitForFinished(120000));
     QVERIFY(b.waitForFinished(120000));
     QCOMPARE(a.exitCode(), 0);
@@ -520,8 +519,6 @@ void TestRegistry::failedWriteLeavesFileIntact_data()
 void TestRegistry::failedWriteLeavesFileIntact()
 {
     QFETCH(bool, readOnlyFolder);
-    if (readOnlyFolder && geteuid() == 0)
-        QSKIP("Permission bits do not stop root from writing; the full-disk row covers root.");
 
     writeSettings(Start + "\"x\"=dword:00000001\n");
     const QByteArray before = settings();
@@ -531,10 +528,18 @@ void TestRegistry::failedWriteLeavesFileIntact()
 
     QString error;
     if (readOnlyFolder) {
-        QVERIFY(QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        error = writeError([&] { registry.WriteInteger("x", 2); });
-        QFile::setPermissions(
-            folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // Open to all and writable by none; root writes as an ordinary user, since the bits do
+        // not bind root.
+        const auto readAndEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+            | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(m_config->path(), readAndEnter | QFileDevice::WriteOwner));
+        QVERIFY(QFile::setPermissions(folder(), readAndEnter));
+        {
+            const AsNobody user;
+            error = writeError([&] { registry.WriteInteger("x", 2); });
+        }
+        QVERIFY(QFile::setPermissions(folder(), readAndEnter | QFileDevice::WriteOwner));
     } else {
         const FileSizeLimit limit;
         error = writeError([&] { registry.WriteInteger("x", 2); });

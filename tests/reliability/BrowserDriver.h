@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ProgramWindows.h"
 #include "browser/MainForm.h"
 #include "controls/DrawGrid.h"
 #include "controls/ShellTree.h"
@@ -7,6 +8,7 @@
 #include "dialogs/RenameForm.h"
 #include "dialogs/WarningForm.h"
 #include "tests/common/RenameDriver.h"
+#include "tests/common/WhenShown.h"
 #include "viewer/PaintBox.h"
 #include "viewer/ViewerForm.h"
 
@@ -18,22 +20,14 @@
 #include <functional>
 #include <memory>
 
-// The browser with the windows its commands open, made in the program's order, and the few
-// ways the reliability tests drive it.
+// The program's five windows, wired as the program wires them, and the few ways the reliability
+// tests drive them.
 struct Browser
 {
-    TfrmMain main;
-    TfrmViewer viewer { &main };
-    TfrmInfo info { &main };
-    TfrmWarning warning { &main };
-    TfrmRename rename { &main };
-
-    Browser()
-    {
-        main.SetWindows(&viewer, &info, &warning, &rename);
-        viewer.SetInfoForm(&info);
-        viewer.SetFlipVerticalSource([this] { return main.FlipVertical(); });
-    }
+    ProgramWindows windows;
+    TfrmMain &main = windows.Main();
+    TfrmViewer &viewer = windows.Viewer();
+    TfrmRename &rename = windows.Rename();
 
     ShellTree *tree() { return main.findChild<ShellTree *>("tvwFolders"); }
     DrawGrid *grid() { return main.findChild<DrawGrid *>("dgdThumbs"); }
@@ -57,14 +51,25 @@ struct Browser
         grid()->setCurrentCell(index % grid()->colCount(), index / grid()->colCount());
     }
 
-    // What the viewer's preview shows for the file.
+    // What the viewer's preview shows for a listed file, opened as the user opens it: its cell
+    // made current and Enter pressed on the grid. A null image when no viewer opened.
     QImage view(const QString &path)
     {
-        viewer.LoadTerrain(path);
-        return viewer.findChild<PaintBox *>("pbxHeightmap")
-            ->grab()
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
+        const int index = int(main.Files().indexOf(path));
+        if (index < 0)
+            return {};
+        select(index);
+        grid()->setFocus();
+        QImage shown;
+        WhenShown answer(viewer, [&] {
+            shown = viewer.findChild<PaintBox *>("pbxHeightmap")
+                        ->grab()
+                        .toImage()
+                        .convertToFormat(QImage::Format_RGB32);
+            viewer.close();
+        });
+        QTest::keyClick(grid(), Qt::Key_Return);
+        return shown;
     }
 };
 

@@ -2,6 +2,7 @@
 // listing and the drawing: none may block, hang or crash the browser or the viewer, and each is
 // drawn as a file that cannot be read.
 
+#include "tests/common/AsNobody.h"
 #include "tests/common/TerrainFixtures.h"
 #include "tests/reliability/BrowserDriver.h"
 
@@ -13,7 +14,6 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
-#include <sys/fsuid.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -150,15 +150,11 @@ public:
         : m_path(path)
     {
         ::chmod(Name(path).constData(), 0);
-        if (::geteuid() == 0) {
-            ::setfsuid(65534);
-            m_dropped = ::setfsuid(65534) == 65534;
-        }
+        m_user = std::make_unique<AsNobody>();
     }
     ~ReadRightTaken()
     {
-        if (m_dropped)
-            ::setfsuid(0);
+        m_user.reset();
         ::chmod(Name(m_path).constData(), 0755);
     }
     // Whether reading is refused now, as the test needs.
@@ -172,7 +168,7 @@ public:
 
 private:
     QString m_path;
-    bool m_dropped = false;
+    std::unique_ptr<AsNobody> m_user;
 };
 
 } // namespace
@@ -195,13 +191,19 @@ class TestStrangeFiles : public QObject
         return folder;
     }
 
-    // What the viewer shows for an empty file with the same extension: the picture of a file
-    // that cannot be read.
+    // The picture of a file that cannot be read, viewed from the browser in a folder of its own:
+    // an empty terrain file, or a raw heightmap of level 0 throughout (the black that a raw file
+    // that cannot be read draws; an empty one would not be listed).
     QImage UnreadableView(Browser &browser, const QString &extension)
     {
-        const QString empty = files->filePath("empty" + extension);
-        WriteFile(empty, {});
-        return browser.view(empty);
+        const QString folder = files->filePath("unreadable" + extension);
+        const QString path = folder + "/reference" + extension;
+        if (!QDir().mkpath(folder)
+            || !WriteFile(path, extension == ".ter" ? QByteArray() : UniformRaw(0)))
+            qFatal("cannot write the reference file");
+        if (!browser.list(folder, 1))
+            qFatal("the reference file's folder was never listed");
+        return browser.view(path);
     }
 
     static int UnreadableLevel(const QString &extension) { return extension == ".ter" ? 128 : 0; }
@@ -293,7 +295,12 @@ void TestStrangeFiles::strangeEntries()
     if (listed)
         QCOMPARE(UniformLevel(browser->main.Thumbnails().image(1)), UnreadableLevel(extension));
 
-    QCOMPARE(browser->view(strange), UnreadableView(*browser, extension));
+    // The viewer opens only what the browser lists.
+    if (listed) {
+        const QImage view = browser->view(strange);
+        QVERIFY(!view.isNull());
+        QCOMPARE(view, UnreadableView(*browser, extension));
+    }
     QVERIFY(!watchdog || !watchdog->rescued());
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
 }
@@ -351,6 +358,7 @@ void TestStrangeFiles::changesAfterListing()
     const QImage thumbnail = browser->main.Thumbnails().image(1);
     const QImage view = browser->view(changing);
     readRight.reset();
+    QVERIFY(!view.isNull());
     if (!changed)
         QSKIP(qPrintable(why));
 

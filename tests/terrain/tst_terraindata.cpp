@@ -340,14 +340,27 @@ void TestTerrainData::nearestNeighbourScaling_data()
     QTest::addColumn<int>("gridHeight");
     QTest::addColumn<int>("targetWidth");
     QTest::addColumn<int>("targetHeight");
-    QTest::newRow("513 × 257 squeezed onto a thumbnail") << 513 << 257 << 64 << 64;
-    QTest::newRow("513 × 513 onto the viewer") << 513 << 513 << 257 << 257;
-    QTest::newRow("enlarged") << 7 << 5 << 20 << 13;
-    QTest::newRow("one point fills everything") << 1 << 1 << 64 << 64;
-    QTest::newRow("a long thin strip") << 1500 << 3 << 64 << 64;
+    QTest::addColumn<bool>("raw");
+    QTest::addColumn<bool>("flip"); // raw files only
+    QTest::newRow("513 × 257 squeezed onto a thumbnail")
+        << 513 << 257 << 64 << 64 << false << false;
+    QTest::newRow("513 × 513 onto the viewer") << 513 << 513 << 257 << 257 << false << false;
+    QTest::newRow("enlarged") << 7 << 5 << 20 << 13 << false << false;
+    QTest::newRow("one point fills everything") << 1 << 1 << 64 << 64 << false << false;
+    QTest::newRow("a long thin strip") << 1500 << 3 << 64 << 64 << false << false;
     // Rows are read in batches of a bounded number of pieces and bytes.
-    QTest::newRow("more rows far apart than one batch reads") << 1000 << 1100 << 100 << 100;
-    QTest::newRow("more rows close together than one batch holds") << 600 << 1000 << 257 << 257;
+    QTest::newRow("more rows far apart than one batch reads")
+        << 1000 << 1100 << 100 << 100 << false << false;
+    QTest::newRow("more rows close together than one batch holds")
+        << 600 << 1000 << 257 << 257 << false << false;
+    for (const bool flip : { true, false }) {
+        const char *flipped = flip ? "flipped" : "not flipped";
+        QTest::addRow("raw onto a thumbnail, %s", flipped)
+            << 257 << 257 << 64 << 64 << true << flip;
+        QTest::addRow("raw onto the viewer, %s", flipped)
+            << 257 << 257 << 257 << 257 << true << flip;
+        QTest::addRow("raw enlarged, %s", flipped) << 257 << 257 << 300 << 280 << true << flip;
+    }
 }
 
 void TestTerrainData::nearestNeighbourScaling()
@@ -356,18 +369,36 @@ void TestTerrainData::nearestNeighbourScaling()
     QFETCH(int, gridHeight);
     QFETCH(int, targetWidth);
     QFETCH(int, targetHeight);
+    QFETCH(bool, raw);
+    QFETCH(bool, flip);
+    // The picture's row of each file row: a terrain's last row is drawn at the top, a raw
+    // file's first row when flipped and its last when not.
+    const auto imageRow
+        = [&](int fileRow) { return raw && flip ? fileRow : gridHeight - 1 - fileRow; };
     // Neighbouring columns (and rows, in the second picture) always differ in level, so a
     // sample taken one point off shows.
     for (const bool byRow : { false, true }) {
-        const auto level = [byRow](int imageRow, int column) {
-            return (byRow ? imageRow * 5 : column * 3) % 256;
-        };
-        const QString path = Write("scaled.ter",
-            TerrainBytes(gridWidth, gridHeight,
-                [&](int r, int c) { return ElevationOfLevel(level(gridHeight - 1 - r, c)); }));
+        const auto level
+            = [byRow](int row, int column) { return (byRow ? row * 5 : column * 3) % 256; };
+        QString path;
+        if (raw) {
+            QByteArray bytes;
+            for (int r = 0; r < gridHeight; ++r) {
+                for (int c = 0; c < gridWidth; ++c)
+                    bytes += char(level(imageRow(r), c));
+            }
+            path = Write("scaled.raw", bytes);
+        } else {
+            path = Write("scaled.ter", TerrainBytes(gridWidth, gridHeight, [&](int r, int c) {
+                return ElevationOfLevel(level(imageRow(r), c));
+            }));
+        }
         QImage target(targetWidth, targetHeight, QImage::Format_BGR888);
         TerrainHeader header {};
-        DrawTerTerrain(path, header, target);
+        if (raw)
+            DrawRawTerrain(path, header, target, flip);
+        else
+            DrawTerTerrain(path, header, target);
         for (int y = 0; y < targetHeight; ++y) {
             for (int x = 0; x < targetWidth; ++x) {
                 const int expected = level(CentreSource(y, targetHeight, gridHeight),

@@ -128,12 +128,12 @@ public:
     {
         if (event->type() == QEvent::Paint) {
             ++count;
-            lastPaintAt = timer.elapsed();
+            paintedAt << timer.elapsed();
         }
         return false;
     }
     int count = 0;
-    qint64 lastPaintAt = -1;
+    QList<qint64> paintedAt; // milliseconds on timer
     QElapsedTimer timer;
 };
 
@@ -462,32 +462,38 @@ private slots:
     {
         Store({ 0, true, true, false });
         const QString path = file("Gradient.ter", GradientTer(257));
+        const Expected expected(path);
         auto f = make();
         f->viewer.LoadTerrain(path);
         QVERIFY(f->showAndWait());
         PaintCounter paints(f->box());
 
-        // Three changes 50 ms apart: each one restarts the pause.
-        QElapsedTimer sinceChange;
-        qint64 longestGap = 0;
-        qint64 lastChangeAt = 0;
+        // Three changes 50 ms apart, each timed just before it is made.
+        QList<qint64> changedAt;
         for (int level : { 10, 20, 30 }) {
-            if (sinceChange.isValid())
-                longestGap = std::max(longestGap, sinceChange.elapsed());
+            changedAt << paints.timer.elapsed();
             f->slider()->setValue(-level);
-            lastChangeAt = paints.timer.elapsed();
-            sinceChange.start();
             if (level != 30)
                 QTest::qWait(50);
         }
-        if (longestGap >= 100)
-            QSKIP("The machine paused for 100 ms between two changes; the timing says nothing.");
-        QCOMPARE(paints.count, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !paints.paintedAt.isEmpty() && paints.paintedAt.last() > changedAt.last(), 5000);
+        QTest::qWait(150);
 
-        QTRY_COMPARE_WITH_TIMEOUT(paints.count, 1, 5000);
-        // Measured from just after the change, so a full pause can read a hair under 100 ms.
-        QVERIFY2(paints.lastPaintAt - lastChangeAt >= 95,
-            qPrintable(QString::number(paints.lastPaintAt - lastChangeAt)));
+        // Every redraw waited a full pause after the change before it, so none came between two
+        // changes closer than that; the last shows the last level.
+        int pauses = 1;
+        for (int i = 1; i < changedAt.size(); ++i)
+            pauses += changedAt[i] - changedAt[i - 1] >= 100;
+        QVERIFY2(paints.count <= pauses, qPrintable(QString::number(paints.count)));
+        for (const qint64 paint : std::as_const(paints.paintedAt)) {
+            qint64 lastChange = -1;
+            for (const qint64 change : std::as_const(changedAt))
+                lastChange = change < paint ? change : lastChange;
+            QVERIFY2(paint - lastChange >= 100,
+                qPrintable(QStringLiteral("redrawn %1 ms after a change").arg(paint - lastChange)));
+        }
+        QCOMPARE(f->shown(), expected.display(true, true, 30));
     }
 
     void realtimeOnDropsPendingRedraw()

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+class TfrmInfo;
+class TfrmMain;
+class TfrmRename;
+class TfrmViewer;
+class TfrmWarning;
+
+// The program's five windows, made once in this order, each running its creation handler as it is
+// made (the browser writes the first start's defaults before the viewer reads them), and each
+// handed the others that it needs. The program makes one set and runs until the browser closes;
+// the tests make theirs here too, so that they drive the windows as the program wires them.
+class ProgramWindows
+{
+public:
+    ProgramWindows();
+    ~ProgramWindows();
+    ProgramWindows(const ProgramWindows &) = delete;
+    ProgramWindows &operator=(const ProgramWindows &) = delete;
+
+    TfrmMain &Main() const { return *frmMain; }
+    TfrmViewer &Viewer() const { return *frmViewer; }
+    TfrmInfo &Info() const { return *frmInfo; }
+    TfrmWarning &Warning() const { return *frmWarning; }
+    TfrmRename &Rename() const { return *frmRename; }
+
+private:
+    // Destroyed in the reverse order, so the four owned by the browser go before it.
+    std::unique_ptr<TfrmMain> frmMain;
+    std::unique_ptr<TfrmViewer> frmViewer;
+    std::unique_ptr<TfrmInfo> frmInfo;
+    std::unique_ptr<TfrmWarning> frmWarning;
+    std::unique_ptr<TfrmRename> frmRename;
+};

@@ -1,0 +1,41 @@
+#include "browser/ThumbnailCell.h"
+
+#include "browser/GridGeometry.h"
+#include "browser/PathParts.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int ThumbnailSize = 64;
+} // namespace
+
+void DrawThumbnailCell(
+    QPainter &painter, const QRect &cell, const QString &path, const QImage &thumbnail)
+{
+    if (!thumbnail.isNull())
+        painter.drawImage(
+            QPoint(cell.left() + (ThumbColWidth - ThumbnailSize) / 2, cell.top() + 2), thumbnail);
+
+    const QString name = FileNameOf(path);
+    const QString caption = name.left(name.size() - 4);
+    const QFontMetrics metrics = painter.fontMetrics();
+    // Text is placed by its top-left corner.
+    const auto write = [&](int left, int top, const QString &text) {
+        painter.drawText(QPoint(left, top + metrics.ascent()), text);
+    };
+    if (UpperExtension(path) == QLatin1String(".RAW"))
+        write(cell.left() + 4, cell.top() + 2, QStringLiteral("R"));
+
+    const int centre = cell.left() + ThumbColWidth / 2;
+    const int bottom = cell.top() + cell.height(); // just below the cell
+    const int width = metrics.horizontalAdvance(caption);
+    if (width < ThumbColWidth) {
+        write(centre - width / 2, bottom - 26, caption);
+        return;
+    }
+    const int split = CaptionSplitPoint(caption);
+    const QString line1 = caption.left(split);
+    const QString line2 = caption.mid(split);
+    write(centre - metrics.horizontalAdvance(line2) / 2, bottom - 14, line2);
+    write(centre - metrics.horizontalAdvance(line1) / 2, bottom - 26, line1);
+}

@@ -1,0 +1,179 @@
+#include "browser/MainForm.h"
+
+#include "controls/DrawGrid.h"
+#include "controls/ShellTree.h"
+#include "controls/StatusPanels.h"
+#include "dialogs/MessageBox.h"
+#include "platform/Registry.h"
+#include "tests/common/TerrainFixtures.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QSplitterHandle>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace fixtures;
+
+// The browser window's layout as the window is resized and the splitter dragged.
+class TestBrowserLayout : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> sandbox;
+    QString folder;
+
+    static DrawGrid *Grid(TfrmMain &form) { return form.findChild<DrawGrid *>("dgdThumbs"); }
+    static ShellTree *Tree(TfrmMain &form) { return form.findChild<ShellTree *>("tvwFolders"); }
+    static StatusPanels *Panels(TfrmMain &form)
+    {
+        return form.findChild<StatusPanels *>("sbrDirectory");
+    }
+
+    // The browser at its first start, shown and listing the folder of n terrains.
+    std::unique_ptr<TfrmMain> Open(int files)
+    {
+        for (int i = 0; i < files; ++i) {
+            if (!WriteFile(folder + QStringLiteral("/t%1.ter").arg(i), UniformTerrain(10 * i)))
+                qFatal("cannot write the terrains");
+        }
+        auto form = std::make_unique<TfrmMain>();
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qFatal("the browser never showed");
+        Tree(*form)->setSelectedPath(folder);
+        if (!QTest::qWaitFor([&] { return form->Thumbnails().count() == files; }, 10000))
+            qFatal("the folder was never listed");
+        return form;
+    }
+
+    // Sends a mouse event to the splitter's handle as the user's pointer would, at a point on
+    // the screen: the handle moves under the pointer while it is dragged.
+    static void Mouse(QWidget *handle, QEvent::Type type, QPoint onScreen, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(
+            type, handle->mapFromGlobal(onScreen), onScreen, Qt::LeftButton, buttons, {});
+        QApplication::sendEvent(handle, &event);
+    }
+
+private slots:
+    void init()
+    {
+        sandbox = std::make_unique<QTemporaryDir>();
+        QVERIFY(sandbox->isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox->filePath("config")));
+        folder = sandbox->filePath("terrains");
+        QVERIFY(QDir().mkpath(folder));
+        SetMessageBoxAnswerer([](const MessageBoxRequest &request) {
+            qWarning("unexpected box: %s", qPrintable(request.text));
+            return QMessageBox::Ok;
+        });
+    }
+
+    void cleanup() { SetMessageBoxAnswerer(nullptr); }
+
+    // The folder panel's design text is the root; the first listing replaces it.
+    void folderPanelShowsTheRootUntilTheFirstListing()
+    {
+        {
+            TRegistry registry;
+            QVERIFY(registry.OpenKey(OrvanelKey, true));
+            for (const char *name : { "ShowRaw", "FlipVert" })
+                registry.WriteBool(name, true);
+            for (const char *name : { "x", "y" })
+                registry.WriteInteger(name, 0);
+            registry.WriteInteger("Width", 529);
+            registry.WriteInteger("Height", 424);
+            registry.WriteInteger("TreeWidth", 201);
+            registry.WriteString("LastDir", folder);
+        }
+        TfrmMain form;
+        QCOMPARE(Panels(form)->panelText(0), QString("/"));
+        QCOMPARE(Panels(form)->panelText(1), QString("0 Terrains"));
+        form.show();
+        QTRY_COMPARE(Panels(form)->panelText(0), folder);
+    }
+
+    // Whatever the window's width does, the tree keeps its width and the grid takes the change;
+    // the close stores the tree's width unchanged.
+    void treeKeepsItsWidth()
+    {
+        auto form = Open(2);
+        QCOMPARE(Tree(*form)->width(), 201);
+        for (const QSize size : { QSize(640, 480), QSize(1100, 480), QSize(700, 600) }) {
+            form->resize(size);
+            QCOMPARE(Tree(*form)->width(), 201);
+        }
+        form->showMaximized();
+        QTRY_VERIFY(form->isMaximized());
+        QCOMPARE(Tree(*form)->width(), 201);
+        form->showNormal();
+        form->close();
+        TRegistry registry;
+        QVERIFY(registry.OpenKey(OrvanelKey, false));
+        QCOMPARE(registry.ReadInteger("TreeWidth"), 201);
+    }
+
+    void columnsFollowTheWindowsWidth_data()
+    {
+        QTest::addColumn<int>("clientWidth");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        // k columns fit from a client width of 97 k + 1.
+        QTest::newRow("194") << 194 << 1 << 3;
+        QTest::newRow("195") << 195 << 2 << 2;
+        QTest::newRow("291") << 291 << 2 << 2;
+        QTest::newRow("292") << 292 << 3 << 1;
+    }
+
+    // Resizing the window lays the grid out again; panel 0 stays 100 pixels narrower than the
+    // window.
+    void columnsFollowTheWindowsWidth()
+    {
+        QFETCH(int, clientWidth);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        auto form = Open(3);
+        // What the window has beside the grid's client area: the tree, the splitter, frames.
+        const int besides = form->width() - Grid(*form)->clientWidth();
+        form->resize(besides + clientWidth, 500);
+        QCOMPARE(Grid(*form)->clientWidth(), clientWidth);
+        QCOMPARE(Grid(*form)->colCount(), columns);
+        QCOMPARE(Grid(*form)->rowCount(), rows);
+        QCOMPARE(Panels(*form)->panelWidth(0), form->width() - 100);
+        QCOMPARE(Tree(*form)->width(), 201);
+    }
+
+    // The panes follow the splitter while it is dragged; the columns are laid out again when
+    // the button is let go.
+    void splitterDragLaysOutOnRelease()
+    {
+        auto form = Open(5);
+        const int besides = form->width() - Grid(*form)->clientWidth();
+        form->resize(besides + 291, 500);
+        QCOMPARE(Grid(*form)->colCount(), 2);
+        QSplitterHandle *handle = form->findChild<QSplitter *>("splMain")->handle(1);
+        const QPoint grip = handle->mapToGlobal(handle->rect().center());
+
+        Mouse(handle, QEvent::MouseButtonPress, grip, Qt::LeftButton);
+        Mouse(handle, QEvent::MouseMove, grip - QPoint(60, 0), Qt::LeftButton);
+        Mouse(handle, QEvent::MouseMove, grip - QPoint(110, 0), Qt::LeftButton);
+        QCOMPARE(Tree(*form)->width(), 201 - 110);
+        QCOMPARE(Grid(*form)->clientWidth(), 291 + 110);
+        QCOMPARE(Grid(*form)->colCount(), 2);
+
+        Mouse(handle, QEvent::MouseButtonRelease, grip - QPoint(110, 0), Qt::NoButton);
+        QCOMPARE(Grid(*form)->colCount(), 4);
+        QCOMPARE(Grid(*form)->rowCount(), 2);
+
+        // The tree keeps the width it was dragged to when the window is resized again.
+        form->resize(form->width() + 50, 500);
+        QCOMPARE(Tree(*form)->width(), 91);
+    }
+};
+
+QTEST_MAIN(TestBrowserLayout)
+#include "tst_browserlayout.moc"
