@@ -11,6 +11,7 @@
 #include "dialogs/InfoForm.h"
 #include "dialogs/MessageBox.h"
 #include "platform/Registry.h"
+#include "platform/SystemPaths.h"
 #include "terrain/TerrainData.h"
 #include "viewer/ViewerForm.h"
 
@@ -36,7 +37,7 @@ TfrmMain::TfrmMain(QWidget *parent)
 {
     ui->setupUi(this);
     // The folder panel's design text is the file-system root, shown until the first listing.
-    ui->sbrDirectory->addPanel(QStringLiteral("/"), width() - 100);
+    ui->sbrDirectory->addPanel(RootFolder(), width() - 100);
     ui->sbrDirectory->addPanel(QStringLiteral("0 Terrains"), CountPanelWidth);
     ui->splMain->setSizes({ 201, width() - 201 - ui->splMain->handleWidth() });
     ui->splMain->handle(1)->installEventFilter(this);
@@ -102,8 +103,8 @@ void TfrmMain::ReadSettings()
     } else {
         // First start: the folder is the file-system root, and the viewer finds its defaults.
         registry.OpenKey(OrvanelKey, true);
-        registry.WriteString("LastDir", "/");
-        ui->tvwFolders->setSelectedPath("/");
+        registry.WriteString("LastDir", RootFolder());
+        ui->tvwFolders->setSelectedPath(RootFolder());
         registry.WriteInteger("GlobalWaterLevel", 0);
         registry.WriteBool("ReliefEffect", true);
         registry.WriteBool("ScaledWater", true);

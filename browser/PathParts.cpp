@@ -1,8 +1,10 @@
 #include "browser/PathParts.h"
 
+#include "platform/SystemPaths.h"
+
 QString FileNameOf(const QString &path)
 {
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return FileNamePart(path);
 }
 
 QString ExtensionOf(const QString &path)

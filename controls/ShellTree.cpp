@@ -7,21 +7,31 @@
 
 namespace {
 
+// The top of the tree: the file-system root, or on Windows the computer, which holds the drives.
+#ifdef Q_OS_WIN
+const QString RootPath;
+#else
 const QString RootPath = QStringLiteral("/");
+#endif
+
+bool isRoot(const QString &folder)
+{
+    return QDir(folder).isRoot();
+}
 
 QString nearestFolder(const QString &path)
 {
     QString folder = QDir::cleanPath(QDir::root().absoluteFilePath(path));
-    while (folder != RootPath && !QFileInfo(folder).isDir())
+    while (!isRoot(folder) && !QFileInfo(folder).isDir())
         folder = QFileInfo(folder).path();
     return folder;
 }
 
-// The folders above path, from "/" down to its parent.
+// The folders above path, from its root ("/", or a drive's "C:/") down to its parent.
 QStringList foldersAbove(const QString &path)
 {
     QStringList folders;
-    for (QString folder = path; folder != RootPath;) {
+    for (QString folder = path; !isRoot(folder);) {
         folder = QFileInfo(folder).path();
         folders.prepend(folder);
     }
@@ -80,7 +90,8 @@ void ShellTree::setSelectedPath(const QString &path)
 QString ShellTree::selectedPath() const
 {
     const QModelIndexList rows = selectionModel()->selectedRows();
-    return rows.isEmpty() ? QString() : m_model->filePath(rows.first());
+    // As the system writes paths: C:\Terrains on Windows.
+    return rows.isEmpty() ? QString() : QDir::toNativeSeparators(m_model->filePath(rows.first()));
 }
 
 void ShellTree::onDirectoryLoaded(const QString &path)

@@ -91,9 +91,3 @@ void ShowTerrainInformation(TfrmInfo &info, const QString &path)
     info.SetFileName(path);
     info.exec();
 }
-
-QString FileNamePart(const QString &path)
-{
-    // On Linux a backslash or a colon is an ordinary character of a file name.
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}

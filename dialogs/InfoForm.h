@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SystemPaths.h"
+
 #include "terrain/TerrainData.h"
 
 #include <QDialog>
@@ -39,5 +41,3 @@ private:
 // and shows the dialog modally.
 void ShowTerrainInformation(TfrmInfo &info, const QString &path);
 
-// The file-name part of a path: the text after its last '/' (the whole path if it has none).
-QString FileNamePart(const QString &path);

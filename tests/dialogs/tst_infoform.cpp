@@ -195,9 +195,15 @@ private slots:
                                    << "Filename: Alps.ter";
         QTest::newRow("name alone") << "Alps.ter"
                                     << "Filename: Alps.ter";
+#ifdef Q_OS_WIN
+        // On Windows a backslash separates folders and a colon ends a drive's name.
+        QTest::newRow("backslash") << "C:\\Terrains\\Alps.ter" << "Filename: Alps.ter";
+        QTest::newRow("drive and name") << "D:Alps.ter" << "Filename: Alps.ter";
+#else
         // On Linux these are ordinary characters of a name, not separators.
         QTest::newRow("backslash and colon") << "/data/a\\b:c.ter"
                                              << "Filename: a\\b:c.ter";
+#endif
         QTest::newRow("markup in the name") << "/data/<b>x.ter"
                                             << "Filename: <b>x.ter";
     }

@@ -95,9 +95,14 @@ void TestPlatformWindows::deleteRemovesFilesOnly()
 void TestPlatformWindows::windowTitlesIncludeANewWindow()
 {
     const wchar_t *title = L"Terragen  - scene of the window list test";
-    const HWND window = ::CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPEDWINDOW, 0, 0, 100,
-        100, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    QVERIFY(window);
+    WNDCLASSW windowClass {};
+    windowClass.lpfnWndProc = ::DefWindowProcW;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"OrvanelWindowListTest";
+    QVERIFY(::RegisterClassW(&windowClass));
+    const HWND window = ::CreateWindowExW(0, windowClass.lpszClassName, title,
+        WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, windowClass.hInstance, nullptr);
+    QVERIFY2(window, qPrintable(QString::number(::GetLastError())));
     QVERIFY(TopLevelWindowTitles().contains(QString::fromWCharArray(title)));
 
     // The enumeration stops as soon as the callback says so.

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <algorithm>
+
+// Paths as the system writes them: '/' between folders on Linux; '\' on Windows, where a drive's
+// colon also ends a folder part ("C:hill.ter").
+
+// The folder a first start shows, and the folder panel's text before the first listing: the
+// file-system root, which on Windows is the system drive's, "C:\".
+inline QString RootFolder()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:\\");
+#else
+    return QStringLiteral("/");
+#endif
+}
+
+// The file name of a path: the part after its last folder separator.
+inline QString FileNamePart(const QString &path)
+{
+#ifdef Q_OS_WIN
+    qsizetype cut = -1;
+    for (const QChar separator : { u'/', u'\\', u':' })
+        cut = std::max(cut, path.lastIndexOf(separator));
+    return path.mid(cut + 1);
+#else
+    return path.mid(path.lastIndexOf(u'/') + 1);
+#endif
+}
