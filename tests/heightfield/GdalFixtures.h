@@ -111,3 +111,5 @@ inline std::vector<double> NearestRead(const QString &path, int width, int heigh
 }
 
 } // namespace gdalfixtures
+
+Q_DECLARE_METATYPE(GDALDataType)

@@ -12,7 +12,7 @@
 
 using gdalfixtures::Raster;
 
-Q_DECLARE_METATYPE(GDALDataType)
+
 
 class tst_HeightfieldScan : public QObject
 {
