@@ -54,15 +54,25 @@ bool SidecarsAreFiles(const QByteArray &path)
 
 } // namespace
 
+// Sessions may nest; the outermost one sets and clears this thread's options.
+thread_local int SessionDepth = 0;
+
 GdalSession::GdalSession()
 {
     static std::once_flag setUp;
     std::call_once(setUp, SetUpGdal);
     CPLPushErrorHandler(CPLQuietErrorHandler);
+    // An uncompressed GeoTIFF read at a smaller size is then read point by point instead of
+    // block by block: a thumbnail of a tiled file without overviews no longer reads every tile.
+    // For this thread's reads alone, so that other GDAL users in the process keep GDAL's ways.
+    if (SessionDepth++ == 0)
+        CPLSetThreadLocalConfigOption("GTIFF_DIRECT_IO", "YES");
 }
 
 GdalSession::~GdalSession()
 {
+    if (--SessionDepth == 0)
+        CPLSetThreadLocalConfigOption("GTIFF_DIRECT_IO", nullptr);
     CPLPopErrorHandler();
 }
 
