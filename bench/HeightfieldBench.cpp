@@ -30,7 +30,8 @@ QTemporaryDir &Folder()
 // Hills and noise, in metres.
 double Elevation(int row, int column)
 {
-    return 1200 + 800 * std::sin(column * 0.004) * std::cos(row * 0.003) + (row * 31 + column * 17) % 23;
+    return 1200 + 800 * std::sin(column * 0.004) * std::cos(row * 0.003)
+        + (row * 31 + column * 17) % 23;
 }
 
 // A raster of width × height written with the driver and its creation options; internal
@@ -40,19 +41,21 @@ QString Write(const QString &name, const char *driver, GDALDataType type, int wi
 {
     GDALAllRegister();
     const QString path = Folder().filePath(name);
-    GDALDatasetH memory = GDALCreate(GDALGetDriverByName("MEM"), "", width, height, 1, type, nullptr);
+    GDALDatasetH memory
+        = GDALCreate(GDALGetDriverByName("MEM"), "", width, height, 1, type, nullptr);
     std::vector<double> row(static_cast<size_t>(width));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
             row[size_t(x)] = Elevation(y, x);
-        if (GDALRasterIO(GDALGetRasterBand(memory, 1), GF_Write, 0, y, width, 1, row.data(), width, 1,
-                GDT_Float64, 0, 0)
+        if (GDALRasterIO(GDALGetRasterBand(memory, 1), GF_Write, 0, y, width, 1, row.data(), width,
+                1, GDT_Float64, 0, 0)
             != CE_None)
             std::abort();
     }
     if (overviews) {
         const int factors[] = { 2, 4, 8, 16, 32, 64 };
-        if (GDALBuildOverviews(memory, "NEAREST", 6, factors, 0, nullptr, nullptr, nullptr) != CE_None)
+        if (GDALBuildOverviews(memory, "NEAREST", 6, factors, 0, nullptr, nullptr, nullptr)
+            != CE_None)
             std::abort();
     }
     char **creation = nullptr;
@@ -60,8 +63,8 @@ QString Write(const QString &name, const char *driver, GDALDataType type, int wi
         creation = CSLAddString(creation, option);
     if (overviews)
         creation = CSLAddString(creation, "COPY_SRC_OVERVIEWS=YES");
-    GDALDatasetH file = GDALCreateCopy(GDALGetDriverByName(driver), QFile::encodeName(path).constData(),
-        memory, FALSE, creation, nullptr, nullptr);
+    GDALDatasetH file = GDALCreateCopy(GDALGetDriverByName(driver),
+        QFile::encodeName(path).constData(), memory, FALSE, creation, nullptr, nullptr);
     CSLDestroy(creation);
     GDALClose(memory);
     if (!file)
@@ -117,8 +120,8 @@ void WholeBandBench(benchmark::State &state, QString (*fixture)())
     for (auto _ : state) {
         GDALDatasetH dataset = GDALOpen(path.constData(), GA_ReadOnly);
         if (!dataset
-            || GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, 0, Points, Points, band.data(),
-                   Points, Points, GDT_Int16, 0, 0)
+            || GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, 0, Points, Points,
+                   band.data(), Points, Points, GDT_Int16, 0, 0)
                 != CE_None)
             state.SkipWithError("GDAL could not read the file");
         GDALClose(dataset);
@@ -148,7 +151,8 @@ QString CandidateFolder()
                 Write(stem + ".bil", "EHdr", GDT_Int16, 129, 129, {});
                 break;
             default:
-                Write(stem + (i % 2 ? ".png" : ".tif"), i % 2 ? "PNG" : "GTiff", GDT_Byte, 129, 129, {});
+                Write(stem + (i % 2 ? ".png" : ".tif"), i % 2 ? "PNG" : "GTiff", GDT_Byte, 129, 129,
+                    {});
             }
         }
         return Folder().filePath(QStringLiteral("candidates"));
@@ -175,15 +179,35 @@ void ListingOffBench(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK_CAPTURE(ThumbnailBench, tiled, Tiled)->Name("heightfield/tif4097 tiled")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WholeBandBench, tiled, Tiled)->Name("heightfield/tif4097 tiled/whole band")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ThumbnailBench, overviews, TiledWithOverviews)->Name("heightfield/tif4097 tiled, overviews")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WholeBandBench, overviews, TiledWithOverviews)->Name("heightfield/tif4097 tiled, overviews/whole band")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ThumbnailBench, striped, Striped)->Name("heightfield/tif4097 striped")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WholeBandBench, striped, Striped)->Name("heightfield/tif4097 striped/whole band")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ThumbnailBench, png, Png)->Name("heightfield/png4097")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WholeBandBench, png, Png)->Name("heightfield/png4097/whole band")->Unit(benchmark::kMillisecond);
-BENCHMARK(ListingOnBench)->Name("heightfield/listing of 1000 candidates")->Unit(benchmark::kMillisecond);
-BENCHMARK(ListingOffBench)->Name("heightfield/listing of 1000 candidates/option off")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ThumbnailBench, tiled, Tiled)
+    ->Name("heightfield/tif4097 tiled")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeBandBench, tiled, Tiled)
+    ->Name("heightfield/tif4097 tiled/whole band")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ThumbnailBench, overviews, TiledWithOverviews)
+    ->Name("heightfield/tif4097 tiled, overviews")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeBandBench, overviews, TiledWithOverviews)
+    ->Name("heightfield/tif4097 tiled, overviews/whole band")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ThumbnailBench, striped, Striped)
+    ->Name("heightfield/tif4097 striped")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeBandBench, striped, Striped)
+    ->Name("heightfield/tif4097 striped/whole band")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ThumbnailBench, png, Png)
+    ->Name("heightfield/png4097")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeBandBench, png, Png)
+    ->Name("heightfield/png4097/whole band")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ListingOnBench)
+    ->Name("heightfield/listing of 1000 candidates")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ListingOffBench)
+    ->Name("heightfield/listing of 1000 candidates/option off")
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

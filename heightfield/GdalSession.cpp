@@ -89,6 +89,6 @@ GdalDataset OpenCheckedCandidate(const QByteArray &path)
     const char *const *drivers = HeightfieldDrivers(path);
     if (!drivers)
         return nullptr;
-    return GdalDataset(GDALOpenEx(
-        path.constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers, nullptr, nullptr));
+    return GdalDataset(
+        GDALOpenEx(path.constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers, nullptr, nullptr));
 }

@@ -145,8 +145,7 @@ bool HeightfieldFile::readElevations(int width, int height, std::vector<double> 
     const bool singlePrecision = GDALGetRasterDataType(m_band) == GDT_Float32;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (double &value : elevations) {
-        if (hasNoData
-            && (singlePrecision ? float(value) == float(noData) : value == noData))
+        if (hasNoData && (singlePrecision ? float(value) == float(noData) : value == noData))
             value = nan;
     }
     return true;

@@ -59,8 +59,8 @@ bool DrawHeightfield(const QString &path, const GreyRaster &target, HeightfieldI
     if (!file.readElevations(target.width, target.height, points)) {
         if (info)
             *info = HeightfieldInfo();
-        points.assign(size_t(std::max(target.width, 0)) * size_t(std::max(target.height, 0)),
-            std::nan(""));
+        points.assign(
+            size_t(std::max(target.width, 0)) * size_t(std::max(target.height, 0)), std::nan(""));
         Fill(target, EmptyLevel);
         return false;
     }

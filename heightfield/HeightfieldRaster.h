@@ -13,5 +13,5 @@ int ElevationLevel(double elevation, double minimum, double maximum);
 // under its centre. A file GDAL cannot read is drawn white and gives false. With info, the
 // file's values are filled (HeightfieldInfo() when it cannot be read); with elevations, the
 // elevation under each target pixel, row by row, NaN for NoData (the viewer's "Z:" readout).
-bool DrawHeightfield(const QString &path, const GreyRaster &target,
-    HeightfieldInfo *info = nullptr, std::vector<double> *elevations = nullptr);
+bool DrawHeightfield(const QString &path, const GreyRaster &target, HeightfieldInfo *info = nullptr,
+    std::vector<double> *elevations = nullptr);

@@ -48,13 +48,13 @@ bool IsRegular(int folder, const dirent &entry)
 
 // Whether a name that GDAL might open beside the candidate (x.hdr for x.bil, x.tif.aux.xml
 // for x.tif) is no regular file: these names start with the candidate's base name.
-bool SharesStemWithSpecial(const QByteArray &name, const std::vector<QByteArray> &specials)
+bool SharesStemWithDevice(const QByteArray &name, const std::vector<QByteArray> &devices)
 {
     const qsizetype dot = name.lastIndexOf('.');
     const QByteArray stem = name.left(dot + 1); // "x."
-    for (const QByteArray &special : specials) {
-        if (special.size() >= stem.size()
-            && ::strncasecmp(special.constData(), stem.constData(), size_t(stem.size())) == 0)
+    for (const QByteArray &device : devices) {
+        if (device.size() >= stem.size()
+            && ::strncasecmp(device.constData(), stem.constData(), size_t(stem.size())) == 0)
             return true;
     }
     return false;
@@ -92,7 +92,7 @@ QStringList ScanHeightfieldFolder(const QString &folder)
     const int folderFd = ::dirfd(listing.get());
 
     std::vector<QByteArray> candidates;
-    std::vector<QByteArray> specials; // FIFOs, devices, sockets: GDAL must not open them
+    std::vector<QByteArray> devices; // FIFOs, devices, sockets: GDAL must not open them
     while (const dirent *entry = ::readdir(listing.get())) {
         const size_t length = std::strlen(entry->d_name);
         const bool candidate = IsHeightfieldCandidateName(entry->d_name, length);
@@ -102,7 +102,7 @@ QStringList ScanHeightfieldFolder(const QString &folder)
         if (!regular && entry->d_type != DT_DIR) {
             struct stat status;
             if (::fstatat(folderFd, entry->d_name, &status, 0) != 0 || !S_ISDIR(status.st_mode))
-                specials.emplace_back(entry->d_name, qsizetype(length));
+                devices.emplace_back(entry->d_name, qsizetype(length));
         }
         if (candidate && regular)
             candidates.emplace_back(entry->d_name, qsizetype(length));
@@ -111,7 +111,7 @@ QStringList ScanHeightfieldFolder(const QString &folder)
     const QByteArray prefix = folderName.endsWith('/') ? folderName : folderName + '/';
     const GdalSession session;
     for (const QByteArray &name : candidates) {
-        if (!specials.empty() && SharesStemWithSpecial(name, specials))
+        if (!devices.empty() && SharesStemWithDevice(name, devices))
             continue;
         if (IsHeightfieldEntry(folderFd, prefix, name))
             names.append(QFile::decodeName(name));

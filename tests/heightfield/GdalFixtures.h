@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include <cpl_string.h>
-#include <ogr_srs_api.h>
 #include <functional>
+#include <ogr_srs_api.h>
 #include <vector>
 
 // Heightfield files that the tests write through GDAL's own drivers.
@@ -41,8 +41,8 @@ inline void SetUp()
 }
 
 // Writes the raster with the driver and its creation options ("TILED=YES"); false on failure.
-inline bool Write(const QString &path, const char *driver, const Raster &raster,
-    const QStringList &options = {})
+inline bool Write(
+    const QString &path, const char *driver, const Raster &raster, const QStringList &options = {})
 {
     GDALDatasetH memory = GDALCreate(GDALGetDriverByName("MEM"), "", raster.width, raster.height,
         raster.bands, raster.type, nullptr);
@@ -70,8 +70,8 @@ inline bool Write(const QString &path, const char *driver, const Raster &raster,
         }
     }
     if (raster.pixelSize > 0) {
-        double transform[6] = { raster.originX, raster.pixelSize, 0, raster.originY, 0,
-            -raster.pixelSize };
+        double transform[6]
+            = { raster.originX, raster.pixelSize, 0, raster.originY, 0, -raster.pixelSize };
         GDALSetGeoTransform(memory, transform);
     }
     if (*raster.reference) {
@@ -103,9 +103,9 @@ inline std::vector<double> NearestRead(const QString &path, int width, int heigh
     GDALRasterIOExtraArg extra;
     INIT_RASTERIO_EXTRA_ARG(extra);
     extra.eResampleAlg = GRIORA_NearestNeighbour;
-    const CPLErr read = GDALRasterIOEx(GDALGetRasterBand(dataset, 1), GF_Read, 0, 0,
-        GDALGetRasterXSize(dataset), GDALGetRasterYSize(dataset), values.data(), width, height,
-        GDT_Float64, 0, 0, &extra);
+    const CPLErr read
+        = GDALRasterIOEx(GDALGetRasterBand(dataset, 1), GF_Read, 0, 0, GDALGetRasterXSize(dataset),
+            GDALGetRasterYSize(dataset), values.data(), width, height, GDT_Float64, 0, 0, &extra);
     GDALClose(dataset);
     return read == CE_None ? values : std::vector<double>();
 }

@@ -66,20 +66,26 @@ void tst_HeightfieldDataset::filesOfABil()
     QCOMPARE(files.value(0), path("grid.bil"));
     files.sort();
     QCOMPARE(files,
-        (QStringList { path("grid.bil"), path("grid.bil.aux.xml"), path("grid.hdr"),
-            path("grid.prj") }));
+        (QStringList {
+            path("grid.bil"), path("grid.bil.aux.xml"), path("grid.hdr"), path("grid.prj") }));
 }
 
 void tst_HeightfieldDataset::moves_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("moved");
-    QTest::newRow("the file itself") << "/f/x.bil" << "/g/y.bil";
-    QTest::newRow("header") << "/f/x.hdr" << "/g/y.hdr";
-    QTest::newRow("header in capitals") << "/f/X.HDR" << "/g/y.HDR";
-    QTest::newRow("statistics of the file") << "/f/x.bil.aux.xml" << "/g/y.bil.aux.xml";
-    QTest::newRow("name that only starts alike") << "/f/x2.hdr" << "";
-    QTest::newRow("other base name") << "/f/shared.prj" << "";
+    QTest::newRow("the file itself") << "/f/x.bil"
+                                     << "/g/y.bil";
+    QTest::newRow("header") << "/f/x.hdr"
+                            << "/g/y.hdr";
+    QTest::newRow("header in capitals") << "/f/X.HDR"
+                                        << "/g/y.HDR";
+    QTest::newRow("statistics of the file") << "/f/x.bil.aux.xml"
+                                            << "/g/y.bil.aux.xml";
+    QTest::newRow("name that only starts alike") << "/f/x2.hdr"
+                                                 << "";
+    QTest::newRow("other base name") << "/f/shared.prj"
+                                     << "";
 }
 
 void tst_HeightfieldDataset::moves()
@@ -97,8 +103,8 @@ void tst_HeightfieldDataset::renameMovesEveryFile()
     writeBil();
     QCOMPARE(RenameHeightfieldDataset(path("grid.bil"), path("dem.bil")), DatasetRename::Renamed);
     QCOMPARE(entries(),
-        (QStringList { "dem.bil", "dem.bil.aux.xml", "dem.hdr", "dem.prj", "grid2.bil",
-            "grid2.hdr", "grid2.prj" }));
+        (QStringList { "dem.bil", "dem.bil.aux.xml", "dem.hdr", "dem.prj", "grid2.bil", "grid2.hdr",
+            "grid2.prj" }));
     QVERIFY(IsHeightfield(path("dem.bil")));
 }
 
@@ -106,8 +112,8 @@ void tst_HeightfieldDataset::renameIntoSubfolder()
 {
     writeBil();
     QVERIFY(QDir(m_folder->path()).mkdir("sub"));
-    QCOMPARE(RenameHeightfieldDataset(path("grid.bil"), path("sub/dem.bil")),
-        DatasetRename::Renamed);
+    QCOMPARE(
+        RenameHeightfieldDataset(path("grid.bil"), path("sub/dem.bil")), DatasetRename::Renamed);
     QCOMPARE(QDir(path("sub")).entryList(QDir::Files, QDir::Name),
         (QStringList { "dem.bil", "dem.bil.aux.xml", "dem.hdr", "dem.prj" }));
 }

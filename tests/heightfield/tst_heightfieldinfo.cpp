@@ -92,7 +92,8 @@ void tst_HeightfieldInfo::values()
 // A 16-bit PNG says nothing of its point spacing: scales 1, and the relief of a raw heightmap.
 void tst_HeightfieldInfo::withoutGeotransform()
 {
-    QVERIFY(gdalfixtures::Write(path("a.png"), "PNG", Raster { .width = 20, .height = 30, .type = GDT_UInt16 }));
+    QVERIFY(gdalfixtures::Write(
+        path("a.png"), "PNG", Raster { .width = 20, .height = 30, .type = GDT_UInt16 }));
     const GdalSession session;
     const HeightfieldInfo info = HeightfieldFile(path("a.png")).info();
     QCOMPARE(info.size(), 29);
@@ -110,8 +111,8 @@ void tst_HeightfieldInfo::reliefAsTerrain_data()
     QTest::newRow("UTM, 30 m pixels") << "EPSG:32632" << Spacing << 0.0;
     QTest::newRow("no reference system, 30 m pixels") << "" << Spacing << 0.0;
     // 30 m at the equator in degrees of WGS 84.
-    QTest::newRow("geographic, 30 m pixels") << "EPSG:4326" << Spacing / (6378137 * M_PI / 180)
-                                             << 1e-6;
+    QTest::newRow("geographic, 30 m pixels")
+        << "EPSG:4326" << Spacing / (6378137 * M_PI / 180) << 1e-6;
 }
 
 // The same heights as a .ter file (30 m point spacing) and as a GeoTIFF (30 m pixels, heights in
@@ -123,8 +124,11 @@ void tst_HeightfieldInfo::reliefAsTerrain()
     QFETCH(double, tolerance);
 
     QVERIFY(fixtures::WriteFile(path("a.ter"),
-        fixtures::TerrainBytes(Points, Points,
-            [](int fileRow, int column) { return fixtures::ElevationOfLevel(LevelAt(fileRow, column)); },
+        fixtures::TerrainBytes(
+            Points, Points,
+            [](int fileRow, int column) {
+                return fixtures::ElevationOfLevel(LevelAt(fileRow, column));
+            },
             -1, HeightScale, BaseHeight)));
     const QByteArray referenceText = reference.toLatin1();
     Raster raster;
@@ -134,9 +138,8 @@ void tst_HeightfieldInfo::reliefAsTerrain()
     raster.reference = referenceText.constData();
     raster.originY = pixelSize * Points / 2;
     // A .ter file's first row is its southern edge; GDAL's first row is the northern one.
-    raster.elevation = [](int row, int column) {
-        return MetresOfLevel(LevelAt(Points - 1 - row, column));
-    };
+    raster.elevation
+        = [](int row, int column) { return MetresOfLevel(LevelAt(Points - 1 - row, column)); };
     QVERIFY(gdalfixtures::Write(path("a.tif"), "GTiff", raster));
 
     QImage terBase(Points, Points, QImage::Format_RGB32);

@@ -155,8 +155,9 @@ void tst_HeightfieldRaster::pixelsMatchGdalNearestRead_data()
     } sizes[] = { { "thumbnail", 64, 64 }, { "viewer", 257, 257 }, { "tall", 5, 300 } };
     for (const auto &file : files) {
         for (const auto &size : sizes) {
-            QTest::addRow("%s, %s", file.name, size.name) << file.file << file.driver << file.type
-                << file.options << file.overviews << size.width << size.height;
+            QTest::addRow("%s, %s", file.name, size.name)
+                << file.file << file.driver << file.type << file.options << file.overviews
+                << size.width << size.height;
         }
     }
 }
@@ -175,8 +176,8 @@ void tst_HeightfieldRaster::pixelsMatchGdalNearestRead()
     QFETCH(int, height);
 
     const int points = 300, rows = 211;
-    QVERIFY(gdalfixtures::Write(path(name), driver.toLatin1().constData(), Hills(type, points, rows),
-        options));
+    QVERIFY(gdalfixtures::Write(
+        path(name), driver.toLatin1().constData(), Hills(type, points, rows), options));
     if (overviews) {
         GDALDatasetH dataset = GDALOpen(QFile::encodeName(path(name)).constData(), GA_Update);
         const int factors[] = { 2, 4 };
@@ -212,12 +213,16 @@ void tst_HeightfieldRaster::pixelsMatchGdalNearestRead()
             noData += isNoData;
             const int level = isNoData
                 ? 0
-                : int(std::clamp(std::nearbyint(255 * (value - minimum) / (maximum - minimum)),
-                    0.0, 255.0));
+                : int(std::clamp(
+                    std::nearbyint(255 * (value - minimum) / (maximum - minimum)), 0.0, 255.0));
             if (pixels[i] != level || std::isnan(elevations[i]) != isNoData
                 || (!isNoData && elevations[i] != value))
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2): level %3 for %4, expected %5")
-                                     .arg(x).arg(y).arg(pixels[i]).arg(value).arg(level)));
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(pixels[i])
+                                     .arg(value)
+                                     .arg(level)));
         }
     }
     if (!overviews && width == 257)
@@ -231,12 +236,18 @@ void tst_HeightfieldRaster::noDataAndFlatBands_data()
     QTest::addColumn<bool>("declared");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("driver");
-    QTest::newRow("Int16 NoData") << GDT_Int16 << false << true << "a.tif" << "GTiff";
-    QTest::newRow("Float32 NoData") << GDT_Float32 << false << true << "a.tif" << "GTiff";
-    QTest::newRow("Float32 NoData in a header") << GDT_Float32 << false << true << "a.flt" << "EHdr";
-    QTest::newRow("Float32 NaN, none declared") << GDT_Float32 << false << false << "a.tif" << "GTiff";
-    QTest::newRow("flat Int16 with NoData") << GDT_Int16 << true << true << "a.bil" << "EHdr";
-    QTest::newRow("flat Float32 with NaN") << GDT_Float32 << true << false << "a.tif" << "GTiff";
+    QTest::newRow("Int16 NoData") << GDT_Int16 << false << true << "a.tif"
+                                  << "GTiff";
+    QTest::newRow("Float32 NoData") << GDT_Float32 << false << true << "a.tif"
+                                    << "GTiff";
+    QTest::newRow("Float32 NoData in a header") << GDT_Float32 << false << true << "a.flt"
+                                                << "EHdr";
+    QTest::newRow("Float32 NaN, none declared") << GDT_Float32 << false << false << "a.tif"
+                                                << "GTiff";
+    QTest::newRow("flat Int16 with NoData") << GDT_Int16 << true << true << "a.bil"
+                                            << "EHdr";
+    QTest::newRow("flat Float32 with NaN") << GDT_Float32 << true << false << "a.tif"
+                                           << "GTiff";
 }
 
 // NoData points are black whatever the band's range; the other points of a flat band are 128.
@@ -300,8 +311,7 @@ void tst_HeightfieldRaster::layouts()
                 const uchar level = grey[size_t(y * width + x)];
                 quint32 pixel = 0;
                 std::memcpy(&pixel, row + x * bytes, size_t(bytes));
-                QCOMPARE(pixel,
-                    bytes == 3 ? level * 0x010101u : 0xff000000u | level * 0x010101u);
+                QCOMPARE(pixel, bytes == 3 ? level * 0x010101u : 0xff000000u | level * 0x010101u);
             }
             for (int padding = width * bytes; padding < line; ++padding)
                 QCOMPARE(row[padding], uchar(0xaa));
@@ -340,7 +350,8 @@ void tst_HeightfieldRaster::unreadableFilesDrawWhite()
     QVERIFY(std::all_of(pixels.begin(), pixels.end(), [](uchar level) { return level == 255; }));
     QCOMPARE(info.xPoints, 0);
     QCOMPARE(elevations.size(), size_t(64 * 64));
-    QVERIFY(std::all_of(elevations.begin(), elevations.end(), [](double e) { return std::isnan(e); }));
+    QVERIFY(
+        std::all_of(elevations.begin(), elevations.end(), [](double e) { return std::isnan(e); }));
 }
 
 // A .bil whose header claims 2^20 × 2^20 points (2 TiB, a sparse file) is drawn from the rows
@@ -383,7 +394,8 @@ void tst_HeightfieldRaster::giganticRasterIsReadDecimated()
     const std::vector<double> expected = gdalfixtures::NearestRead(path("huge.bil"), size, size);
     for (int i = 0; i < size * size; ++i) {
         QCOMPARE(expected[size_t(i)], double(100 * (i / size) + i % size));
-        QCOMPARE(pixels[size_t(i)], uchar(ElevationLevel(expected[size_t(i)], info.minimum, info.maximum)));
+        QCOMPARE(pixels[size_t(i)],
+            uchar(ElevationLevel(expected[size_t(i)], info.minimum, info.maximum)));
     }
 }
 

@@ -12,8 +12,6 @@
 
 using gdalfixtures::Raster;
 
-
-
 class tst_HeightfieldScan : public QObject
 {
     Q_OBJECT
@@ -62,30 +60,55 @@ void tst_HeightfieldScan::identifies_data()
 
     const QStringList none;
     const QStringList tiled { "TILED=YES", "BLOCKXSIZE=16", "BLOCKYSIZE=16" };
-    QTest::newRow("GeoTIFF Int16 striped") << "a.tif" << "GTiff" << GDT_Int16 << 1 << none << false << true;
-    QTest::newRow("GeoTIFF Int16 tiled") << "a.TIFF" << "GTiff" << GDT_Int16 << 1 << tiled << false << true;
-    QTest::newRow("GeoTIFF UInt16") << "a.tif" << "GTiff" << GDT_UInt16 << 1 << none << false << true;
-    QTest::newRow("GeoTIFF Int32") << "a.tif" << "GTiff" << GDT_Int32 << 1 << none << false << true;
-    QTest::newRow("GeoTIFF Float32") << "a.tif" << "GTiff" << GDT_Float32 << 1 << none << false << true;
-    QTest::newRow("GeoTIFF Float64") << "a.tif" << "GTiff" << GDT_Float64 << 1 << none << false << true;
-    QTest::newRow("TIFF 8-bit grey") << "a.tif" << "GTiff" << GDT_Byte << 1 << none << false << false;
-    QTest::newRow("TIFF RGB") << "a.tif" << "GTiff" << GDT_Byte << 3 << QStringList { "PHOTOMETRIC=RGB" } << false << false;
-    QTest::newRow("TIFF two Int16 bands") << "a.tif" << "GTiff" << GDT_Int16 << 2 << none << false << false;
-    QTest::newRow("TIFF 16-bit palette") << "a.tif" << "GTiff" << GDT_UInt16 << 1 << none << true << false;
-    QTest::newRow("PNG UInt16") << "a.png" << "PNG" << GDT_UInt16 << 1 << none << false << true;
-    QTest::newRow("PNG 8-bit grey") << "a.png" << "PNG" << GDT_Byte << 1 << none << false << false;
-    QTest::newRow("PNG RGB") << "a.PNG" << "PNG" << GDT_Byte << 3 << none << false << false;
-    QTest::newRow("PNG RGBA") << "a.png" << "PNG" << GDT_Byte << 4 << none << false << false;
-    QTest::newRow("PNG 16-bit grey and alpha") << "a.png" << "PNG" << GDT_UInt16 << 2 << none << false << false;
-    QTest::newRow("ASCII grid") << "a.asc" << "AAIGrid" << GDT_Int32 << 1 << none << false << true;
-    QTest::newRow("ASCII grid of bytes") << "a.ASC" << "AAIGrid" << GDT_Byte << 1 << none << false << true;
-    QTest::newRow("BT") << "a.bt" << "BT" << GDT_Int16 << 1 << none << false << true;
-    QTest::newRow("BIL Int16") << "a.bil" << "EHdr" << GDT_Int16 << 1 << none << false << true;
-    QTest::newRow("BIL of bytes") << "a.bil" << "EHdr" << GDT_Byte << 1 << none << false << false;
-    QTest::newRow("FLT Float32") << "a.flt" << "EHdr" << GDT_Float32 << 1 << none << false << true;
+    QTest::newRow("GeoTIFF Int16 striped") << "a.tif"
+                                           << "GTiff" << GDT_Int16 << 1 << none << false << true;
+    QTest::newRow("GeoTIFF Int16 tiled") << "a.TIFF"
+                                         << "GTiff" << GDT_Int16 << 1 << tiled << false << true;
+    QTest::newRow("GeoTIFF UInt16") << "a.tif"
+                                    << "GTiff" << GDT_UInt16 << 1 << none << false << true;
+    QTest::newRow("GeoTIFF Int32") << "a.tif"
+                                   << "GTiff" << GDT_Int32 << 1 << none << false << true;
+    QTest::newRow("GeoTIFF Float32") << "a.tif"
+                                     << "GTiff" << GDT_Float32 << 1 << none << false << true;
+    QTest::newRow("GeoTIFF Float64") << "a.tif"
+                                     << "GTiff" << GDT_Float64 << 1 << none << false << true;
+    QTest::newRow("TIFF 8-bit grey") << "a.tif"
+                                     << "GTiff" << GDT_Byte << 1 << none << false << false;
+    QTest::newRow("TIFF RGB") << "a.tif"
+                              << "GTiff" << GDT_Byte << 3 << QStringList { "PHOTOMETRIC=RGB" }
+                              << false << false;
+    QTest::newRow("TIFF two Int16 bands") << "a.tif"
+                                          << "GTiff" << GDT_Int16 << 2 << none << false << false;
+    QTest::newRow("TIFF 16-bit palette") << "a.tif"
+                                         << "GTiff" << GDT_UInt16 << 1 << none << true << false;
+    QTest::newRow("PNG UInt16") << "a.png"
+                                << "PNG" << GDT_UInt16 << 1 << none << false << true;
+    QTest::newRow("PNG 8-bit grey") << "a.png"
+                                    << "PNG" << GDT_Byte << 1 << none << false << false;
+    QTest::newRow("PNG RGB") << "a.PNG"
+                             << "PNG" << GDT_Byte << 3 << none << false << false;
+    QTest::newRow("PNG RGBA") << "a.png"
+                              << "PNG" << GDT_Byte << 4 << none << false << false;
+    QTest::newRow("PNG 16-bit grey and alpha")
+        << "a.png"
+        << "PNG" << GDT_UInt16 << 2 << none << false << false;
+    QTest::newRow("ASCII grid") << "a.asc"
+                                << "AAIGrid" << GDT_Int32 << 1 << none << false << true;
+    QTest::newRow("ASCII grid of bytes") << "a.ASC"
+                                         << "AAIGrid" << GDT_Byte << 1 << none << false << true;
+    QTest::newRow("BT") << "a.bt"
+                        << "BT" << GDT_Int16 << 1 << none << false << true;
+    QTest::newRow("BIL Int16") << "a.bil"
+                               << "EHdr" << GDT_Int16 << 1 << none << false << true;
+    QTest::newRow("BIL of bytes") << "a.bil"
+                                  << "EHdr" << GDT_Byte << 1 << none << false << false;
+    QTest::newRow("FLT Float32") << "a.flt"
+                                 << "EHdr" << GDT_Float32 << 1 << none << false << true;
     // The extension picks the driver: a GeoTIFF named .png is not read as one.
-    QTest::newRow("GeoTIFF named .png") << "a.png" << "GTiff" << GDT_Int16 << 1 << none << false << false;
-    QTest::newRow("GeoTIFF named .raw") << "a.raw" << "GTiff" << GDT_Int16 << 1 << none << false << false;
+    QTest::newRow("GeoTIFF named .png") << "a.png"
+                                        << "GTiff" << GDT_Int16 << 1 << none << false << false;
+    QTest::newRow("GeoTIFF named .raw") << "a.raw"
+                                        << "GTiff" << GDT_Int16 << 1 << none << false << false;
 }
 
 void tst_HeightfieldScan::identifies()
