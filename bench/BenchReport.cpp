@@ -60,6 +60,15 @@ const std::vector<Goal> Goals {
     { "thumbnailer/ter4097", "thumbnailer/ter4097/gdal_translate", Held::FasterBy, 25 },
     { "thumbnailer/raw257", "thumbnailer/minimal process", Held::WithinTimes, 2 },
     { "thumbnailer/raw257", "thumbnailer/raw257/gdal_translate", Held::FasterBy, 25 },
+    { "heightfield/tif4097 tiled", "heightfield/tif4097 tiled/whole band", Held::FasterBy, 100 },
+    { "heightfield/tif4097 tiled, overviews", "heightfield/tif4097 tiled, overviews/whole band",
+        Held::FasterBy, 100 },
+    { "heightfield/tif4097 striped", "heightfield/tif4097 striped/whole band", Held::NoGoal, 0 },
+    { "heightfield/png4097", "heightfield/png4097/whole band", Held::NoGoal, 0 },
+    { "heightfield/listing of 1000 candidates", "heightfield/listing of 1000 candidates/option off",
+        Held::WithinTimes, 3 },
+    { "thumbnailer/ter1025", "thumbnailer/ter1025/gdal_translate", Held::FasterBy, 5 },
+    { "thumbnailer/ter4097", "thumbnailer/ter4097/gdal_translate", Held::FasterBy, 5 },
 };
 constexpr double ThumbnailMemoryLimit = 1024 * 1024;
 

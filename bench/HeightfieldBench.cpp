@@ -1,0 +1,213 @@
+// Heightfield thumbnails through GDAL beside GDAL reading the whole band, and a folder listing
+// with other heightfields shown beside the same listing without them.
+#include "browser/FolderScan.h"
+#include "heightfield/HeightfieldRaster.h"
+#include "heightfield/HeightfieldScan.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cpl_string.h>
+#include <gdal.h>
+#include <vector>
+
+namespace {
+
+constexpr int Points = 4097;
+constexpr int ThumbnailSide = 64;
+constexpr int Candidates = 1000;
+
+QTemporaryDir &Folder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+// Hills and noise, in metres.
+double Elevation(int row, int column)
+{
+    return 1200 + 800 * std::sin(column * 0.004) * std::cos(row * 0.003)
+        + (row * 31 + column * 17) % 23;
+}
+
+// A raster of width × height written with the driver and its creation options; internal
+// overviews (2 to 64, nearest) with overviews.
+QString Write(const QString &name, const char *driver, GDALDataType type, int width, int height,
+    std::initializer_list<const char *> options, bool overviews = false)
+{
+    GDALAllRegister();
+    const QString path = Folder().filePath(name);
+    GDALDatasetH memory
+        = GDALCreate(GDALGetDriverByName("MEM"), "", width, height, 1, type, nullptr);
+    std::vector<double> row(static_cast<size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            row[size_t(x)] = Elevation(y, x);
+        if (GDALRasterIO(GDALGetRasterBand(memory, 1), GF_Write, 0, y, width, 1, row.data(), width,
+                1, GDT_Float64, 0, 0)
+            != CE_None)
+            std::abort();
+    }
+    if (overviews) {
+        const int factors[] = { 2, 4, 8, 16, 32, 64 };
+        if (GDALBuildOverviews(memory, "NEAREST", 6, factors, 0, nullptr, nullptr, nullptr)
+            != CE_None)
+            std::abort();
+    }
+    char **creation = nullptr;
+    for (const char *option : options)
+        creation = CSLAddString(creation, option);
+    if (overviews)
+        creation = CSLAddString(creation, "COPY_SRC_OVERVIEWS=YES");
+    GDALDatasetH file = GDALCreateCopy(GDALGetDriverByName(driver),
+        QFile::encodeName(path).constData(), memory, FALSE, creation, nullptr, nullptr);
+    CSLDestroy(creation);
+    GDALClose(memory);
+    if (!file)
+        std::abort();
+    GDALClose(file);
+    return path;
+}
+
+QString Tiled()
+{
+    static const QString path = Write("tiled.tif", "GTiff", GDT_Int16, Points, Points,
+        { "TILED=YES", "BLOCKXSIZE=256", "BLOCKYSIZE=256" });
+    return path;
+}
+
+QString TiledWithOverviews()
+{
+    static const QString path = Write("overviews.tif", "GTiff", GDT_Int16, Points, Points,
+        { "TILED=YES", "BLOCKXSIZE=256", "BLOCKYSIZE=256" }, true);
+    return path;
+}
+
+QString Striped()
+{
+    static const QString path = Write("striped.tif", "GTiff", GDT_Int16, Points, Points, {});
+    return path;
+}
+
+QString Png()
+{
+    static const QString path = Write("grey16.png", "PNG", GDT_UInt16, Points, Points, {});
+    return path;
+}
+
+void ThumbnailBench(benchmark::State &state, QString (*fixture)())
+{
+    const QString path = fixture();
+    std::vector<uchar> pixels(ThumbnailSide * ThumbnailSide);
+    const GreyRaster target { pixels.data(), ThumbnailSide, ThumbnailSide, ThumbnailSide,
+        GreyRaster::Layout::Grey8 };
+    for (auto _ : state) {
+        if (!DrawHeightfield(path, target))
+            state.SkipWithError("GDAL could not read the file");
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+// What any program pays to see all of the band: open, read every point, close.
+void WholeBandBench(benchmark::State &state, QString (*fixture)())
+{
+    const QByteArray path = QFile::encodeName(fixture());
+    std::vector<qint16> band(size_t(Points) * Points);
+    for (auto _ : state) {
+        GDALDatasetH dataset = GDALOpen(path.constData(), GA_ReadOnly);
+        if (!dataset
+            || GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, 0, Points, Points,
+                   band.data(), Points, Points, GDT_Int16, 0, 0)
+                != CE_None)
+            state.SkipWithError("GDAL could not read the file");
+        GDALClose(dataset);
+        benchmark::DoNotOptimize(band.data());
+    }
+}
+
+// 1,000 files that a listing with other heightfields must look into: GeoTIFFs, 16-bit PNGs,
+// .bil grids with their headers, and pictures and 8-bit images that it must leave out.
+QString CandidateFolder()
+{
+    static const QString folder = [] {
+        const QString sub = QStringLiteral("candidates/");
+        Folder();
+        QDir(Folder().path()).mkdir(QStringLiteral("candidates"));
+        for (int i = 0; i < Candidates; ++i) {
+            const QString stem = sub + QStringLiteral("hf%1").arg(i, 4, 10, QLatin1Char('0'));
+            switch (i % 5) {
+            case 0:
+            case 1:
+                Write(stem + ".tif", "GTiff", GDT_Int16, 129, 129, {});
+                break;
+            case 2:
+                Write(stem + ".png", "PNG", GDT_UInt16, 129, 129, {});
+                break;
+            case 3:
+                Write(stem + ".bil", "EHdr", GDT_Int16, 129, 129, {});
+                break;
+            default:
+                Write(stem + (i % 2 ? ".png" : ".tif"), i % 2 ? "PNG" : "GTiff", GDT_Byte, 129, 129,
+                    {});
+            }
+        }
+        return Folder().filePath(QStringLiteral("candidates"));
+    }();
+    return folder;
+}
+
+void ListingOnBench(benchmark::State &state)
+{
+    const QString folder = CandidateFolder();
+    for (auto _ : state) {
+        QStringList names = ScanTerrainFolder(folder, true);
+        names += ScanHeightfieldFolder(folder);
+        benchmark::DoNotOptimize(names);
+    }
+}
+
+void ListingOffBench(benchmark::State &state)
+{
+    const QString folder = CandidateFolder();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScanTerrainFolder(folder, true));
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(ThumbnailBench, tiled, Tiled)
+    ->Name("heightfield/tif4097 tiled")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeBandBench, tiled, Tiled)
+    ->Name("heightfield/tif4097 tiled/whole band")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ThumbnailBench, overviews, TiledWithOverviews)
+    ->Name("heightfield/tif4097 tiled, overviews")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeBandBench, overviews, TiledWithOverviews)
+    ->Name("heightfield/tif4097 tiled, overviews/whole band")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ThumbnailBench, striped, Striped)
+    ->Name("heightfield/tif4097 striped")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeBandBench, striped, Striped)
+    ->Name("heightfield/tif4097 striped/whole band")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ThumbnailBench, png, Png)
+    ->Name("heightfield/png4097")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeBandBench, png, Png)
+    ->Name("heightfield/png4097/whole band")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ListingOnBench)
+    ->Name("heightfield/listing of 1000 candidates")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ListingOffBench)
+    ->Name("heightfield/listing of 1000 candidates/option off")
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,94 @@
+#include "GdalSession.h"
+
+#include "HeightfieldName.h"
+
+#include <cpl_conv.h>
+#include <cpl_error.h>
+
+#include <QFile>
+
+#include <array>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr GIntBig BlockCacheBytes = 64 * 1024 * 1024;
+
+void SetUpGdal()
+{
+    GDALAllRegister();
+    // Browsing thousands of large files must not grow memory without bound.
+    GDALSetCacheMax64(BlockCacheBytes);
+    // GDAL otherwise lists the whole folder at every open to find sidecars; in a folder of
+    // thousands of files that makes a listing quadratic. Sidecars are then found by name.
+    CPLSetConfigOption("GDAL_DISABLE_READDIR_ON_OPEN", "TRUE");
+    // An ASCII grid is otherwise scanned to its end at open to choose between integers and
+    // floats; doubles hold both exactly.
+    CPLSetConfigOption("AAIGRID_DATATYPE", "Float64");
+}
+
+bool IsRegularFile(const QByteArray &path)
+{
+    struct stat status;
+    return ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// A sidecar name that exists but is no regular file (a FIFO named x.hdr) would block GDAL's
+// read of it, or make it read a device.
+bool SidecarsAreFiles(const QByteArray &path)
+{
+    const QByteArray stem = path.left(path.lastIndexOf('.'));
+    static const std::array<const char *, 14> suffixes { ".hdr", ".HDR", ".prj", ".PRJ", ".tfw",
+        ".TFW", ".pgw", ".wld", ".aux.xml", ".aux", ".ovr", ".msk", ".stx", ".clr" };
+    for (const char *suffix : suffixes) {
+        for (const QByteArray &name : { stem + suffix, path + suffix }) {
+            struct stat status;
+            if (::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// Sessions may nest; the outermost one sets and clears this thread's options.
+thread_local int SessionDepth = 0;
+
+GdalSession::GdalSession()
+{
+    static std::once_flag setUp;
+    std::call_once(setUp, SetUpGdal);
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    // An uncompressed GeoTIFF read at a smaller size is then read point by point instead of
+    // block by block: a thumbnail of a tiled file without overviews no longer reads every tile.
+    // For this thread's reads alone, so that other GDAL users in the process keep GDAL's ways.
+    if (SessionDepth++ == 0)
+        CPLSetThreadLocalConfigOption("GTIFF_DIRECT_IO", "YES");
+}
+
+GdalSession::~GdalSession()
+{
+    if (--SessionDepth == 0)
+        CPLSetThreadLocalConfigOption("GTIFF_DIRECT_IO", nullptr);
+    CPLPopErrorHandler();
+}
+
+GdalDataset OpenCandidate(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (!IsRegularFile(name) || !SidecarsAreFiles(name))
+        return nullptr;
+    return OpenCheckedCandidate(name);
+}
+
+GdalDataset OpenCheckedCandidate(const QByteArray &path)
+{
+    const char *const *drivers = HeightfieldDrivers(path);
+    if (!drivers)
+        return nullptr;
+    return GdalDataset(
+        GDALOpenEx(path.constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers, nullptr, nullptr));
+}

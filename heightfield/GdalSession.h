@@ -1,0 +1,36 @@
+#pragma once
+
+#include <gdal.h>
+
+#include <QString>
+
+#include <memory>
+
+// GDAL as the heightfield code uses it: set up once per process, quiet, with a bounded block
+// cache. Every entry point of this library opens a GdalSession first.
+
+// For the lifetime of one call: GDAL is set up (drivers registered once, block cache 64 MiB) and
+// its messages on this thread go nowhere instead of to the terminal.
+class GdalSession
+{
+public:
+    GdalSession();
+    ~GdalSession();
+    GdalSession(const GdalSession &) = delete;
+    GdalSession &operator=(const GdalSession &) = delete;
+};
+
+struct GdalDatasetCloser
+{
+    void operator()(GDALDatasetH dataset) const { GDALClose(dataset); }
+};
+using GdalDataset = std::unique_ptr<void, GdalDatasetCloser>;
+
+// Opens a candidate read-only with the raster drivers of its extension alone. Only a regular
+// file reaches GDAL, and only when no sidecar name of it is a FIFO or device that would block
+// GDAL's reads. Null when the name is no candidate or GDAL cannot open it.
+GdalDataset OpenCandidate(const QString &path);
+
+// The same open for a path whose file and sidecars the caller has checked already (the folder
+// scan knows them from the listing).
+GdalDataset OpenCheckedCandidate(const QByteArray &path);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+
+// What a PNG file's first chunk says of its pixels, read without a PNG library: a PNG holds
+// elevations when it is 16-bit greyscale without alpha (GDAL reads that as one UInt16 band).
+enum class PngKind { NotPng, Elevations, Picture };
+
+// head: the file's first bytes (33 make the signature and the IHDR chunk).
+PngKind ClassifyPngHeader(const QByteArray &head);

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <gdal.h>
+
+#include <QFile>
+#include <QString>
+#include <QTest>
+
+#include <cpl_string.h>
+#include <functional>
+#include <ogr_srs_api.h>
+#include <vector>
+
+// Heightfield files that the tests write through GDAL's own drivers.
+namespace gdalfixtures {
+
+using Elevation = std::function<double(int row, int column)>;
+
+struct Raster
+{
+    int width = 33;
+    int height = 29;
+    int bands = 1;
+    GDALDataType type = GDT_Int16;
+    Elevation elevation = [](int row, int column) { return row * 37 - column * 11; };
+    bool hasNoData = false;
+    double noData = 0;
+    bool palette = false;
+    // Pixel size of the geotransform; 0 writes none.
+    double pixelSize = 0;
+    // Text of a reference system the geotransform is in ("EPSG:4326"), or empty.
+    const char *reference = "";
+    double originX = 0;
+    double originY = 0;
+};
+
+inline void SetUp()
+{
+    GDALAllRegister();
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+}
+
+// Writes the raster with the driver and its creation options ("TILED=YES"); false on failure.
+inline bool Write(
+    const QString &path, const char *driver, const Raster &raster, const QStringList &options = {})
+{
+    GDALDatasetH memory = GDALCreate(GDALGetDriverByName("MEM"), "", raster.width, raster.height,
+        raster.bands, raster.type, nullptr);
+    if (!memory)
+        return false;
+    std::vector<double> row(size_t(raster.width));
+    for (int band = 1; band <= raster.bands; ++band) {
+        GDALRasterBandH handle = GDALGetRasterBand(memory, band);
+        if (raster.hasNoData)
+            GDALSetRasterNoDataValue(handle, raster.noData);
+        if (raster.palette) {
+            GDALColorTableH table = GDALCreateColorTable(GPI_RGB);
+            const GDALColorEntry entry { 10, 20, 30, 255 };
+            GDALSetColorEntry(table, 0, &entry);
+            GDALSetRasterColorTable(handle, table);
+            GDALDestroyColorTable(table);
+        }
+        for (int y = 0; y < raster.height; ++y) {
+            for (int x = 0; x < raster.width; ++x)
+                row[size_t(x)] = raster.elevation(y, x) + (band - 1);
+            if (GDALRasterIO(handle, GF_Write, 0, y, raster.width, 1, row.data(), raster.width, 1,
+                    GDT_Float64, 0, 0)
+                != CE_None)
+                return false;
+        }
+    }
+    if (raster.pixelSize > 0) {
+        double transform[6]
+            = { raster.originX, raster.pixelSize, 0, raster.originY, 0, -raster.pixelSize };
+        GDALSetGeoTransform(memory, transform);
+    }
+    if (*raster.reference) {
+        OGRSpatialReferenceH reference = OSRNewSpatialReference(nullptr);
+        OSRSetFromUserInput(reference, raster.reference);
+        GDALSetSpatialRef(memory, reference);
+        OSRDestroySpatialReference(reference);
+    }
+    char **creation = nullptr;
+    for (const QString &option : options)
+        creation = CSLAddString(creation, option.toUtf8().constData());
+    GDALDatasetH file = GDALCreateCopy(GDALGetDriverByName(driver),
+        QFile::encodeName(path).constData(), memory, FALSE, creation, nullptr, nullptr);
+    CSLDestroy(creation);
+    GDALClose(memory);
+    if (!file)
+        return false;
+    GDALClose(file);
+    return true;
+}
+
+// GDAL's own nearest-neighbour read of band 1 of a file at width × height, as doubles.
+inline std::vector<double> NearestRead(const QString &path, int width, int height)
+{
+    std::vector<double> values(size_t(width) * size_t(height));
+    GDALDatasetH dataset = GDALOpen(QFile::encodeName(path).constData(), GA_ReadOnly);
+    if (!dataset)
+        return {};
+    GDALRasterIOExtraArg extra;
+    INIT_RASTERIO_EXTRA_ARG(extra);
+    extra.eResampleAlg = GRIORA_NearestNeighbour;
+    const CPLErr read
+        = GDALRasterIOEx(GDALGetRasterBand(dataset, 1), GF_Read, 0, 0, GDALGetRasterXSize(dataset),
+            GDALGetRasterYSize(dataset), values.data(), width, height, GDT_Float64, 0, 0, &extra);
+    GDALClose(dataset);
+    return read == CE_None ? values : std::vector<double>();
+}
+
+} // namespace gdalfixtures
+
+Q_DECLARE_METATYPE(GDALDataType)

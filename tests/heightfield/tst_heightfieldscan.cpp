@@ -1,0 +1,234 @@
+#include "GdalFixtures.h"
+
+#include "heightfield/HeightfieldName.h"
+#include "heightfield/HeightfieldScan.h"
+#include "heightfield/PngHeader.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using gdalfixtures::Raster;
+
+class tst_HeightfieldScan : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void identifies_data();
+    void identifies();
+    void candidateNames_data();
+    void candidateNames();
+    void pngHeaders_data();
+    void pngHeaders();
+    void fifoIsPassedOverWithoutBlocking();
+    void fifoSidecarKeepsItsDatasetUnopened();
+    void scanListsHeightfieldsOnly();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString path(const QString &name) const { return m_folder->filePath(name); }
+};
+
+void tst_HeightfieldScan::initTestCase()
+{
+    gdalfixtures::SetUp();
+    // A blocking open fails the test here instead of hanging it.
+    ::alarm(30);
+}
+
+void tst_HeightfieldScan::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+}
+
+void tst_HeightfieldScan::identifies_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<GDALDataType>("type");
+    QTest::addColumn<int>("bands");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("palette");
+    QTest::addColumn<bool>("heightfield");
+
+    const QStringList none;
+    const QStringList tiled { "TILED=YES", "BLOCKXSIZE=16", "BLOCKYSIZE=16" };
+    QTest::newRow("GeoTIFF Int16 striped") << "a.tif"
+                                           << "GTiff" << GDT_Int16 << 1 << none << false << true;
+    QTest::newRow("GeoTIFF Int16 tiled") << "a.TIFF"
+                                         << "GTiff" << GDT_Int16 << 1 << tiled << false << true;
+    QTest::newRow("GeoTIFF UInt16") << "a.tif"
+                                    << "GTiff" << GDT_UInt16 << 1 << none << false << true;
+    QTest::newRow("GeoTIFF Int32") << "a.tif"
+                                   << "GTiff" << GDT_Int32 << 1 << none << false << true;
+    QTest::newRow("GeoTIFF Float32") << "a.tif"
+                                     << "GTiff" << GDT_Float32 << 1 << none << false << true;
+    QTest::newRow("GeoTIFF Float64") << "a.tif"
+                                     << "GTiff" << GDT_Float64 << 1 << none << false << true;
+    QTest::newRow("TIFF 8-bit grey") << "a.tif"
+                                     << "GTiff" << GDT_Byte << 1 << none << false << false;
+    QTest::newRow("TIFF RGB") << "a.tif"
+                              << "GTiff" << GDT_Byte << 3 << QStringList { "PHOTOMETRIC=RGB" }
+                              << false << false;
+    QTest::newRow("TIFF two Int16 bands") << "a.tif"
+                                          << "GTiff" << GDT_Int16 << 2 << none << false << false;
+    QTest::newRow("TIFF 16-bit palette") << "a.tif"
+                                         << "GTiff" << GDT_UInt16 << 1 << none << true << false;
+    QTest::newRow("PNG UInt16") << "a.png"
+                                << "PNG" << GDT_UInt16 << 1 << none << false << true;
+    QTest::newRow("PNG 8-bit grey") << "a.png"
+                                    << "PNG" << GDT_Byte << 1 << none << false << false;
+    QTest::newRow("PNG RGB") << "a.PNG"
+                             << "PNG" << GDT_Byte << 3 << none << false << false;
+    QTest::newRow("PNG RGBA") << "a.png"
+                              << "PNG" << GDT_Byte << 4 << none << false << false;
+    QTest::newRow("PNG 16-bit grey and alpha")
+        << "a.png"
+        << "PNG" << GDT_UInt16 << 2 << none << false << false;
+    QTest::newRow("ASCII grid") << "a.asc"
+                                << "AAIGrid" << GDT_Int32 << 1 << none << false << true;
+    QTest::newRow("ASCII grid of bytes") << "a.ASC"
+                                         << "AAIGrid" << GDT_Byte << 1 << none << false << true;
+    QTest::newRow("BT") << "a.bt"
+                        << "BT" << GDT_Int16 << 1 << none << false << true;
+    QTest::newRow("BIL Int16") << "a.bil"
+                               << "EHdr" << GDT_Int16 << 1 << none << false << true;
+    QTest::newRow("BIL of bytes") << "a.bil"
+                                  << "EHdr" << GDT_Byte << 1 << none << false << false;
+    QTest::newRow("FLT Float32") << "a.flt"
+                                 << "EHdr" << GDT_Float32 << 1 << none << false << true;
+    // The extension picks the driver: a GeoTIFF named .png is not read as one.
+    QTest::newRow("GeoTIFF named .png") << "a.png"
+                                        << "GTiff" << GDT_Int16 << 1 << none << false << false;
+    QTest::newRow("GeoTIFF named .raw") << "a.raw"
+                                        << "GTiff" << GDT_Int16 << 1 << none << false << false;
+}
+
+void tst_HeightfieldScan::identifies()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, driver);
+    QFETCH(GDALDataType, type);
+    QFETCH(int, bands);
+    QFETCH(QStringList, options);
+    QFETCH(bool, palette);
+    QFETCH(bool, heightfield);
+
+    Raster raster;
+    raster.type = type;
+    raster.bands = bands;
+    raster.palette = palette;
+    raster.elevation = [](int row, int column) { return (row * 7 + column) % 200; };
+    QVERIFY(gdalfixtures::Write(path(name), driver.toLatin1().constData(), raster, options));
+
+    QCOMPARE(IsHeightfield(path(name)), heightfield);
+    QCOMPARE(ScanHeightfieldFolder(m_folder->path()).contains(name), heightfield);
+}
+
+void tst_HeightfieldScan::candidateNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("candidate");
+    for (const char *name : { "a.tif", "a.TIFF", "b.Png", "N45E006.hgt", "c.asc", "d.BT", "e.dem",
+             "f.bil", "g.flt", ".hidden.tif", "x.y.tif" })
+        QTest::newRow(name) << name << true;
+    for (const char *name : { "a.ter", "a.raw", "a.hdr", "a.prj", "a.tif.aux.xml", "a.tfw",
+             "a.tif.ovr", "a.jpg", "tif", "a.tif.bak", "a.tif/", "dir.tif/a" })
+        QTest::newRow(name) << name << false;
+}
+
+void tst_HeightfieldScan::candidateNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, candidate);
+    QCOMPARE(IsHeightfieldCandidateName(name), candidate);
+}
+
+void tst_HeightfieldScan::pngHeaders_data()
+{
+    QTest::addColumn<int>("bitDepth");
+    QTest::addColumn<int>("colourType");
+    QTest::addColumn<int>("kind");
+    const int elevations = int(PngKind::Elevations), picture = int(PngKind::Picture);
+    QTest::newRow("16-bit grey") << 16 << 0 << elevations;
+    QTest::newRow("8-bit grey") << 8 << 0 << picture;
+    QTest::newRow("16-bit RGB") << 16 << 2 << picture;
+    QTest::newRow("8-bit palette") << 8 << 3 << picture;
+    QTest::newRow("16-bit grey and alpha") << 16 << 4 << picture;
+    QTest::newRow("16-bit RGBA") << 16 << 6 << picture;
+}
+
+// The listing's own reading of PNG headers agrees with GDAL's: the same file written by GDAL's
+// PNG driver, classified from its first bytes.
+void tst_HeightfieldScan::pngHeaders()
+{
+    QFETCH(int, bitDepth);
+    QFETCH(int, colourType);
+    QFETCH(int, kind);
+    QByteArray head("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x05\0\0\0\x07", 24);
+    head += char(bitDepth);
+    head += char(colourType);
+    head += QByteArray(7, 0);
+    QCOMPARE(int(ClassifyPngHeader(head)), kind);
+    QCOMPARE(ClassifyPngHeader(head.left(32)), PngKind::NotPng);
+    QByteArray badSignature = head;
+    badSignature[1] = 'Q';
+    QCOMPARE(ClassifyPngHeader(badSignature), PngKind::NotPng);
+}
+
+void tst_HeightfieldScan::fifoIsPassedOverWithoutBlocking()
+{
+    QVERIFY(::mkfifo(QFile::encodeName(path("pipe.tif")).constData(), 0600) == 0);
+    QVERIFY(gdalfixtures::Write(path("real.tif"), "GTiff", Raster()));
+
+    QVERIFY(!IsHeightfield(path("pipe.tif")));
+    QCOMPARE(ScanHeightfieldFolder(m_folder->path()), QStringList { "real.tif" });
+}
+
+// GDAL reads x.hdr beside x.bil; a FIFO of that name would block it.
+void tst_HeightfieldScan::fifoSidecarKeepsItsDatasetUnopened()
+{
+    QVERIFY(gdalfixtures::Write(path("grid.bil"), "EHdr", Raster()));
+    QVERIFY(gdalfixtures::Write(path("other.bil"), "EHdr", Raster()));
+    QVERIFY(QFile::remove(path("grid.hdr")));
+    QVERIFY(::mkfifo(QFile::encodeName(path("grid.hdr")).constData(), 0600) == 0);
+
+    QVERIFY(!IsHeightfield(path("grid.bil")));
+    QCOMPARE(ScanHeightfieldFolder(m_folder->path()), QStringList { "other.bil" });
+}
+
+void tst_HeightfieldScan::scanListsHeightfieldsOnly()
+{
+    Raster georeferenced;
+    georeferenced.pixelSize = 30;
+    georeferenced.reference = "EPSG:32632";
+    QVERIFY(gdalfixtures::Write(path("dem.tif"), "GTiff", georeferenced));
+    QVERIFY(gdalfixtures::Write(path("grid.bil"), "EHdr", georeferenced)); // with .hdr, .prj
+    Raster picture;
+    picture.type = GDT_Byte;
+    picture.bands = 3;
+    QVERIFY(gdalfixtures::Write(path("photo.png"), "PNG", picture)); // and photo.png.aux.xml
+    QVERIFY(QDir(m_folder->path()).mkdir("folder.tif"));
+    QFile text(path("notes.tif"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a TIFF at all");
+    text.close();
+    QVERIFY(QFile::link(path("dem.tif"), path("link.tif")));
+    QVERIFY(QFile::link(path("missing.tif"), path("dangling.tif")));
+
+    QStringList names = ScanHeightfieldFolder(m_folder->path());
+    names.sort();
+    QCOMPARE(names, (QStringList { "dem.tif", "grid.bil", "link.tif" }));
+    QVERIFY(ScanHeightfieldFolder(path("no such folder")).isEmpty());
+    QVERIFY(ScanHeightfieldFolder(QString()).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_HeightfieldScan)
+#include "tst_heightfieldscan.moc"
