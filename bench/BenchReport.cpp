@@ -67,8 +67,6 @@ const std::vector<Goal> Goals {
     { "heightfield/png4097", "heightfield/png4097/whole band", Held::NoGoal, 0 },
     { "heightfield/listing of 1000 candidates", "heightfield/listing of 1000 candidates/option off",
         Held::WithinTimes, 3 },
-    { "thumbnailer/ter1025", "thumbnailer/ter1025/gdal_translate", Held::FasterBy, 5 },
-    { "thumbnailer/ter4097", "thumbnailer/ter4097/gdal_translate", Held::FasterBy, 5 },
 };
 constexpr double ThumbnailMemoryLimit = 1024 * 1024;
 

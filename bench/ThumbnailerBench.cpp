@@ -9,7 +9,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -17,9 +16,10 @@ extern char **environ;
 
 namespace {
 
-// Runs the command to its end, its output thrown away, and stores the most memory it held (in
-// KiB); false unless it succeeds.
-bool RunQuietly(const std::vector<QByteArray> &command, long &peakKiB)
+// Runs the command to its end, its output thrown away; false unless it succeeds. (A spawned
+// child's peak memory as wait4 reports it includes this process's own, so it is not measured
+// here: /usr/bin/time -f %M gives it.)
+bool RunQuietly(const std::vector<QByteArray> &command)
 {
     std::vector<char *> argv;
     for (const QByteArray &argument : command)
@@ -33,22 +33,18 @@ bool RunQuietly(const std::vector<QByteArray> &command, long &peakKiB)
     const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    rusage usage {};
-    const bool ended = !failed && wait4(pid, &status, 0, &usage) == pid;
-    peakKiB = usage.ru_maxrss;
-    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return !failed && waitpid(pid, &status, 0) == pid && WIFEXITED(status)
+        && WEXITSTATUS(status) == 0;
 }
 
 void MeasureCommand(benchmark::State &state, const std::vector<QByteArray> &command)
 {
-    long peakKiB = 0;
-    if (!RunQuietly(command, peakKiB)) {
+    if (!RunQuietly(command)) {
         state.SkipWithError(("cannot run " + command.front()).constData());
         return;
     }
     for (auto _ : state)
-        RunQuietly(command, peakKiB);
-    state.counters["peak_rss_kib"] = double(peakKiB);
+        RunQuietly(command);
 }
 
 void RegisterCommand(const QByteArray &name, const std::vector<QByteArray> &command)
