@@ -131,13 +131,3 @@ void EnumWindowTitles(const std::function<bool(const QString &title)> &callback)
             return;
     }
 }
-
-QStringList TopLevelWindowTitles()
-{
-    QStringList titles;
-    EnumWindowTitles([&titles](const QString &title) {
-        titles.append(title);
-        return true;
-    });
-    return titles;
-}

@@ -32,13 +32,3 @@ void EnumWindowTitles(const std::function<bool(const QString &title)> &callback)
     const Enumeration enumeration { callback };
     ::EnumWindows(EachWindow, reinterpret_cast<LPARAM>(&enumeration));
 }
-
-QStringList TopLevelWindowTitles()
-{
-    QStringList titles;
-    EnumWindowTitles([&titles](const QString &title) {
-        titles.append(title);
-        return true;
-    });
-    return titles;
-}
