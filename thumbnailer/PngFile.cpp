@@ -42,6 +42,11 @@ bool WritePng(const GreyPicture &picture, std::FILE *file, std::string &error)
     png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8,
         PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
         PNG_FILTER_TYPE_DEFAULT);
+    // A thumbnail is small and written once per file a file manager shows: the fastest
+    // compression, and one filter (the left neighbour, which suits smooth terrain) instead of
+    // trying all five on every row.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_write_info(png, info);
     for (int y = 0; y < picture.height; ++y)
         png_write_row(png, picture.levels.data() + size_t(y) * size_t(picture.width));
