@@ -7,9 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// A descriptor of the regular file at path, or -1 for anything else.
 int OpenRegularFile(const std::filesystem::path &path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -24,8 +21,6 @@ int OpenRegularFile(const std::filesystem::path &path)
     }
     return fd;
 }
-
-} // namespace
 
 bool IsRawTerrainFile(const std::filesystem::path &path)
 {

@@ -16,7 +16,11 @@ struct FilePiece
 bool IsRawTerrainFile(const std::filesystem::path &path);
 
 #ifndef _WIN32
-// The same for the entry `name` of the open folder `folder`: a folder scan names files relative
+// A descriptor of the regular file at path opened for reading without waiting, or -1 for anything
+// else; the caller closes it.
+int OpenRegularFile(const std::filesystem::path &path);
+
+// IsRawTerrainFile for the entry `name` of the open folder `folder`: a folder scan names files relative
 // to the folder it lists, since looking up a whole path again costs more than the check itself.
 bool IsRawTerrainAt(int folder, const char *name);
 #endif

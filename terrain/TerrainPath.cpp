@@ -1,9 +1,9 @@
 #include "TerrainPath.h"
 
+#include "TerrainFile.h"
+
 #include <QFile>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 std::filesystem::path TerrainPath(const QString &path)
@@ -13,13 +13,7 @@ std::filesystem::path TerrainPath(const QString &path)
 
 void OpenTerrainFile(const QString &path, QFile &file)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat status
-    {
-    };
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    const int fd = OpenRegularFile(TerrainPath(path));
+    if (fd >= 0 && !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         ::close(fd);
 }

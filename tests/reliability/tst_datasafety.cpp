@@ -2,6 +2,7 @@
 // appears at its new name, a delete removes only the listed name, and settings that cannot be
 // written leave the old file as it was.
 
+#include "tests/common/FileSizeLimit.h"
 #include "tests/common/TerrainFixtures.h"
 #include "tests/reliability/BrowserDriver.h"
 
@@ -10,8 +11,6 @@
 
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace fixtures;
 
@@ -63,31 +62,6 @@ bool Intact(Entry entry, const QString &path, const QString &outside)
     return false;
 }
 
-// Lets writes to regular files fail past a few bytes, as on a full disk; even for root.
-class FullDisk
-{
-public:
-    FullDisk()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = m_old;
-        tiny.rlim_cur = 16;
-        setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FullDisk(const FullDisk &) = delete;
-    FullDisk &operator=(const FullDisk &) = delete;
-
-private:
-    rlimit m_old {};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(Entry)
@@ -131,7 +105,7 @@ private slots:
     void renameTargetAppearsWhileDialogOpen();
     void deleteTargetChangesWhileConfirming_data();
     void deleteTargetChangesWhileConfirming();
-    void closeOnFullDiskKeepsSettings();
+    void closeOnFileSizeLimitKeepsSettings();
 };
 
 void TestDataSafety::init()
@@ -237,13 +211,13 @@ void TestDataSafety::deleteTargetChangesWhileConfirming()
 
 // Closing writes the browser's values; when the disk is full, the error is shown and the settings
 // file keeps what it held.
-void TestDataSafety::closeOnFullDiskKeepsSettings()
+void TestDataSafety::closeOnFileSizeLimitKeepsSettings()
 {
     auto browser = OpenBrowser();
     const QByteArray before = ReadAll(RegStore::FilePath());
     QVERIFY(before.contains("\"LastDir\""));
     {
-        const FullDisk full;
+        const FileSizeLimit full;
         browser->main.close();
     }
     QCOMPARE(Titles(boxes), QStringList { "Orvanel" });
