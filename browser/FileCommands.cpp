@@ -3,10 +3,11 @@
 #include "ui_MainForm.h"
 
 #include "browser/MainForm.h"
-#include "browser/PathParts.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/RenameForm.h"
 #include "platform/FileOperations.h"
+
+#include "platform/SystemPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,13 +22,6 @@ void ShowRenameError(const QString &text)
     ShowMessageBox(nullptr,
         { QMessageBox::Critical, QStringLiteral("Error Renaming File"), text, QMessageBox::Ok,
             QMessageBox::Ok });
-}
-
-// The name without its last four characters: for a listed file, without its extension.
-QString BareName(const QString &path)
-{
-    const QString name = FileNameOf(path);
-    return name.left(name.size() - 4);
 }
 
 } // namespace
@@ -61,7 +55,7 @@ bool TryRename(TfrmRename &rename, const QString &folder, const QString &current
             QStringLiteral("A filename cannot contain any of the following characters:\r")
             + QString(17, QLatin1Char(' ')) + chars.join(QLatin1Char(' ')));
     } else {
-        ShowRenameError(QStringLiteral("Cannot rename ") + BareName(currentPath)
+        ShowRenameError(QStringLiteral("Cannot rename ") + BaseNamePart(currentPath)
             + QStringLiteral(".  A file with the name you specified already exists\r"
                              "Specify a different filename."));
     }
@@ -77,7 +71,7 @@ void TfrmMain::pmiDeleteClick()
     const auto answer = ShowMessageBox(this,
         { QMessageBox::Warning, QStringLiteral("Confirm File Delete"),
             QStringLiteral("Are you sure you want permanently to delete '%1'?")
-                .arg(FileNameOf(path)),
+                .arg(FileNamePart(path)),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes });
     if (answer != QMessageBox::Yes)
         return;
@@ -104,8 +98,8 @@ void TfrmMain::pmiRenameClick()
     if (!HasEntry(index) || !frmRename)
         return;
     const QString path = TerrainFiles.at(index);
-    const QString extension = ExtensionOf(path);
-    frmRename->edtFilename()->setText(BareName(path));
+    const QString extension = ExtensionPart(path);
+    frmRename->edtFilename()->setText(BaseNamePart(path));
 
     QString newPath;
     while (!TryRename(*frmRename, ui->tvwFolders->selectedPath(), path, extension, newPath)) { }

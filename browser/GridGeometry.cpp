@@ -1,10 +1,12 @@
 #include "GridGeometry.h"
 
+#include "controls/DrawGrid.h"
+
 #include <algorithm>
 
 GridCounts GridSize(int entries, int clientWidth)
 {
-    const int perRow = std::max(1, (clientWidth - 1) / (ThumbColWidth + ThumbGridLineWidth));
+    const int perRow = std::max(1, (clientWidth - 1) / (ThumbColWidth + DrawGrid::GridLineWidth));
     if (entries < perRow)
         return { entries, 1 };
     return { perRow, entries / perRow + (entries % perRow != 0 ? 1 : 0) };

@@ -2,10 +2,10 @@
 
 #include <QString>
 
-// The thumbnail grid's fixed cell size; grid lines are one pixel wide.
+// The thumbnail grid's fixed cell size, and the thumbnail drawn at the top of each cell.
 constexpr int ThumbColWidth = 96;
 constexpr int ThumbRowHeight = 92;
-constexpr int ThumbGridLineWidth = 1;
+constexpr int ThumbnailSize = 64;
 
 struct GridCounts
 {

@@ -4,13 +4,13 @@
 
 #include "browser/FolderScan.h"
 #include "browser/MenuShortcuts.h"
-#include "browser/PathParts.h"
 #include "browser/TerrainDrag.h"
 #include "browser/ThumbnailCell.h"
 #include "browser/WindowSounds.h"
 #include "dialogs/InfoForm.h"
 #include "dialogs/MessageBox.h"
 #include "platform/Registry.h"
+#include "platform/SettingNames.h"
 #include "platform/SystemPaths.h"
 #include "terrain/TerrainData.h"
 #include "viewer/ViewerForm.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int ThumbnailSize = 64;
 constexpr int CountPanelWidth = 80;
 constexpr int FolderPanel = 0;
 constexpr int CountPanel = 1;
@@ -36,6 +35,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmMain>())
 {
     ui->setupUi(this);
+    ui->dgdThumbs->setDefaultColWidth(ThumbColWidth);
+    ui->dgdThumbs->setDefaultRowHeight(ThumbRowHeight);
     // The folder panel's design text is the file-system root, shown until the first listing.
     ui->sbrDirectory->addPanel(RootFolder(), width() - 100);
     ui->sbrDirectory->addPanel(QStringLiteral("0 Terrains"), CountPanelWidth);
@@ -90,27 +91,27 @@ void TfrmMain::ReadSettings()
     TRegistry registry;
     if (registry.KeyExists(OrvanelKey)) {
         registry.OpenKey(OrvanelKey, false);
-        ui->tvwFolders->setSelectedPath(registry.ReadString("LastDir"));
-        ui->pmiShowRaw->setChecked(registry.ReadBool("ShowRaw"));
-        ui->pmiFlipVert->setChecked(registry.ReadBool("FlipVert"));
-        move(registry.ReadInteger("x"), y());
-        move(x(), registry.ReadInteger("y"));
-        resize(registry.ReadInteger("Width"), height());
-        resize(width(), registry.ReadInteger("Height"));
-        const int treeWidth = registry.ReadInteger("TreeWidth");
+        ui->tvwFolders->setSelectedPath(registry.ReadString(SettingName::LastDir));
+        ui->pmiShowRaw->setChecked(registry.ReadBool(SettingName::ShowRaw));
+        ui->pmiFlipVert->setChecked(registry.ReadBool(SettingName::FlipVert));
+        move(registry.ReadInteger(SettingName::X), y());
+        move(x(), registry.ReadInteger(SettingName::Y));
+        resize(registry.ReadInteger(SettingName::Width), height());
+        resize(width(), registry.ReadInteger(SettingName::Height));
+        const int treeWidth = registry.ReadInteger(SettingName::TreeWidth);
         ui->splMain->setSizes(
             { treeWidth, std::max(0, width() - treeWidth - ui->splMain->handleWidth()) });
     } else {
         // First start: the folder is the file-system root, and the viewer finds its defaults.
         registry.OpenKey(OrvanelKey, true);
-        registry.WriteString("LastDir", RootFolder());
+        registry.WriteString(SettingName::LastDir, RootFolder());
         ui->tvwFolders->setSelectedPath(RootFolder());
-        registry.WriteInteger("GlobalWaterLevel", 0);
-        registry.WriteBool("ReliefEffect", true);
-        registry.WriteBool("ScaledWater", true);
-        registry.WriteBool("RealTimeWater", true);
-        registry.WriteBool("ShowRaw", true);
-        registry.WriteBool("FlipVert", true);
+        registry.WriteInteger(SettingName::GlobalWaterLevel, 0);
+        registry.WriteBool(SettingName::ReliefEffect, true);
+        registry.WriteBool(SettingName::ScaledWater, true);
+        registry.WriteBool(SettingName::RealTimeWater, true);
+        registry.WriteBool(SettingName::ShowRaw, true);
+        registry.WriteBool(SettingName::FlipVert, true);
     }
     registry.CloseKey();
 }
@@ -163,20 +164,20 @@ void TfrmMain::FormClose()
 {
     TRegistry registry;
     registry.OpenKey(OrvanelKey, false);
-    registry.WriteString("LastDir", ui->tvwFolders->selectedPath());
+    registry.WriteString(SettingName::LastDir, ui->tvwFolders->selectedPath());
     if (frmViewer) {
-        registry.WriteInteger("GlobalWaterLevel", frmViewer->WaterLevelPosition());
-        registry.WriteBool("ReliefEffect", frmViewer->ReliefEffectChecked());
-        registry.WriteBool("ScaledWater", frmViewer->ScaledWaterChecked());
-        registry.WriteBool("RealTimeWater", frmViewer->RealtimeWaterChecked());
+        registry.WriteInteger(SettingName::GlobalWaterLevel, frmViewer->WaterLevelPosition());
+        registry.WriteBool(SettingName::ReliefEffect, frmViewer->ReliefEffectChecked());
+        registry.WriteBool(SettingName::ScaledWater, frmViewer->ScaledWaterChecked());
+        registry.WriteBool(SettingName::RealTimeWater, frmViewer->RealtimeWaterChecked());
     }
-    registry.WriteBool("ShowRaw", ui->pmiShowRaw->isChecked());
-    registry.WriteBool("FlipVert", ui->pmiFlipVert->isChecked());
-    registry.WriteInteger("x", x());
-    registry.WriteInteger("y", y());
-    registry.WriteInteger("Width", width());
-    registry.WriteInteger("Height", height());
-    registry.WriteInteger("TreeWidth", ui->tvwFolders->width());
+    registry.WriteBool(SettingName::ShowRaw, ui->pmiShowRaw->isChecked());
+    registry.WriteBool(SettingName::FlipVert, ui->pmiFlipVert->isChecked());
+    registry.WriteInteger(SettingName::X, x());
+    registry.WriteInteger(SettingName::Y, y());
+    registry.WriteInteger(SettingName::Width, width());
+    registry.WriteInteger(SettingName::Height, height());
+    registry.WriteInteger(SettingName::TreeWidth, ui->tvwFolders->width());
     registry.CloseKey();
 }
 

@@ -6,6 +6,7 @@
 #include "dialogs/WarningForm.h"
 #include "platform/Launch.h"
 #include "platform/Registry.h"
+#include "platform/SettingNames.h"
 #include "platform/WindowList.h"
 
 #include <QCheckBox>
@@ -76,7 +77,7 @@ bool TfrmMain::LocateTerragen(QString &folder)
     {
         TRegistry registry;
         registry.OpenKey(OrvanelKey, false);
-        folder = registry.ReadString("TgLocation");
+        folder = registry.ReadString(SettingName::TgLocation);
         registry.CloseKey();
     }
     if (!FindTerragenProgram(folder).isEmpty())
@@ -91,7 +92,7 @@ bool TfrmMain::LocateTerragen(QString &folder)
             folder = chosen;
             TRegistry registry;
             registry.OpenKey(OrvanelKey, false);
-            registry.WriteString("TgLocation", folder);
+            registry.WriteString(SettingName::TgLocation, folder);
             registry.CloseKey();
             return true;
         }

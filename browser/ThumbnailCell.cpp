@@ -1,13 +1,10 @@
 #include "browser/ThumbnailCell.h"
 
 #include "browser/GridGeometry.h"
-#include "browser/PathParts.h"
+
+#include "platform/SystemPaths.h"
 
 #include <QPainter>
-
-namespace {
-constexpr int ThumbnailSize = 64;
-} // namespace
 
 void DrawThumbnailCell(
     QPainter &painter, const QRect &cell, const QString &path, const QImage &thumbnail)
@@ -16,8 +13,7 @@ void DrawThumbnailCell(
         painter.drawImage(
             QPoint(cell.left() + (ThumbColWidth - ThumbnailSize) / 2, cell.top() + 2), thumbnail);
 
-    const QString name = FileNameOf(path);
-    const QString caption = name.left(name.size() - 4);
+    const QString caption = BaseNamePart(path);
     const QFontMetrics metrics = painter.fontMetrics();
     // Text is placed by its top-left corner.
     const auto write = [&](int left, int top, const QString &text) {

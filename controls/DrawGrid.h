@@ -36,7 +36,8 @@ public:
     int defaultRowHeight() const { return m_rowHeight; }
     void setDefaultColWidth(int width);
     void setDefaultRowHeight(int height);
-    int gridLineWidth() const { return 1; }
+    static constexpr int GridLineWidth = 1;
+    int gridLineWidth() const { return GridLineWidth; }
 
     // The current cell; starts at (0, 0). It can lie outside the grid after the counts shrank.
     int col() const { return m_col; }
@@ -99,8 +100,9 @@ private:
 
     int m_colCount = 1;
     int m_rowCount = 1;
-    int m_colWidth = 96;
-    int m_rowHeight = 92;
+    // A grid control's usual cell size; its owner sets the one it draws with.
+    int m_colWidth = 64;
+    int m_rowHeight = 24;
     int m_col = 0;
     int m_row = 0;
     // Where the left button went down on a cell, until a drag starts or the button is let go.

@@ -65,12 +65,13 @@ ShellTree::ShellTree(QWidget *parent)
     for (int column = 1; column < m_model->columnCount(); ++column)
         setColumnHidden(column, true);
     setHeaderHidden(true);
-    setRootIsDecorated(false);
+    // The file-system root is the one top-level item: it needs its own expander, or a mouse
+    // could never open it again once closed. It starts open.
+    setRootIsDecorated(true);
     setIndentation(19);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Without decoration the root item has no button of its own to open it.
     expand(m_model->index(RootPath));
 }
 

@@ -30,3 +30,24 @@ inline QString FileNamePart(const QString &path)
     return path.mid(path.lastIndexOf(u'/') + 1);
 #endif
 }
+
+// The file name's extension from its last full stop on, as spelled; empty without one.
+inline QString ExtensionPart(const QString &path)
+{
+    const QString name = FileNamePart(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+// The extension in upper case, as the browser tells terrains (.TER) from raw files (.RAW).
+inline QString UpperExtension(const QString &path)
+{
+    return ExtensionPart(path).toUpper();
+}
+
+// The file name without its extension: a listed file's caption and the name a rename starts from.
+inline QString BaseNamePart(const QString &path)
+{
+    const QString name = FileNamePart(path);
+    return name.left(name.size() - ExtensionPart(path).size());
+}

@@ -6,6 +6,7 @@
 #include "dialogs/InfoForm.h"
 #include "dialogs/MessageBox.h"
 #include "platform/Registry.h"
+#include "platform/SettingNames.h"
 #include "viewer/ViewerReadout.h"
 
 #include <QPainter>
@@ -61,10 +62,10 @@ void TfrmViewer::FormCreate()
     try {
         TRegistry registry;
         registry.OpenKey(OrvanelKey, false);
-        ui->trkWaterLevel->setValue(registry.ReadInteger(QStringLiteral("GlobalWaterLevel")));
-        ui->mmiReliefEffect->setChecked(registry.ReadBool(QStringLiteral("ReliefEffect")));
-        ui->mmiScaledWater->setChecked(registry.ReadBool(QStringLiteral("ScaledWater")));
-        ui->mmiRealtimeWater->setChecked(registry.ReadBool(QStringLiteral("RealTimeWater")));
+        ui->trkWaterLevel->setValue(registry.ReadInteger(SettingName::GlobalWaterLevel));
+        ui->mmiReliefEffect->setChecked(registry.ReadBool(SettingName::ReliefEffect));
+        ui->mmiScaledWater->setChecked(registry.ReadBool(SettingName::ScaledWater));
+        ui->mmiRealtimeWater->setChecked(registry.ReadBool(SettingName::RealTimeWater));
         registry.CloseKey();
     } catch (const ERegistryException &error) {
         ShowErrorBox(QString::fromUtf8(error.what()));

@@ -1,7 +1,7 @@
 #include "viewer/ViewerReadout.h"
 
-#include "dialogs/InfoForm.h"
 #include "dialogs/NumberText.h"
+#include "platform/SystemPaths.h"
 #include "terrain/TerrainData.h"
 
 #include <QImage>

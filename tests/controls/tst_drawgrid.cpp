@@ -32,6 +32,8 @@ struct FileGrid
                 *ok = false;
         });
         grid.setFrameShape(QFrame::NoFrame);
+        grid.setDefaultColWidth(ColPitch - 1);
+        grid.setDefaultRowHeight(RowPitch - 1);
         grid.setColCount(cols);
         grid.setRowCount(rows);
     }

@@ -90,6 +90,7 @@ private slots:
     void changeDelayRestarts();
     void listsFoldersOnly();
     void rightClickSelects();
+    void rootOpensAndClosesByMouse();
 };
 
 void TestShellTree::pointAtPath_data()
@@ -236,6 +237,24 @@ void TestShellTree::rightClickSelects()
 
     QCOMPARE(f.tree.selectedPath(), f.path(QStringLiteral("a/e")));
     QTRY_COMPARE(f.reported.size(), 2);
+}
+
+void TestShellTree::rootOpensAndClosesByMouse()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    const QModelIndex root = modelOf(f.tree)->index(QStringLiteral("/"));
+    QVERIFY(f.tree.isExpanded(root));
+    f.tree.scrollTo(root);
+    // The expander sits in the indentation left of the item's text.
+    const QRect item = f.tree.visualRect(root);
+    const QPoint expander(item.left() - f.tree.indentation() / 2, item.center().y());
+    QVERIFY(expander.x() >= 0);
+
+    QTest::mouseClick(f.tree.viewport(), Qt::LeftButton, {}, expander);
+    QTRY_VERIFY(!f.tree.isExpanded(root));
+    QTest::mouseClick(f.tree.viewport(), Qt::LeftButton, {}, expander);
+    QTRY_VERIFY(f.tree.isExpanded(root));
 }
 
 QTEST_MAIN(TestShellTree)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The names of the values kept under OrvanelKey, shared by the windows that read and write them.
+namespace SettingName {
+inline const QString LastDir = QStringLiteral("LastDir");
+inline const QString GlobalWaterLevel = QStringLiteral("GlobalWaterLevel");
+inline const QString ReliefEffect = QStringLiteral("ReliefEffect");
+inline const QString ScaledWater = QStringLiteral("ScaledWater");
+inline const QString RealTimeWater = QStringLiteral("RealTimeWater");
+inline const QString ShowRaw = QStringLiteral("ShowRaw");
+inline const QString FlipVert = QStringLiteral("FlipVert");
+inline const QString X = QStringLiteral("x");
+inline const QString Y = QStringLiteral("y");
+inline const QString Width = QStringLiteral("Width");
+inline const QString Height = QStringLiteral("Height");
+inline const QString TreeWidth = QStringLiteral("TreeWidth");
+inline const QString TgLocation = QStringLiteral("TgLocation");
+} // namespace SettingName
