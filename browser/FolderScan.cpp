@@ -1,6 +1,7 @@
 #include "FolderScan.h"
 
 #include "browser/FolderListing.h"
+#include "platform/SystemPaths.h"
 
 #include <QCollator>
 #include <QDir>
@@ -10,7 +11,22 @@
 
 namespace {
 
-// The user's locale, letter case ignored.
+// The listing's order: the user's locale with letter case ignored, and names that the locale
+// finds equal in code-point order, so that the order is total. Only names are compared: every
+// path of a listing shares the folder's prefix, whose collation weights come first at every level
+// of every key alike, so the names alone decide.
+struct OrderKey
+{
+    QCollatorSortKey collation;
+    QString name;
+
+    bool operator<(const OrderKey &other) const
+    {
+        const int order = collation.compare(other.collation);
+        return order != 0 ? order < 0 : name < other.name;
+    }
+};
+
 QCollator TerrainCollator()
 {
     QCollator collator;
@@ -18,25 +34,24 @@ QCollator TerrainCollator()
     return collator;
 }
 
-// Sorts the names of one folder in the user's locale. Every path shares the folder's prefix,
-// whose collation weights come first at every level of every key alike, so the names alone
-// decide the order.
+OrderKey OrderKeyOf(const QCollator &collator, const QString &name)
+{
+    // Folded first: in the C locale Qt makes the keys from the text as it is, whatever the case
+    // setting, while compare() ignores case there too.
+    return { collator.sortKey(name.toCaseFolded()), name };
+}
+
 void SortByLocale(QStringList &names)
 {
     const QCollator collator = TerrainCollator();
     // One sort key per name instead of a full collation at every comparison.
-    std::vector<std::pair<QCollatorSortKey, QString>> keyed;
+    std::vector<OrderKey> keyed;
     keyed.reserve(size_t(names.size()));
-    // Folded first: in the C locale Qt makes the keys from the text as it is, whatever the case
-    // setting, while compare() ignores case there too.
     for (const QString &name : std::as_const(names))
-        keyed.emplace_back(collator.sortKey(name.toCaseFolded()), name);
-    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
-        const int order = a.first.compare(b.first);
-        return order != 0 ? order < 0 : a.second < b.second;
-    });
+        keyed.push_back(OrderKeyOf(collator, name));
+    std::sort(keyed.begin(), keyed.end());
     for (qsizetype i = 0; i < names.size(); ++i)
-        names[i] = std::move(keyed[size_t(i)].second);
+        names[i] = std::move(keyed[size_t(i)].name);
 }
 
 } // namespace
@@ -60,10 +75,10 @@ QStringList ScanTerrainFolder(const QString &folder, bool showRaw)
 qsizetype SortedPosition(const QStringList &sortedPaths, const QString &path)
 {
     const QCollator collator = TerrainCollator();
-    const auto after = std::upper_bound(
-        sortedPaths.begin(), sortedPaths.end(), path, [&](const QString &a, const QString &b) {
-            const int order = collator.compare(a, b);
-            return order != 0 ? order < 0 : a < b;
+    const OrderKey key = OrderKeyOf(collator, FileNamePart(path));
+    const auto after = std::upper_bound(sortedPaths.begin(), sortedPaths.end(), key,
+        [&](const OrderKey &k, const QString &entry) {
+            return k < OrderKeyOf(collator, FileNamePart(entry));
         });
     return after - sortedPaths.begin();
 }

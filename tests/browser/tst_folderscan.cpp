@@ -39,6 +39,8 @@ private slots:
     void unreadableFolders();
     void sortedPosition_data();
     void sortedPosition();
+    void sortedPositionKeepsListingOrder_data();
+    void sortedPositionKeepsListingOrder();
 };
 
 void TestFolderScan::initTestCase()
@@ -127,6 +129,30 @@ void TestFolderScan::sortedPosition()
     QFETCH(QString, path);
     const QStringList sorted { "/f/a.raw", "/f/c.TER", "/f/D.ter" };
     QTEST(int(SortedPosition(sorted, path)), "position");
+}
+
+void TestFolderScan::sortedPositionKeepsListingOrder_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("C") << QLocale::c();
+}
+
+// A renamed entry goes back where a new listing would put it: each entry, taken out of the
+// listing, is placed at its own index again.
+void TestFolderScan::sortedPositionKeepsListingOrder()
+{
+    QFETCH(QLocale, locale);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const QStringList listing = ScanTerrainFolder(dir.path(), true);
+    QVERIFY(listing.size() > 5);
+    for (qsizetype i = 0; i < listing.size(); ++i) {
+        QStringList others = listing;
+        others.removeAt(i);
+        QCOMPARE(SortedPosition(others, listing.at(i)), i);
+    }
+    QLocale::setDefault(before);
 }
 
 QTEST_GUILESS_MAIN(TestFolderScan)
