@@ -35,6 +35,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmMain>())
 {
     ui->setupUi(this);
+    // The caption names the version the program was built as (CMake's project version).
+    setWindowTitle(QStringLiteral("Orvanel " ORVANEL_VERSION));
     ui->dgdThumbs->setDefaultColWidth(ThumbColWidth);
     ui->dgdThumbs->setDefaultRowHeight(ThumbRowHeight);
     // The folder panel's design text is the file-system root, shown until the first listing.

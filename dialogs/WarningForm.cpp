@@ -5,6 +5,7 @@
 #include "dialogs/CentreOnScreen.h"
 #include "dialogs/MessageBox.h"
 #include "platform/Registry.h"
+#include "platform/SettingNames.h"
 
 #include <QStyle>
 
@@ -38,10 +39,10 @@ void TfrmWarning::FormCreate()
     try {
         TRegistry registry;
         registry.OpenKey(OrvanelKey, false);
-        if (registry.ValueExists("NoShowWarning"))
-            ui->cbxNoShow->setChecked(registry.ReadBool("NoShowWarning"));
+        if (registry.ValueExists(SettingName::NoShowWarning))
+            ui->cbxNoShow->setChecked(registry.ReadBool(SettingName::NoShowWarning));
         else
-            registry.WriteBool("NoShowWarning", false);
+            registry.WriteBool(SettingName::NoShowWarning, false);
         registry.CloseKey();
     } catch (const ERegistryException &error) {
         ShowErrorBox(QString::fromUtf8(error.what()));
@@ -54,7 +55,7 @@ void TfrmWarning::btnOKClick()
     try {
         TRegistry registry;
         registry.OpenKey(OrvanelKey, false);
-        registry.WriteBool("NoShowWarning", ui->cbxNoShow->isChecked());
+        registry.WriteBool(SettingName::NoShowWarning, ui->cbxNoShow->isChecked());
         registry.CloseKey();
     } catch (const ERegistryException &error) {
         ShowErrorBox(QString::fromUtf8(error.what()));

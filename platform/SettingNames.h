@@ -17,4 +17,5 @@ inline const QString Width = QStringLiteral("Width");
 inline const QString Height = QStringLiteral("Height");
 inline const QString TreeWidth = QStringLiteral("TreeWidth");
 inline const QString TgLocation = QStringLiteral("TgLocation");
+inline const QString NoShowWarning = QStringLiteral("NoShowWarning");
 } // namespace SettingName

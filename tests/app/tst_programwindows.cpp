@@ -163,6 +163,12 @@ private slots:
         SetFolderChooser(nullptr);
     }
 
+    void browserCaption()
+    {
+        auto windows = Start(Folder("caption", { { "a.ter", UniformTerrain(40) } }), 1);
+        QCOMPARE(windows->Main().windowTitle(), QString("Orvanel 0.812"));
+    }
+
     // The close stores the twelve values in their order, the viewer's four as the viewer holds
     // them (clamped, and Booleans as 0 or 1), and the next start restores the window's place.
     void twelveValuesAtClose()
