@@ -76,8 +76,8 @@ qsizetype SortedPosition(const QStringList &sortedPaths, const QString &path)
 {
     const QCollator collator = TerrainCollator();
     const OrderKey key = OrderKeyOf(collator, FileNamePart(path));
-    const auto after = std::upper_bound(sortedPaths.begin(), sortedPaths.end(), key,
-        [&](const OrderKey &k, const QString &entry) {
+    const auto after = std::upper_bound(
+        sortedPaths.begin(), sortedPaths.end(), key, [&](const OrderKey &k, const QString &entry) {
             return k < OrderKeyOf(collator, FileNamePart(entry));
         });
     return after - sortedPaths.begin();

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int WheelNotch = 120; // QWheelEvent::angleDelta of one notch
+enum Panel { XPanel, YPanel, ZPanel, WaterPanel };
 
 } // namespace
 
@@ -24,6 +25,10 @@ TfrmViewer::TfrmViewer(QWidget *parent)
 {
     ui->setupUi(this);
     ui->lytWindow->setMenuBar(ui->mmuMain);
+    ui->sbrCoordinates->addPanel(QStringLiteral("X: 0"), 50);
+    ui->sbrCoordinates->addPanel(QStringLiteral("Y: 0"), 50);
+    ui->sbrCoordinates->addPanel(QStringLiteral("Z: 0.000"), 60);
+    ui->sbrCoordinates->addPanel(QStringLiteral("Water level: 0.000"), 137);
     // A fixed border with the system menu and close box, but no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -83,7 +88,8 @@ void TfrmViewer::LoadTerrain(const QString &path)
     else
         DrawRawTerrain(path, Header, BaseImage, FlipVertical && FlipVertical());
     ui->mmiInfo->setEnabled(terrainFile);
-    ui->sbrPanel3->setText(WaterLevelText(ui->trkWaterLevel->value(), Header));
+    ui->sbrCoordinates->setPanelText(
+        WaterPanel, WaterLevelText(ui->trkWaterLevel->value(), Header));
     // The only place the relief filter runs: later changes only recompose the display image.
     ApplyRelief(BaseImage, ReliefImage, ReliefStrength(Header));
     RedrawPreview();
@@ -124,7 +130,8 @@ void TfrmViewer::RedrawPreview()
 
 void TfrmViewer::trkWaterLevelChange()
 {
-    ui->sbrPanel3->setText(WaterLevelText(ui->trkWaterLevel->value(), Header));
+    ui->sbrCoordinates->setPanelText(
+        WaterPanel, WaterLevelText(ui->trkWaterLevel->value(), Header));
     if (ui->mmiRealtimeWater->isChecked()) {
         RedrawPreview();
     } else {
@@ -172,9 +179,9 @@ void TfrmViewer::mmiCloseClick()
 void TfrmViewer::pbxHeightmapMouseMove(QPoint position)
 {
     const PointerReadout readout = ReadPointer(position, Header, BaseImage);
-    ui->sbrPanel0->setText(readout.x);
-    ui->sbrPanel1->setText(readout.y);
-    ui->sbrPanel2->setText(readout.z);
+    ui->sbrCoordinates->setPanelText(XPanel, readout.x);
+    ui->sbrCoordinates->setPanelText(YPanel, readout.y);
+    ui->sbrCoordinates->setPanelText(ZPanel, readout.z);
 }
 
 void TfrmViewer::pbxHeightmapPaint(QPainter &painter)

@@ -20,31 +20,55 @@ void TestSystemPaths::parts_data()
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("baseName");
     QTest::newRow("terrain") << "/home/ann/Terrains/Long Valley.ter"
-                             << "Long Valley.ter" << ".ter" << "Long Valley";
+                             << "Long Valley.ter"
+                             << ".ter"
+                             << "Long Valley";
     QTest::newRow("upper case") << "/t/HILL.RAW"
-                                << "HILL.RAW" << ".RAW" << "HILL";
+                                << "HILL.RAW"
+                                << ".RAW"
+                                << "HILL";
     QTest::newRow("two full stops") << "/t/a.b.ter"
-                                    << "a.b.ter" << ".ter" << "a.b";
+                                    << "a.b.ter"
+                                    << ".ter"
+                                    << "a.b";
     QTest::newRow("only an extension") << "/t/.ter"
-                                       << ".ter" << ".ter" << "";
+                                       << ".ter"
+                                       << ".ter"
+                                       << "";
     QTest::newRow("no extension") << "/t/README"
-                                  << "README" << "" << "README";
+                                  << "README"
+                                  << ""
+                                  << "README";
     QTest::newRow("full stop in a folder") << "/t.d/plain"
-                                           << "plain" << "" << "plain";
+                                           << "plain"
+                                           << ""
+                                           << "plain";
     QTest::newRow("longer extension") << "/t/dem.tiff"
-                                      << "dem.tiff" << ".tiff" << "dem";
+                                      << "dem.tiff"
+                                      << ".tiff"
+                                      << "dem";
     QTest::newRow("no folder") << "hill.ter"
-                               << "hill.ter" << ".ter" << "hill";
+                               << "hill.ter"
+                               << ".ter"
+                               << "hill";
 #ifdef Q_OS_WIN
     QTest::newRow("backslashes") << "C:\\Terrains\\hill.ter"
-                                 << "hill.ter" << ".ter" << "hill";
+                                 << "hill.ter"
+                                 << ".ter"
+                                 << "hill";
     QTest::newRow("drive-relative") << "C:hill.ter"
-                                    << "hill.ter" << ".ter" << "hill";
+                                    << "hill.ter"
+                                    << ".ter"
+                                    << "hill";
     QTest::newRow("both separators") << "C:\\a/b\\c.raw"
-                                     << "c.raw" << ".raw" << "c";
+                                     << "c.raw"
+                                     << ".raw"
+                                     << "c";
 #else
     QTest::newRow("backslash is a character") << "/t/a\\b.ter"
-                                              << "a\\b.ter" << ".ter" << "a\\b";
+                                              << "a\\b.ter"
+                                              << ".ter"
+                                              << "a\\b";
 #endif
 }
 

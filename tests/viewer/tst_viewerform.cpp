@@ -1,5 +1,6 @@
 #include "viewer/ViewerForm.h"
 
+#include "controls/StatusPanels.h"
 #include "dialogs/InfoForm.h"
 #include "dialogs/MessageBox.h"
 #include "platform/Registry.h"
@@ -157,7 +158,7 @@ class TestViewerForm : public QObject
         QAction *action(const char *name) { return viewer.findChild<QAction *>(name); }
         QString panel(int i)
         {
-            return viewer.findChild<QLabel *>(QString("sbrPanel%1").arg(i))->text();
+            return viewer.findChild<StatusPanels *>("sbrCoordinates")->panelText(i);
         }
         QImage shown() { return box()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
         bool showAndWait()
