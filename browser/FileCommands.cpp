@@ -1,16 +1,11 @@
 #include "browser/FileCommands.h"
 
-#include "ui_MainForm.h"
-
-#include "browser/MainForm.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/RenameForm.h"
 #include "platform/FileOperations.h"
-
 #include "platform/SystemPaths.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 
 namespace {
@@ -62,58 +57,30 @@ bool TryRename(TfrmRename &rename, const QString &folder, const QString &current
     return false;
 }
 
-void TfrmMain::pmiDeleteClick()
+bool ConfirmAndDelete(QWidget *parent, const QString &path)
 {
-    const int index = SelectedIndex();
-    if (!HasEntry(index))
-        return;
-    const QString path = TerrainFiles.at(index);
-    const auto answer = ShowMessageBox(this,
+    const auto answer = ShowMessageBox(parent,
         { QMessageBox::Warning, QStringLiteral("Confirm File Delete"),
             QStringLiteral("Are you sure you want permanently to delete '%1'?")
                 .arg(FileNamePart(path)),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes });
     if (answer != QMessageBox::Yes)
-        return;
-    if (!DeleteTerrainFile(path)) {
-        ShowMessageBox(this,
-            { QMessageBox::Critical, QStringLiteral("Unable to Delete File"),
-                QStringLiteral("Unable to delete file.\r\rThe file may be in use by "
-                               "another application, \ror the disk may be write "
-                               "protected"),
-                QMessageBox::Ok, QMessageBox::Ok });
-        return;
-    }
-    // The list may have changed while the box was open (a load runs the message loop).
-    const int at = int(TerrainFiles.indexOf(path));
-    if (at >= 0)
-        RemoveEntry(at);
-    FormResize();
-    ui->dgdThumbs->viewport()->repaint();
+        return false;
+    if (DeleteTerrainFile(path))
+        return true;
+    ShowMessageBox(parent,
+        { QMessageBox::Critical, QStringLiteral("Unable to Delete File"),
+            QStringLiteral("Unable to delete file.\r\rThe file may be in use by "
+                           "another application, \ror the disk may be write "
+                           "protected"),
+            QMessageBox::Ok, QMessageBox::Ok });
+    return false;
 }
 
-void TfrmMain::pmiRenameClick()
+QString RenameInDialog(TfrmRename &rename, const QString &folder, const QString &path)
 {
-    const int index = SelectedIndex();
-    if (!HasEntry(index) || !frmRename)
-        return;
-    const QString path = TerrainFiles.at(index);
-    const QString extension = ExtensionPart(path);
-    frmRename->edtFilename()->setText(BaseNamePart(path));
-
+    rename.edtFilename()->setText(BaseNamePart(path));
     QString newPath;
-    while (!TryRename(*frmRename, ui->tvwFolders->selectedPath(), path, extension, newPath)) { }
-    if (newPath.isEmpty())
-        return;
-    // Show the new name at once, in its place in the list; a file moved into another folder
-    // leaves the list.
-    const int at = int(TerrainFiles.indexOf(path));
-    if (at < 0)
-        return;
-    if (QFileInfo(newPath).absolutePath() == QFileInfo(path).absolutePath())
-        MoveEntry(at, newPath);
-    else
-        RemoveEntry(at);
-    FormResize();
-    ui->dgdThumbs->viewport()->repaint();
+    while (!TryRename(rename, folder, path, ExtensionPart(path), newPath)) { }
+    return newPath;
 }

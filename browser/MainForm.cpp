@@ -2,8 +2,11 @@
 
 #include "ui_MainForm.h"
 
+#include "browser/EntryList.h"
+#include "browser/FileCommands.h"
 #include "browser/FolderScan.h"
 #include "browser/MenuShortcuts.h"
+#include "browser/TerragenCommand.h"
 #include "browser/TerrainDrag.h"
 #include "browser/ThumbnailCell.h"
 #include "browser/WindowSounds.h"
@@ -17,8 +20,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDrag>
-#include <QMimeData>
+#include <QFileInfo>
 #include <QPainter>
 #include <QSplitterHandle>
 
@@ -221,10 +223,12 @@ void TfrmMain::LoadThumbnails()
 {
     const quint64 listing = Listings;
     AbortLoad = false;
-    // The next file is always the one after the last thumbnail made, so a delete while the load
-    // runs the message loop keeps thumbnails and entries aligned.
-    while (imlThumbs.count() < TerrainFiles.size() && !AbortLoad && listing == Listings) {
-        const int index = imlThumbs.append(MakeThumbnail(TerrainFiles.at(imlThumbs.count())));
+    // The next file is asked for anew each time: a delete or rename while the load runs the
+    // message loop changes the lists.
+    for (int next = NextFileToLoad(TerrainFiles, imlThumbs);
+         next >= 0 && !AbortLoad && listing == Listings;
+         next = NextFileToLoad(TerrainFiles, imlThumbs)) {
+        const int index = imlThumbs.append(MakeThumbnail(TerrainFiles.at(next)));
         // Only the new thumbnail's cell has changed; repainting every visible cell after each
         // file cost more than drawing the thumbnails.
         const int columns = ui->dgdThumbs->colCount();
@@ -248,29 +252,11 @@ QImage TfrmMain::MakeThumbnail(const QString &path) const
     return thumbnail;
 }
 
-void TfrmMain::RemoveEntry(int index)
+void TfrmMain::ShowChangedEntries()
 {
-    TerrainFiles.removeAt(index);
-    // While a load runs, the entries past the last thumbnail made have none yet.
-    if (index < imlThumbs.count())
-        imlThumbs.removeAt(index);
     ShowCount();
-}
-
-void TfrmMain::MoveEntry(int index, const QString &newPath)
-{
-    const bool hadThumbnail = index < imlThumbs.count();
-    const QImage thumbnail = imlThumbs.image(index);
-    RemoveEntry(index);
-    const int to = int(SortedPosition(TerrainFiles, newPath));
-    TerrainFiles.insert(to, newPath);
-    ShowCount();
-    // Thumbnails stay a prefix of the entries: one that lands among them is kept or made now,
-    // one that lands past them is left to the load still running.
-    if (to < imlThumbs.count())
-        imlThumbs.insert(to, hadThumbnail ? thumbnail : MakeThumbnail(newPath));
-    else if (to == imlThumbs.count() && hadThumbnail)
-        imlThumbs.insert(to, thumbnail);
+    FormResize();
+    ui->dgdThumbs->viewport()->repaint();
 }
 
 void TfrmMain::pmiFlipVertClick()
@@ -328,13 +314,7 @@ void TfrmMain::dgdThumbsStartDrag(int col, int row)
     if (!HoldsFile(col, row))
         return;
     const int index = row * ui->dgdThumbs->colCount() + col;
-    // Qt deletes the drag once it has ended. Moving is not offered: the grid would then show a
-    // file that is no longer there.
-    auto *drag = new QDrag(ui->dgdThumbs);
-    drag->setMimeData(TerrainFileMimeData(TerrainFiles.at(index)).release());
-    if (const QImage thumbnail = imlThumbs.image(index); !thumbnail.isNull())
-        drag->setPixmap(QPixmap::fromImage(thumbnail));
-    drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
+    DragTerrainFile(ui->dgdThumbs, TerrainFiles.at(index), imlThumbs.image(index));
 }
 
 void TfrmMain::dgdThumbsMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint &pos)
@@ -367,4 +347,45 @@ void TfrmMain::pmiInformationClick()
     if (index >= TerrainFiles.size() || !frmInfo)
         return;
     ShowTerrainInformation(*frmInfo, TerrainFiles.at(index));
+}
+
+void TfrmMain::pmiDeleteClick()
+{
+    const int index = SelectedIndex();
+    if (!HasEntry(index))
+        return;
+    const QString path = TerrainFiles.at(index);
+    if (!ConfirmAndDelete(this, path))
+        return;
+    // The list may have changed while the box was open (a load runs the message loop).
+    if (const int at = int(TerrainFiles.indexOf(path)); at >= 0)
+        RemoveEntry(TerrainFiles, imlThumbs, at);
+    ShowChangedEntries();
+}
+
+void TfrmMain::pmiRenameClick()
+{
+    const int index = SelectedIndex();
+    if (!HasEntry(index) || !frmRename)
+        return;
+    const QString path = TerrainFiles.at(index);
+    const QString newPath = RenameInDialog(*frmRename, ui->tvwFolders->selectedPath(), path);
+    const int at = int(TerrainFiles.indexOf(path));
+    if (newPath.isEmpty() || at < 0)
+        return;
+    // The new name shows at once, in its place in the list; a file moved into another folder
+    // leaves the list.
+    if (QFileInfo(newPath).absolutePath() == QFileInfo(path).absolutePath())
+        MoveEntry(TerrainFiles, imlThumbs, at, newPath,
+            [this](const QString &file) { return MakeThumbnail(file); });
+    else
+        RemoveEntry(TerrainFiles, imlThumbs, at);
+    ShowChangedEntries();
+}
+
+void TfrmMain::pmiLoadWithTgClick()
+{
+    const int index = SelectedIndex();
+    if (HasEntry(index))
+        OpenWithTerragen(this, frmWarning, TerrainFiles.at(index));
 }

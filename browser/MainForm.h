@@ -74,14 +74,12 @@ private:
     void pmiDeleteClick();
     void pmiRenameClick();
     void pmiLoadWithTgClick();
-    bool LocateTerragen(QString &folder);
-    void StartTerragen(const QString &program, const QString &terrainPath);
 
     bool HasEntry(int index) const { return index >= 0 && index < TerrainFiles.size(); }
-    void RemoveEntry(int index);
-    void MoveEntry(int index, const QString &newPath);
     QImage MakeThumbnail(const QString &path) const;
     void ShowCount();
+    // After a delete or rename: the count, the grid's size and its cells.
+    void ShowChangedEntries();
 
     std::unique_ptr<Ui::TfrmMain> ui;
 

@@ -1,6 +1,5 @@
 #include "browser/TerragenCommand.h"
 
-#include "browser/MainForm.h"
 #include "dialogs/FolderDialog.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/WarningForm.h"
@@ -49,30 +48,11 @@ QString FindTerragenProgram(const QString &folder)
     return QString();
 }
 
-void TfrmMain::pmiLoadWithTgClick()
-{
-    const int index = SelectedIndex();
-    if (!HasEntry(index))
-        return;
-    TerragenRunning = false;
-    if (const WindowTitleLister &lister = CurrentLister())
-        lister(EnumTerragenWindows);
-    else
-        EnumWindowTitles(EnumTerragenWindows);
-    // The box's state at this moment decides, whether or not OK stored it.
-    if (TerragenRunning && frmWarning && !frmWarning->cbxNoShow()->isChecked()
-        && frmWarning->exec() != QDialog::Accepted)
-        return;
-    try {
-        QString folder;
-        if (LocateTerragen(folder))
-            StartTerragen(FindTerragenProgram(folder), TerrainFiles.value(index));
-    } catch (const ERegistryException &error) {
-        ShowErrorBox(QString::fromUtf8(error.what()));
-    }
-}
+namespace {
 
-bool TfrmMain::LocateTerragen(QString &folder)
+// The folder that holds terragen.exe: the stored one, else one the user picks (then stored).
+// False when the user gave up.
+bool LocateTerragen(QWidget *parent, QString &folder)
 {
     {
         TRegistry registry;
@@ -84,7 +64,7 @@ bool TfrmMain::LocateTerragen(QString &folder)
         return true;
     for (;;) {
         QString chosen;
-        if (!BrowseForFolder(this, QStringLiteral("Locate Terragen"), chosen)) {
+        if (!BrowseForFolder(parent, QStringLiteral("Locate Terragen"), chosen)) {
             folder.clear();
             return false;
         }
@@ -96,7 +76,7 @@ bool TfrmMain::LocateTerragen(QString &folder)
             registry.CloseKey();
             return true;
         }
-        ShowMessageBox(this,
+        ShowMessageBox(parent,
             { QMessageBox::Critical, QStringLiteral("Terragen Not Found"),
                 QStringLiteral("Couldn't find Terregen.exe in the selected "
                                "location.\r\rPlease try again."),
@@ -104,11 +84,33 @@ bool TfrmMain::LocateTerragen(QString &folder)
     }
 }
 
-void TfrmMain::StartTerragen(const QString &program, const QString &terrainPath)
+void StartTerragen(QWidget *parent, const QString &program, const QString &terrainPath)
 {
     const LaunchResult result = LaunchTerragen(program, terrainPath);
     if (!result.started)
-        ShowMessageBox(this,
+        ShowMessageBox(parent,
             { QMessageBox::Critical, QStringLiteral("Terragen"), result.error, QMessageBox::Ok,
                 QMessageBox::Ok });
+}
+
+} // namespace
+
+void OpenWithTerragen(QWidget *parent, TfrmWarning *warning, const QString &terrainPath)
+{
+    TerragenRunning = false;
+    if (const WindowTitleLister &lister = CurrentLister())
+        lister(EnumTerragenWindows);
+    else
+        EnumWindowTitles(EnumTerragenWindows);
+    // The box's state at this moment decides, whether or not OK stored it.
+    if (TerragenRunning && warning && !warning->cbxNoShow()->isChecked()
+        && warning->exec() != QDialog::Accepted)
+        return;
+    try {
+        QString folder;
+        if (LocateTerragen(parent, folder))
+            StartTerragen(parent, FindTerragenProgram(folder), terrainPath);
+    } catch (const ERegistryException &error) {
+        ShowErrorBox(QString::fromUtf8(error.what()));
+    }
 }

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+class QWidget;
+class TfrmWarning;
+
 // Called for each top-level window's title: notes whether it is an open Terragen's window, and
 // answers false (stop looking) once one is found.
 bool EnumTerragenWindows(const QString &title);
@@ -21,3 +24,8 @@ using WindowTitleLister = std::function<void(const std::function<bool(const QStr
 // While a lister is set, Open With Terragen looks through its titles instead of the display's
 // windows, so that a test decides what is open. An empty function looks at the display again.
 void SetWindowTitleLister(WindowTitleLister lister);
+
+// Open With Terragen for the terrain at terrainPath: when a Terragen window is open, first the
+// warning (unless the user turned it off), which may cancel; then Terragen's folder, from the
+// settings or asked for; then Terragen started with the terrain. Failures are reported in boxes.
+void OpenWithTerragen(QWidget *parent, TfrmWarning *warning, const QString &terrainPath);
