@@ -1,5 +1,6 @@
 // Writes a handful of sample terrains made from noise, so that Orvanel can be tried at once:
 //   orvanel-samples FOLDER
+#include "terrain/TerrainFormat.h"
 #include "tests/common/TerrainFixtures.h"
 
 #include <QByteArray>
@@ -106,10 +107,10 @@ int main(int argc, char *argv[])
         return 0.5 * Fractal(4 * u, 2 * v, 41) + std::fabs(v - 0.5) * 1.4 - 0.5;
     };
 
-    QByteArray raw(257 * 257, 0);
-    for (int row = 0; row < 257; ++row) {
-        for (int column = 0; column < 257; ++column)
-            raw[row * 257 + column]
+    QByteArray raw(RawSide * RawSide, 0);
+    for (int row = 0; row < RawSide; ++row) {
+        for (int column = 0; column < RawSide; ++column)
+            raw[row * RawSide + column]
                 = char(std::clamp(int(128 + 127 * Fractal(column / 64.0, row / 64.0, 53)), 0, 255));
     }
     // A header that claims far more points than the file holds.
