@@ -7,6 +7,7 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/RenameForm.h"
 #include "dialogs/WarningForm.h"
+#include "tests/common/BrowserWindow.h"
 #include "tests/common/TerrainFixtures.h"
 #include "tests/common/WhenShown.h"
 #include "viewer/ViewerForm.h"
@@ -99,12 +100,8 @@ private slots:
         ProgramWindows windows;
         // Near the right screen's top-left corner, away from its centre.
         windows.Main().move(right.topLeft() + QPoint(40, 30));
-        windows.Main().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&windows.Main()));
-        windows.Main()
-            .findChild<ShellTree *>("tvwFolders")
-            ->setSelectedPath(sandbox.filePath("terrains"));
-        QTRY_COMPARE(windows.Main().Thumbnails().count(), 1);
+        ShowBrowser(windows.Main());
+        QVERIFY(ListFolder(windows.Main(), sandbox.filePath("terrains"), 1));
         QCOMPARE(windows.Main().screen(), screens[1]);
 
         QWidget &modal = window(windows);
@@ -113,7 +110,7 @@ private slots:
             frame = modal.frameGeometry();
             modal.close();
         });
-        auto *grid = windows.Main().findChild<DrawGrid *>("dgdThumbs");
+        auto *grid = BrowserGrid(windows.Main());
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 

@@ -10,7 +10,8 @@
 #include "dialogs/RenameForm.h"
 #include "dialogs/WarningForm.h"
 #include "platform/Registry.h"
-#include "tests/common/TerrainFixtures.h"
+#include "tests/common/BrowserWindow.h"
+#include "tests/common/TerrainFolders.h"
 #include "tests/common/WhenShown.h"
 #include "viewer/PaintBox.h"
 #include "viewer/ViewerForm.h"
@@ -56,42 +57,21 @@ class TestProgramWindows : public QObject
 
     QString SettingsFile() const { return sandbox->filePath("config/Orvanel/registry.reg"); }
 
-    QString Folder(const QString &name, const QList<std::pair<QString, QByteArray>> &files)
+    QString Folder(const QString &name, const QList<FolderFile> &files)
     {
-        const QString folder = sandbox->filePath(name);
-        if (!QDir().mkpath(folder))
-            qFatal("cannot make %s", qPrintable(folder));
-        for (const auto &[file, bytes] : files) {
-            if (!WriteFile(folder + '/' + file, bytes))
-                qFatal("cannot write %s", qPrintable(file));
-        }
-        return folder;
+        return MakeFolder(sandbox->filePath(name), files);
     }
 
     static std::unique_ptr<ProgramWindows> Start(const QString &folder, int files)
     {
         auto windows = std::make_unique<ProgramWindows>();
-        windows->Main().show();
-        if (!QTest::qWaitForWindowExposed(&windows->Main()))
-            qFatal("the browser never showed");
-        windows->Main().findChild<ShellTree *>("tvwFolders")->setSelectedPath(folder);
-        const bool listed = QTest::qWaitFor(
-            [&] {
-                return windows->Main().findChild<StatusPanels *>("sbrDirectory")->panelText(0)
-                    == folder
-                    && windows->Main().Files().size() == files
-                    && windows->Main().Thumbnails().count() == files;
-            },
-            10000);
-        if (!listed)
+        ShowBrowser(windows->Main());
+        if (!ListFolder(windows->Main(), folder, files))
             qFatal("the folder was never listed");
         return windows;
     }
 
-    static DrawGrid *Grid(const ProgramWindows &windows)
-    {
-        return windows.Main().findChild<DrawGrid *>("dgdThumbs");
-    }
+    static DrawGrid *Grid(const ProgramWindows &windows) { return BrowserGrid(windows.Main()); }
 
     // The input as the user gives it on the grid: a key with cell (col, row) made current
     // first, the mouse on that cell.
@@ -224,7 +204,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&windows->Main()));
         QCOMPARE(windows->Main().pos(), QPoint(130, 90));
         QCOMPARE(windows->Main().size(), QSize(640, 480));
-        QCOMPARE(windows->Main().findChild<ShellTree *>("tvwFolders")->width(), 180);
+        QCOMPARE(BrowserTree(windows->Main())->width(), 180);
         QCOMPARE(windows->Viewer().WaterLevelPosition(), -255);
         QVERIFY(boxes.isEmpty());
     }

@@ -7,6 +7,7 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/WarningForm.h"
 #include "platform/Registry.h"
+#include "tests/common/BrowserWindow.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/TerrainFixtures.h"
 #include "tests/common/WhenShown.h"
@@ -67,10 +68,8 @@ class TestTerragenWarning : public QObject
         TRegistry registry;
         QVERIFY(registry.OpenKey(OrvanelKey, false));
         registry.WriteString("TgLocation", sandbox->filePath("tg"));
-        windows->Main().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&windows->Main()));
-        windows->Main().findChild<ShellTree *>("tvwFolders")->setSelectedPath(folder);
-        QTRY_COMPARE(windows->Main().Thumbnails().count(), 10);
+        ShowBrowser(windows->Main());
+        QVERIFY(ListFolder(windows->Main(), folder, 10));
     }
 
     QCheckBox *Box() const { return windows->Warning().cbxNoShow(); }
@@ -79,7 +78,7 @@ class TestTerragenWarning : public QObject
     // when asked to.
     Meeting OpenWithTerragen(Answer answer, bool tick = false)
     {
-        auto *grid = windows->Main().findChild<DrawGrid *>("dgdThumbs");
+        auto *grid = BrowserGrid(windows->Main());
         const int index = nextTerrain++;
         grid->setCurrentCell(index % grid->colCount(), index / grid->colCount());
         grid->setFocus();
@@ -256,7 +255,7 @@ private slots:
     {
         openTitles << "Terragen  - scene";
         Start();
-        auto *grid = windows->Main().findChild<DrawGrid *>("dgdThumbs");
+        auto *grid = BrowserGrid(windows->Main());
         grid->setFocus();
         WhenShown user(windows->Warning(), [&] {
             Box()->setChecked(true);

@@ -5,7 +5,8 @@
 #include "controls/StatusPanels.h"
 #include "dialogs/MessageBox.h"
 #include "platform/Registry.h"
-#include "tests/common/TerrainFixtures.h"
+#include "tests/common/BrowserWindow.h"
+#include "tests/common/TerrainFolders.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -26,26 +27,13 @@ class TestBrowserLayout : public QObject
     std::unique_ptr<QTemporaryDir> sandbox;
     QString folder;
 
-    static DrawGrid *Grid(TfrmMain &form) { return form.findChild<DrawGrid *>("dgdThumbs"); }
-    static ShellTree *Tree(TfrmMain &form) { return form.findChild<ShellTree *>("tvwFolders"); }
-    static StatusPanels *Panels(TfrmMain &form)
-    {
-        return form.findChild<StatusPanels *>("sbrDirectory");
-    }
-
     // The browser at its first start, shown and listing the folder of n terrains.
     std::unique_ptr<TfrmMain> Open(int files)
     {
-        for (int i = 0; i < files; ++i) {
-            if (!WriteFile(folder + QStringLiteral("/t%1.ter").arg(i), UniformTerrain(10 * i)))
-                qFatal("cannot write the terrains");
-        }
+        NumberedFolder(folder, files);
         auto form = std::make_unique<TfrmMain>();
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qFatal("the browser never showed");
-        Tree(*form)->setSelectedPath(folder);
-        if (!QTest::qWaitFor([&] { return form->Thumbnails().count() == files; }, 10000))
+        ShowBrowser(*form);
+        if (!ListFolder(*form, folder, files))
             qFatal("the folder was never listed");
         return form;
     }
@@ -91,10 +79,10 @@ private slots:
             registry.WriteString("LastDir", folder);
         }
         TfrmMain form;
-        QCOMPARE(Panels(form)->panelText(0), QString("/"));
-        QCOMPARE(Panels(form)->panelText(1), QString("0 Terrains"));
+        QCOMPARE(BrowserPanels(form)->panelText(0), QString("/"));
+        QCOMPARE(BrowserPanels(form)->panelText(1), QString("0 Terrains"));
         form.show();
-        QTRY_COMPARE(Panels(form)->panelText(0), folder);
+        QTRY_COMPARE(BrowserPanels(form)->panelText(0), folder);
     }
 
     // Whatever the window's width does, the tree keeps its width and the grid takes the change;
@@ -102,14 +90,14 @@ private slots:
     void treeKeepsItsWidth()
     {
         auto form = Open(2);
-        QCOMPARE(Tree(*form)->width(), 201);
+        QCOMPARE(BrowserTree(*form)->width(), 201);
         for (const QSize size : { QSize(640, 480), QSize(1100, 480), QSize(700, 600) }) {
             form->resize(size);
-            QCOMPARE(Tree(*form)->width(), 201);
+            QCOMPARE(BrowserTree(*form)->width(), 201);
         }
         form->showMaximized();
         QTRY_VERIFY(form->isMaximized());
-        QCOMPARE(Tree(*form)->width(), 201);
+        QCOMPARE(BrowserTree(*form)->width(), 201);
         form->showNormal();
         form->close();
         TRegistry registry;
@@ -138,13 +126,13 @@ private slots:
         QFETCH(int, rows);
         auto form = Open(3);
         // What the window has beside the grid's client area: the tree, the splitter, frames.
-        const int besides = form->width() - Grid(*form)->clientWidth();
+        const int besides = form->width() - BrowserGrid(*form)->clientWidth();
         form->resize(besides + clientWidth, 500);
-        QCOMPARE(Grid(*form)->clientWidth(), clientWidth);
-        QCOMPARE(Grid(*form)->colCount(), columns);
-        QCOMPARE(Grid(*form)->rowCount(), rows);
-        QCOMPARE(Panels(*form)->panelWidth(0), form->width() - 100);
-        QCOMPARE(Tree(*form)->width(), 201);
+        QCOMPARE(BrowserGrid(*form)->clientWidth(), clientWidth);
+        QCOMPARE(BrowserGrid(*form)->colCount(), columns);
+        QCOMPARE(BrowserGrid(*form)->rowCount(), rows);
+        QCOMPARE(BrowserPanels(*form)->panelWidth(0), form->width() - 100);
+        QCOMPARE(BrowserTree(*form)->width(), 201);
     }
 
     // The panes follow the splitter while it is dragged; the columns are laid out again when
@@ -152,26 +140,26 @@ private slots:
     void splitterDragLaysOutOnRelease()
     {
         auto form = Open(5);
-        const int besides = form->width() - Grid(*form)->clientWidth();
+        const int besides = form->width() - BrowserGrid(*form)->clientWidth();
         form->resize(besides + 291, 500);
-        QCOMPARE(Grid(*form)->colCount(), 2);
+        QCOMPARE(BrowserGrid(*form)->colCount(), 2);
         QSplitterHandle *handle = form->findChild<QSplitter *>("splMain")->handle(1);
         const QPoint grip = handle->mapToGlobal(handle->rect().center());
 
         Mouse(handle, QEvent::MouseButtonPress, grip, Qt::LeftButton);
         Mouse(handle, QEvent::MouseMove, grip - QPoint(60, 0), Qt::LeftButton);
         Mouse(handle, QEvent::MouseMove, grip - QPoint(110, 0), Qt::LeftButton);
-        QCOMPARE(Tree(*form)->width(), 201 - 110);
-        QCOMPARE(Grid(*form)->clientWidth(), 291 + 110);
-        QCOMPARE(Grid(*form)->colCount(), 2);
+        QCOMPARE(BrowserTree(*form)->width(), 201 - 110);
+        QCOMPARE(BrowserGrid(*form)->clientWidth(), 291 + 110);
+        QCOMPARE(BrowserGrid(*form)->colCount(), 2);
 
         Mouse(handle, QEvent::MouseButtonRelease, grip - QPoint(110, 0), Qt::NoButton);
-        QCOMPARE(Grid(*form)->colCount(), 4);
-        QCOMPARE(Grid(*form)->rowCount(), 2);
+        QCOMPARE(BrowserGrid(*form)->colCount(), 4);
+        QCOMPARE(BrowserGrid(*form)->rowCount(), 2);
 
         // The tree keeps the width it was dragged to when the window is resized again.
         form->resize(form->width() + 50, 500);
-        QCOMPARE(Tree(*form)->width(), 91);
+        QCOMPARE(BrowserTree(*form)->width(), 91);
     }
 };
 

@@ -1,41 +1,23 @@
-#include "app/ProgramWindows.h"
 #include "browser/FileCommands.h"
-#include "browser/MainForm.h"
-#include "browser/TerragenCommand.h"
 
-#include "controls/DrawGrid.h"
-#include "controls/ShellTree.h"
-#include "dialogs/FolderDialog.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/RenameForm.h"
-#include "dialogs/WarningForm.h"
-#include "platform/Registry.h"
+#include "tests/common/BrowserDriver.h"
 #include "tests/common/RenameDriver.h"
-#include "tests/common/TerrainFixtures.h"
+#include "tests/common/TerrainFolders.h"
+#include "tests/common/ThumbnailLevel.h"
 
-#include <QAction>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace fixtures;
 
 namespace {
-
-int ThumbnailLevel(const QImage &thumbnail)
-{
-    return qRed(thumbnail.pixel(32, 32));
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Answers the rename dialog with the given texts in turn (a null text cancels), noting the
 // text that each showing offered selected.
@@ -60,6 +42,8 @@ private:
 
 } // namespace
 
+// Delete and Rename on the browser's files: what they ask, what they change on disk, and how the
+// list and its thumbnails follow.
 class TestFileCommands : public QObject
 {
     Q_OBJECT
@@ -69,53 +53,16 @@ class TestFileCommands : public QObject
     QList<MessageBoxRequest> boxes;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
 
-    struct Browser
-    {
-        ProgramWindows windows;
-        TfrmMain &main = windows.Main();
-        TfrmRename &rename = windows.Rename();
-    };
-
     // A folder of n terrains t00.ter, t01.ter, ... at levels 10, 20, 30, ...
     QString NumberedFolder(const QString &name, int n)
     {
-        const QString path = folders->filePath(name);
-        QDir().mkpath(path);
-        for (int i = 0; i < n; ++i)
-            WriteFile(
-                path + QString("/t%1.ter").arg(i, 2, 10, QChar('0')), UniformTerrain(10 + 10 * i));
-        return path;
+        return fixtures::NumberedFolder(folders->filePath(name), n);
     }
 
-    std::unique_ptr<Browser> Open(const QString &folder, int files)
+    static void Select(Browser &browser, int index)
     {
-        auto browser = std::make_unique<Browser>();
-        browser->main.show();
-        if (!QTest::qWaitForWindowExposed(&browser->main))
-            qFatal("the browser never showed");
-        browser->main.findChild<ShellTree *>("tvwFolders")->setSelectedPath(folder);
-        const bool listed = QTest::qWaitFor(
-            [&] {
-                return browser->main.Files().size() == files
-                    && browser->main.Thumbnails().count() == files
-                    && browser->main.Files().value(0).startsWith(folder);
-            },
-            10000);
-        if (!listed)
-            qFatal("the folder was never listed");
-        return browser;
-    }
-
-    static void Select(TfrmMain &main, int index)
-    {
-        auto *grid = main.findChild<DrawGrid *>("dgdThumbs");
-        grid->setCurrentCell(index % grid->colCount(), index / grid->colCount());
-        QCOMPARE(main.SelectedIndex(), index);
-    }
-
-    static void Trigger(TfrmMain &main, const char *action)
-    {
-        main.findChild<QAction *>(action)->trigger();
+        browser.select(index);
+        QCOMPARE(browser.main.SelectedIndex(), index);
     }
 
     // Every entry still shows its own file's picture: t<i>.ter was drawn at level 10 + 10 i.
@@ -134,8 +81,6 @@ private slots:
 
     void hasInvalidChar_data();
     void hasInvalidChar();
-    void terragenWindowTitles_data();
-    void terragenWindowTitles();
 
     void deleteAnsweredNoChangesNothing();
     void deleteKeepsThumbnailsAligned_data();
@@ -149,10 +94,6 @@ private slots:
     void renameInvalidCharacters();
     void renameCancelledChangesNothing();
     void renameIntoSubfolderLeavesList();
-
-    void terragenFromRememberedFolder();
-    void terragenLocatedThroughDialog();
-    void terragenLocateCancelled();
 };
 
 void TestFileCommands::init()
@@ -167,15 +108,11 @@ void TestFileCommands::init()
         boxes.append(request);
         return request.buttons.testFlag(QMessageBox::Yes) ? answer : QMessageBox::Ok;
     });
-    // No Terragen is open here, whatever windows the display shows.
-    SetWindowTitleLister([](const auto &) {});
 }
 
 void TestFileCommands::cleanup()
 {
     SetMessageBoxAnswerer(nullptr);
-    SetFolderChooser(nullptr);
-    SetWindowTitleLister(nullptr);
 }
 
 void TestFileCommands::hasInvalidChar_data()
@@ -196,34 +133,13 @@ void TestFileCommands::hasInvalidChar()
     QTEST(HasInvalidChar(name), "invalid");
 }
 
-void TestFileCommands::terragenWindowTitles_data()
-{
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<bool>("terragen");
-    QTest::newRow("Terragen's own") << "Terragen  - hills.tgw" << true;
-    QTest::newRow("just the prefix") << "Terragen  -" << true;
-    QTest::newRow("one blank") << "Terragen - hills.tgw" << false;
-    QTest::newRow("lower case") << "terragen  - hills.tgw" << false;
-    QTest::newRow("too short") << "Terragen  " << false;
-    QTest::newRow("prefix later on") << "About Terragen  - x" << false;
-}
-
-void TestFileCommands::terragenWindowTitles()
-{
-    QFETCH(QString, title);
-    QFETCH(bool, terragen);
-    TerragenRunning = false;
-    QCOMPARE(EnumTerragenWindows(title), !terragen);
-    QCOMPARE(TerragenRunning, terragen);
-}
-
 void TestFileCommands::deleteAnsweredNoChangesNothing()
 {
     const QString folder = NumberedFolder("no", 3);
-    auto browser = Open(folder, 3);
-    Select(browser->main, 1);
+    auto browser = OpenBrowser(folder, 3);
+    Select(*browser, 1);
     answer = QMessageBox::No;
-    Trigger(browser->main, "pmiDelete");
+    browser->trigger("pmiDelete");
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].title, QString("Confirm File Delete"));
     QCOMPARE(boxes[0].text, QString("Are you sure you want permanently to delete 't01.ter'?"));
@@ -247,10 +163,10 @@ void TestFileCommands::deleteKeepsThumbnailsAligned()
     QFETCH(int, files);
     QFETCH(int, index);
     const QString folder = NumberedFolder("delete", files);
-    auto browser = Open(folder, files);
-    Select(browser->main, index);
+    auto browser = OpenBrowser(folder, files);
+    Select(*browser, index);
     const QString doomed = browser->main.Files()[index];
-    Trigger(browser->main, "pmiDelete");
+    browser->trigger("pmiDelete");
     QVERIFY(!QFile::exists(doomed));
     QCOMPARE(browser->main.Files().size(), files - 1);
     QVERIFY(!browser->main.Files().contains(doomed));
@@ -261,22 +177,22 @@ void TestFileCommands::deleteKeepsThumbnailsAligned()
 void TestFileCommands::deleteDuringLoad()
 {
     const QString folder = NumberedFolder("load", 12);
-    auto browser = Open(folder, 12);
+    auto browser = OpenBrowser(folder, 12);
     // While the refresh's load runs, delete one file it has drawn and one it has not reached.
     int step = 0;
     std::function<void()> next = [&] {
         if (step == 0) {
-            Select(browser->main, 0);
-            Trigger(browser->main, "pmiDelete");
+            Select(*browser, 0);
+            browser->trigger("pmiDelete");
         } else if (step == 1) {
-            Select(browser->main, 8);
-            Trigger(browser->main, "pmiDelete");
+            Select(*browser, 8);
+            browser->trigger("pmiDelete");
         }
         if (++step < 2)
             QTimer::singleShot(0, &browser->main, next);
     };
     QTimer::singleShot(0, &browser->main, next);
-    Trigger(browser->main, "pmiRefresh");
+    browser->trigger("pmiRefresh");
     QCOMPARE(step, 2);
     QCOMPARE(browser->main.Files().size(), 10);
     VerifyThumbnailsMatch(browser->main);
@@ -285,9 +201,9 @@ void TestFileCommands::deleteDuringLoad()
 void TestFileCommands::deleteOfVanishedFileReportsFailure()
 {
     const QString folder = NumberedFolder("vanished", 2);
-    auto browser = Open(folder, 2);
+    auto browser = OpenBrowser(folder, 2);
     QVERIFY(QFile::remove(folder + "/t00.ter"));
-    Trigger(browser->main, "pmiDelete");
+    browser->trigger("pmiDelete");
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes[1].title, QString("Unable to Delete File"));
     QCOMPARE(boxes[1].text,
@@ -303,10 +219,10 @@ void TestFileCommands::renameKeepsExtensionAndThumbnail()
     QDir().mkpath(folder);
     WriteFile(folder + "/b.TER", UniformTerrain(30));
     WriteFile(folder + "/c.ter", UniformTerrain(40));
-    auto browser = Open(folder, 2);
-    Select(browser->main, 0);
+    auto browser = OpenBrowser(folder, 2);
+    Select(*browser, 0);
     RenameAnswers answers(browser->rename, { "peaks" });
-    Trigger(browser->main, "pmiRename");
+    browser->trigger("pmiRename");
     QCOMPARE(answers.textsSeen, QStringList { "b" });
     QVERIFY(QFile::exists(folder + "/peaks.TER"));
     QVERIFY(!QFile::exists(folder + "/b.TER"));
@@ -320,9 +236,9 @@ void TestFileCommands::renameKeepsExtensionAndThumbnail()
 void TestFileCommands::renameClashAsksAgainAndKeepsBothFiles()
 {
     const QString folder = NumberedFolder("clash", 2);
-    auto browser = Open(folder, 2);
+    auto browser = OpenBrowser(folder, 2);
     RenameAnswers answers(browser->rename, { "t01", "t05" });
-    Trigger(browser->main, "pmiRename");
+    browser->trigger("pmiRename");
     QCOMPARE(answers.shown(), 2);
     // The second showing offers the text last typed, selected.
     QCOMPARE(answers.textsSeen, (QStringList { "t00", "t01" }));
@@ -349,9 +265,9 @@ void TestFileCommands::renameInvalidCharacters()
 {
     QFETCH(QString, typed);
     const QString folder = NumberedFolder("chars", 1);
-    auto browser = Open(folder, 1);
+    auto browser = OpenBrowser(folder, 1);
     RenameAnswers answers(browser->rename, { typed, QString() });
-    Trigger(browser->main, "pmiRename");
+    browser->trigger("pmiRename");
     QCOMPARE(answers.shown(), 2);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text,
@@ -363,9 +279,9 @@ void TestFileCommands::renameInvalidCharacters()
 void TestFileCommands::renameCancelledChangesNothing()
 {
     const QString folder = NumberedFolder("cancel", 1);
-    auto browser = Open(folder, 1);
+    auto browser = OpenBrowser(folder, 1);
     RenameAnswers answers(browser->rename, { QString() });
-    Trigger(browser->main, "pmiRename");
+    browser->trigger("pmiRename");
     QCOMPARE(answers.shown(), 1);
     QVERIFY(boxes.isEmpty());
     QVERIFY(QFile::exists(folder + "/t00.ter"));
@@ -376,95 +292,12 @@ void TestFileCommands::renameIntoSubfolderLeavesList()
 {
     const QString folder = NumberedFolder("sub", 2);
     QVERIFY(QDir(folder).mkdir("old"));
-    auto browser = Open(folder, 2);
+    auto browser = OpenBrowser(folder, 2);
     RenameAnswers answers(browser->rename, { "old\\kept" });
-    Trigger(browser->main, "pmiRename");
+    browser->trigger("pmiRename");
     QVERIFY(QFile::exists(folder + "/old/kept.ter"));
     QCOMPARE(browser->main.Files(), QStringList { folder + "/t01.ter" });
     VerifyThumbnailsMatch(browser->main);
-}
-
-namespace {
-
-// A stand-in Terragen: an executable script that writes its arguments, one per line, to a file.
-QString WriteStandIn(const QString &folder, const QString &record)
-{
-    QDir().mkpath(folder);
-    const QString program = folder + "/Terragen.EXE";
-    WriteFile(program,
-        QString("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n")
-            .arg(record)
-            .toUtf8());
-    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return program;
-}
-
-} // namespace
-
-void TestFileCommands::terragenFromRememberedFolder()
-{
-    const QString folder = folders->filePath("my \"best\" terrains");
-    QDir().mkpath(folder);
-    WriteFile(folder + "/a b.ter", UniformTerrain(10));
-    const QString record = folders->filePath("arguments");
-    WriteStandIn(folders->filePath("Program Files/Terragen"), record);
-    auto browser = Open(folder, 1);
-    {
-        TRegistry registry;
-        registry.OpenKey(OrvanelKey, false);
-        registry.WriteString("TgLocation", folders->filePath("Program Files/Terragen"));
-    }
-    SetFolderChooser([](const QString &, QString &) {
-        qFatal("no folder dialog was expected");
-        return false;
-    });
-    Trigger(browser->main, "pmiLoadWithTg");
-    QTRY_COMPARE(QString::fromUtf8(ReadAll(record)), "/t\n" + folder + "/a b.ter\n");
-    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
-}
-
-void TestFileCommands::terragenLocatedThroughDialog()
-{
-    const QString folder = NumberedFolder("locate", 1);
-    const QString record = folders->filePath("arguments");
-    const QString programFolder = folders->filePath("tg");
-    WriteStandIn(programFolder, record);
-    QStringList titles;
-    QStringList choices { folder, programFolder };
-    SetFolderChooser([&](const QString &title, QString &chosen) {
-        titles << title;
-        chosen = choices.takeFirst();
-        return true;
-    });
-    auto browser = Open(folder, 1);
-    Trigger(browser->main, "pmiLoadWithTg");
-    QCOMPARE(titles, (QStringList { "Locate Terragen", "Locate Terragen" }));
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].title, QString("Terragen Not Found"));
-    QCOMPARE(boxes[0].text,
-        QString("Couldn't find Terregen.exe in the selected location.\r\rPlease try again."));
-    QTRY_COMPARE(QString::fromUtf8(ReadAll(record)), "/t\n" + folder + "/t00.ter\n");
-
-    TRegistry registry;
-    registry.OpenKey(OrvanelKey, false);
-    QCOMPARE(registry.ReadString("TgLocation"), programFolder);
-}
-
-void TestFileCommands::terragenLocateCancelled()
-{
-    const QString folder = NumberedFolder("cancelled", 1);
-    int asked = 0;
-    SetFolderChooser([&](const QString &, QString &) {
-        ++asked;
-        return false;
-    });
-    auto browser = Open(folder, 1);
-    Trigger(browser->main, "pmiLoadWithTg");
-    QCOMPARE(asked, 1);
-    QVERIFY(boxes.isEmpty());
-    TRegistry registry;
-    registry.OpenKey(OrvanelKey, false);
-    QVERIFY(!registry.ValueExists("TgLocation"));
 }
 
 QTEST_MAIN(TestFileCommands)

@@ -3,8 +3,9 @@
 // thumbnail per entry, each the picture of its own file, and no file may have been lost but
 // those whose delete was confirmed. The seed is printed; ORVANEL_RANDOM_SEED replays one.
 
+#include "tests/common/BrowserDriver.h"
 #include "tests/common/TerrainFixtures.h"
-#include "tests/reliability/BrowserDriver.h"
+#include "tests/common/ThumbnailLevel.h"
 
 #include "browser/FolderScan.h"
 #include "dialogs/MessageBox.h"
@@ -222,7 +223,7 @@ class TestBrowserRandom : public QObject
                 .arg(browser->main.Thumbnails().count())
                 .arg(files.size());
         for (int i = 0; i < files.size(); ++i) {
-            const int shown = UniformLevel(browser->main.Thumbnails().image(i));
+            const int shown = ThumbnailLevel(browser->main.Thumbnails().image(i));
             if (shown != LevelOnDisk(files[i]))
                 return QString("entry %1 (%2) shows level %3, its file is level %4")
                     .arg(i)

@@ -2,27 +2,20 @@
 // appears at its new name, a delete removes only the listed name, and settings that cannot be
 // written leave the old file as it was.
 
+#include "tests/common/BrowserDriver.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/TerrainFixtures.h"
-#include "tests/reliability/BrowserDriver.h"
 
 #include "dialogs/MessageBox.h"
 #include "platform/RegStore.h"
 
 #include <QTemporaryDir>
 
-
 using namespace fixtures;
 
 namespace {
 
 enum class Entry { File, Folder, LinkToFile, DanglingLink, Nothing };
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Puts an entry of the kind at path, holding or pointing at outside's bytes.
 bool Put(Entry entry, const QString &path, const QString &outside)

@@ -7,6 +7,7 @@
 #include "dialogs/InfoForm.h"
 #include "dialogs/RenameForm.h"
 #include "dialogs/WarningForm.h"
+#include "tests/common/BrowserWindow.h"
 #include "tests/common/RenameDriver.h"
 #include "tests/common/WhenShown.h"
 #include "viewer/PaintBox.h"
@@ -20,8 +21,8 @@
 #include <functional>
 #include <memory>
 
-// The program's five windows, wired as the program wires them, and the few ways the reliability
-// tests drive them.
+// The program's five windows, wired as the program wires them, and the few ways the tests that
+// need all of them drive them.
 struct Browser
 {
     ProgramWindows windows;
@@ -29,22 +30,13 @@ struct Browser
     TfrmViewer &viewer = windows.Viewer();
     TfrmRename &rename = windows.Rename();
 
-    ShellTree *tree() { return main.findChild<ShellTree *>("tvwFolders"); }
-    DrawGrid *grid() { return main.findChild<DrawGrid *>("dgdThumbs"); }
+    ShellTree *tree() { return BrowserTree(main); }
+    DrawGrid *grid() { return BrowserGrid(main); }
     void trigger(const char *action) { main.findChild<QAction *>(action)->trigger(); }
 
-    // Points the tree at the folder and waits until its listing and every thumbnail are made.
-    bool list(const QString &folder, int files)
-    {
-        tree()->setSelectedPath(folder);
-        const QString prefix = folder + QLatin1Char('/');
-        return QTest::qWaitFor(
-            [&] {
-                return main.Files().size() == files && main.Thumbnails().count() == files
-                    && (files == 0 || main.Files().constFirst().startsWith(prefix));
-            },
-            20000);
-    }
+    // Points the tree at the folder and waits until its listing and every thumbnail are made; the
+    // strange entries of the reliability tests may each take a while to give up on.
+    bool list(const QString &folder, int files) { return ListFolder(main, folder, files, 20000); }
 
     void select(int index)
     {
@@ -76,24 +68,16 @@ struct Browser
 inline std::unique_ptr<Browser> OpenBrowser()
 {
     auto browser = std::make_unique<Browser>();
-    browser->main.show();
-    if (!QTest::qWaitForWindowExposed(&browser->main))
-        qFatal("the browser never showed");
+    ShowBrowser(browser->main);
     return browser;
 }
 
-// The grey level of a thumbnail that is one level throughout, else -1.
-inline int UniformLevel(const QImage &image)
+// The windows with the browser shown and listing the folder, which holds the given number of
+// files; a folder that is never listed ends the test program.
+inline std::unique_ptr<Browser> OpenBrowser(const QString &folder, int files)
 {
-    if (image.isNull())
-        return -1;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    const QRgb first = rgb.pixel(0, 0);
-    for (int y = 0; y < rgb.height(); ++y) {
-        for (int x = 0; x < rgb.width(); ++x) {
-            if (rgb.pixel(x, y) != first)
-                return -1;
-        }
-    }
-    return qRed(first) == qGreen(first) && qGreen(first) == qBlue(first) ? qRed(first) : -1;
+    auto browser = OpenBrowser();
+    if (!browser->list(folder, files))
+        qFatal("the folder was never listed");
+    return browser;
 }

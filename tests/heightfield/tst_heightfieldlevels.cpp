@@ -1,4 +1,5 @@
 #include "GdalFixtures.h"
+#include "RasterDrawing.h"
 
 #include "heightfield/HeightfieldRaster.h"
 
@@ -6,56 +7,14 @@
 #include <QTemporaryDir>
 
 #include <cmath>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <memory>
 #include <unistd.h>
 
 using gdalfixtures::Raster;
 
-namespace {
-
-// NoData in a band of hills: every 7th point of every 5th row.
-Raster Hills(GDALDataType type, int width, int height)
-{
-    Raster raster;
-    raster.type = type;
-    raster.width = width;
-    raster.height = height;
-    raster.hasNoData = true;
-    raster.noData = type == GDT_UInt16 ? 65535 : -9999;
-    raster.elevation = [noData = raster.noData](int row, int column) {
-        if (row % 5 == 2 && column % 7 == 3)
-            return noData;
-        return 3000 + 900 * std::sin(column * 0.11) + 700 * std::cos(row * 0.07) + row - column;
-    };
-    return raster;
-}
-
-std::vector<uchar> Draw(const QString &path, int width, int height, bool *drawn = nullptr,
-    HeightfieldInfo *info = nullptr, std::vector<double> *elevations = nullptr)
-{
-    std::vector<uchar> pixels(size_t(width) * size_t(height), 77);
-    const GreyRaster target { pixels.data(), width, height, width, GreyRaster::Layout::Grey8 };
-    const bool result = DrawHeightfield(path, target, info, elevations);
-    if (drawn)
-        *drawn = result;
-    return pixels;
-}
-
-// GDAL's own approximate minimum and maximum of the file's band.
-std::pair<double, double> GdalMinMax(const QString &path)
-{
-    GDALDatasetH dataset = GDALOpen(QFile::encodeName(path).constData(), GA_ReadOnly);
-    double minMax[2] = { 0, 0 };
-    if (GDALComputeRasterMinMax(GDALGetRasterBand(dataset, 1), TRUE, minMax) != CE_None)
-        minMax[0] = minMax[1] = std::nan("");
-    GDALClose(dataset);
-    return { minMax[0], minMax[1] };
-}
-
-} // namespace
-
-class tst_HeightfieldRaster : public QObject
+// The grey levels a heightfield is drawn with: scaled to the band's range, sampled as GDAL
+// samples, NoData and flat bands, and the two pixel layouts.
+class tst_HeightfieldLevels : public QObject
 {
     Q_OBJECT
 
@@ -70,29 +29,25 @@ private slots:
     void noDataAndFlatBands_data();
     void noDataAndFlatBands();
     void layouts();
-    void unreadableFilesDrawWhite_data();
-    void unreadableFilesDrawWhite();
-    void giganticRasterIsReadDecimated();
-    void drawingWritesNothing();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
     QString path(const QString &name) const { return m_folder->filePath(name); }
 };
 
-void tst_HeightfieldRaster::initTestCase()
+void tst_HeightfieldLevels::initTestCase()
 {
     gdalfixtures::SetUp();
     ::alarm(120);
 }
 
-void tst_HeightfieldRaster::init()
+void tst_HeightfieldLevels::init()
 {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
 }
 
-void tst_HeightfieldRaster::levels_data()
+void tst_HeightfieldLevels::levels_data()
 {
     QTest::addColumn<double>("elevation");
     QTest::addColumn<double>("minimum");
@@ -111,7 +66,7 @@ void tst_HeightfieldRaster::levels_data()
     QTest::newRow("NoData in a flat band") << std::nan("") << 7.0 << 7.0 << 0;
 }
 
-void tst_HeightfieldRaster::levels()
+void tst_HeightfieldLevels::levels()
 {
     QFETCH(double, elevation);
     QFETCH(double, minimum);
@@ -120,7 +75,7 @@ void tst_HeightfieldRaster::levels()
     QCOMPARE(ElevationLevel(elevation, minimum, maximum), level);
 }
 
-void tst_HeightfieldRaster::pixelsMatchGdalNearestRead_data()
+void tst_HeightfieldLevels::pixelsMatchGdalNearestRead_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("driver");
@@ -165,7 +120,7 @@ void tst_HeightfieldRaster::pixelsMatchGdalNearestRead_data()
 // Each pixel is the level of GDAL's own nearest-neighbour read at the target's size, and where
 // the file has no overviews, that read takes the point under the pixel's centre, source
 // (2t + 1) × points / (2 × pixels).
-void tst_HeightfieldRaster::pixelsMatchGdalNearestRead()
+void tst_HeightfieldLevels::pixelsMatchGdalNearestRead()
 {
     QFETCH(QString, name);
     QFETCH(QString, driver);
@@ -229,7 +184,7 @@ void tst_HeightfieldRaster::pixelsMatchGdalNearestRead()
         QVERIFY(noData > 0);
 }
 
-void tst_HeightfieldRaster::noDataAndFlatBands_data()
+void tst_HeightfieldLevels::noDataAndFlatBands_data()
 {
     QTest::addColumn<GDALDataType>("type");
     QTest::addColumn<bool>("flat");
@@ -252,7 +207,7 @@ void tst_HeightfieldRaster::noDataAndFlatBands_data()
 
 // NoData points are black whatever the band's range; the other points of a flat band are 128.
 // Drawn at the file's own size, pixel for pixel.
-void tst_HeightfieldRaster::noDataAndFlatBands()
+void tst_HeightfieldLevels::noDataAndFlatBands()
 {
     QFETCH(GDALDataType, type);
     QFETCH(bool, flat);
@@ -294,7 +249,7 @@ void tst_HeightfieldRaster::noDataAndFlatBands()
 
 // The browser draws into 8-bit grey, the viewer into 0xffLLLLLL; bytes past a row's pixels are
 // the image's own.
-void tst_HeightfieldRaster::layouts()
+void tst_HeightfieldLevels::layouts()
 {
     QVERIFY(gdalfixtures::Write(path("a.tif"), "GTiff", Hills(GDT_Int16, 40, 30)));
     const int width = 13, height = 11;
@@ -319,101 +274,5 @@ void tst_HeightfieldRaster::layouts()
     }
 }
 
-void tst_HeightfieldRaster::unreadableFilesDrawWhite_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::newRow("missing") << "missing.tif";
-    QTest::newRow("not a TIFF") << "text.tif";
-    QTest::newRow("truncated TIFF") << "cut.tif";
-    QTest::newRow("FIFO") << "pipe.tif";
-    QTest::newRow("RGB picture") << "photo.png";
-}
-
-void tst_HeightfieldRaster::unreadableFilesDrawWhite()
-{
-    QFETCH(QString, name);
-    QFile text(path("text.tif"));
-    QVERIFY(text.open(QIODevice::WriteOnly));
-    text.write("II*\0 but nothing more");
-    text.close();
-    QVERIFY(gdalfixtures::Write(path("cut.tif"), "GTiff", Hills(GDT_Int16, 200, 200)));
-    QVERIFY(QFile::resize(path("cut.tif"), 30000));
-    QVERIFY(::mkfifo(QFile::encodeName(path("pipe.tif")).constData(), 0600) == 0);
-    QVERIFY(gdalfixtures::Write(path("photo.png"), "PNG", Raster { .bands = 3, .type = GDT_Byte }));
-
-    bool drawn = true;
-    HeightfieldInfo info;
-    info.xPoints = 5;
-    std::vector<double> elevations;
-    const std::vector<uchar> pixels = Draw(path(name), 64, 64, &drawn, &info, &elevations);
-    QVERIFY(!drawn);
-    QVERIFY(std::all_of(pixels.begin(), pixels.end(), [](uchar level) { return level == 255; }));
-    QCOMPARE(info.xPoints, 0);
-    QCOMPARE(elevations.size(), size_t(64 * 64));
-    QVERIFY(
-        std::all_of(elevations.begin(), elevations.end(), [](double e) { return std::isnan(e); }));
-}
-
-// A .bil whose header claims 2^20 × 2^20 points (2 TiB, a sparse file) is drawn from the rows
-// and columns the picture needs; holding it whole could not even be tried.
-void tst_HeightfieldRaster::giganticRasterIsReadDecimated()
-{
-    const qint64 side = 1 << 20;
-    QFile header(path("huge.hdr"));
-    QVERIFY(header.open(QIODevice::WriteOnly));
-    header.write(QStringLiteral("BYTEORDER I\nLAYOUT BIL\nNROWS %1\nNCOLS %1\nNBANDS 1\nNBITS 16\n"
-                                "PIXELTYPE SIGNEDINT\n")
-                     .arg(side)
-                     .toLatin1());
-    header.close();
-    const QByteArray data = QFile::encodeName(path("huge.bil"));
-    const int file = ::open(data.constData(), O_WRONLY | O_CREAT, 0600);
-    QVERIFY(file >= 0);
-    if (::ftruncate(file, side * side * 2) != 0) {
-        ::close(file);
-        QSKIP("This file system holds no sparse file of 2 TiB");
-    }
-    // Elevations at the points a 64 × 64 picture takes, rising to the east and south.
-    const int size = 64;
-    for (int t = 0; t < size; ++t) {
-        for (int u = 0; u < size; ++u) {
-            const qint64 row = (2 * t + 1) * side / (2 * size);
-            const qint64 column = (2 * u + 1) * side / (2 * size);
-            const qint16 value = qint16(100 * t + u);
-            QCOMPARE(::pwrite(file, &value, 2, (row * side + column) * 2), ssize_t(2));
-        }
-    }
-    ::close(file);
-
-    bool drawn = false;
-    HeightfieldInfo info;
-    const std::vector<uchar> pixels = Draw(path("huge.bil"), size, size, &drawn, &info);
-    QVERIFY(drawn);
-    QCOMPARE(info.xPoints, int(side));
-    QVERIFY(info.maximum > info.minimum);
-    const std::vector<double> expected = gdalfixtures::NearestRead(path("huge.bil"), size, size);
-    for (int i = 0; i < size * size; ++i) {
-        QCOMPARE(expected[size_t(i)], double(100 * (i / size) + i % size));
-        QCOMPARE(pixels[size_t(i)],
-            uchar(ElevationLevel(expected[size_t(i)], info.minimum, info.maximum)));
-    }
-}
-
-// Statistics stay in memory: browsing leaves no .aux.xml or anything else in the folder.
-void tst_HeightfieldRaster::drawingWritesNothing()
-{
-    QVERIFY(gdalfixtures::Write(path("dem.tif"), "GTiff", Hills(GDT_Int16, 50, 40)));
-    QVERIFY(gdalfixtures::Write(path("grid.bil"), "EHdr", Hills(GDT_Int16, 50, 40)));
-    QVERIFY(gdalfixtures::Write(path("grid.png"), "PNG", Hills(GDT_UInt16, 50, 40)));
-    const QDir folder(m_folder->path());
-    const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
-    for (const QString &name : before) {
-        bool drawn = false;
-        Draw(path(name), 64, 64, &drawn);
-        QCOMPARE(drawn, !name.endsWith(".hdr") && !name.endsWith(".aux.xml"));
-    }
-    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), before);
-}
-
-QTEST_GUILESS_MAIN(tst_HeightfieldRaster)
-#include "tst_heightfieldraster.moc"
+QTEST_GUILESS_MAIN(tst_HeightfieldLevels)
+#include "tst_heightfieldlevels.moc"

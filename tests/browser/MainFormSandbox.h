@@ -1,0 +1,91 @@
+#pragma once
+
+#include "browser/MainForm.h"
+
+#include "dialogs/FolderDialog.h"
+#include "dialogs/MessageBox.h"
+#include "platform/Registry.h"
+#include "tests/common/BrowserWindow.h"
+#include "tests/common/TerrainFolders.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+// The browser window on its own, as its tests make it: settings and folders of their own, the
+// message boxes it shows noted and answered Ok. A test class takes this on and calls its start and
+// end functions from its own init slots.
+class MainFormSandbox
+{
+protected:
+    std::unique_ptr<QTemporaryDir> config;
+    std::unique_ptr<QTemporaryDir> folders;
+    QList<MessageBoxRequest> boxes;
+
+    void startTest()
+    {
+        config = std::make_unique<QTemporaryDir>();
+        folders = std::make_unique<QTemporaryDir>();
+        QVERIFY(config->isValid() && folders->isValid());
+        qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
+        boxes.clear();
+        SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
+            boxes.append(request);
+            return QMessageBox::Ok;
+        });
+        // Open With Terragen asks where Terragen is; these tests never say.
+        SetFolderChooser([](const QString &, QString &) { return false; });
+    }
+
+    void endTest()
+    {
+        SetMessageBoxAnswerer(nullptr);
+        SetFolderChooser(nullptr);
+    }
+
+    QString MakeFolder(const QString &name, const QList<fixtures::FolderFile> &files)
+    {
+        return fixtures::MakeFolder(folders->filePath(name), files);
+    }
+
+    // A folder of n terrains named t00.ter, t01.ter, ... at levels 10, 20, 30, ...
+    QString NumberedFolder(const QString &name, int n)
+    {
+        return fixtures::NumberedFolder(folders->filePath(name), n);
+    }
+
+    static std::unique_ptr<TfrmMain> Open()
+    {
+        auto form = std::make_unique<TfrmMain>();
+        ShowBrowser(*form);
+        return form;
+    }
+
+    static QAction *Action(TfrmMain &form, const char *name)
+    {
+        return form.findChild<QAction *>(name);
+    }
+    static QString Panel(TfrmMain &form, int index)
+    {
+        return BrowserPanels(form)->panelText(index);
+    }
+
+    static QStringList Names(const TfrmMain &form)
+    {
+        QStringList names;
+        for (const QString &path : form.Files())
+            names << QFileInfo(path).fileName();
+        return names;
+    }
+
+    static void WriteSettings(const std::function<void(TRegistry &)> &write)
+    {
+        TRegistry registry;
+        QVERIFY(registry.OpenKey(OrvanelKey, true));
+        write(registry);
+    }
+};

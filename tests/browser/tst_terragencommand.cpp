@@ -1,0 +1,171 @@
+#include "browser/TerragenCommand.h"
+
+#include "dialogs/FolderDialog.h"
+#include "dialogs/MessageBox.h"
+#include "platform/Registry.h"
+#include "tests/common/BrowserDriver.h"
+#include "tests/common/TerrainFolders.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace fixtures;
+
+namespace {
+
+// A stand-in Terragen: an executable script that writes its arguments, one per line, to a file.
+QString WriteStandIn(const QString &folder, const QString &record)
+{
+    QDir().mkpath(folder);
+    const QString program = folder + "/Terragen.EXE";
+    WriteFile(program,
+        QString("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n")
+            .arg(record)
+            .toUtf8());
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return program;
+}
+
+} // namespace
+
+// Open With Terragen from the browser: finding Terragen, remembered or located through the folder
+// dialog, and telling its windows among the desktop's.
+class TestTerragenCommand : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> config;
+    std::unique_ptr<QTemporaryDir> folders;
+    QList<MessageBoxRequest> boxes;
+
+    // A folder of n terrains t00.ter, t01.ter, ... at levels 10, 20, 30, ...
+    QString NumberedFolder(const QString &name, int n)
+    {
+        return fixtures::NumberedFolder(folders->filePath(name), n);
+    }
+
+private slots:
+    void init();
+    void cleanup();
+
+    void terragenWindowTitles_data();
+    void terragenWindowTitles();
+
+    void terragenFromRememberedFolder();
+    void terragenLocatedThroughDialog();
+    void terragenLocateCancelled();
+};
+
+void TestTerragenCommand::init()
+{
+    config = std::make_unique<QTemporaryDir>();
+    folders = std::make_unique<QTemporaryDir>();
+    QVERIFY(config->isValid() && folders->isValid());
+    qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
+    boxes.clear();
+    SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
+        boxes.append(request);
+        return request.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+    // No Terragen is open here, whatever windows the display shows.
+    SetWindowTitleLister([](const auto &) {});
+}
+
+void TestTerragenCommand::cleanup()
+{
+    SetMessageBoxAnswerer(nullptr);
+    SetFolderChooser(nullptr);
+    SetWindowTitleLister(nullptr);
+}
+
+void TestTerragenCommand::terragenWindowTitles_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("terragen");
+    QTest::newRow("Terragen's own") << "Terragen  - hills.tgw" << true;
+    QTest::newRow("just the prefix") << "Terragen  -" << true;
+    QTest::newRow("one blank") << "Terragen - hills.tgw" << false;
+    QTest::newRow("lower case") << "terragen  - hills.tgw" << false;
+    QTest::newRow("too short") << "Terragen  " << false;
+    QTest::newRow("prefix later on") << "About Terragen  - x" << false;
+}
+
+void TestTerragenCommand::terragenWindowTitles()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, terragen);
+    TerragenRunning = false;
+    QCOMPARE(EnumTerragenWindows(title), !terragen);
+    QCOMPARE(TerragenRunning, terragen);
+}
+
+void TestTerragenCommand::terragenFromRememberedFolder()
+{
+    const QString folder = folders->filePath("my \"best\" terrains");
+    QDir().mkpath(folder);
+    WriteFile(folder + "/a b.ter", UniformTerrain(10));
+    const QString record = folders->filePath("arguments");
+    WriteStandIn(folders->filePath("Program Files/Terragen"), record);
+    auto browser = OpenBrowser(folder, 1);
+    {
+        TRegistry registry;
+        registry.OpenKey(OrvanelKey, false);
+        registry.WriteString("TgLocation", folders->filePath("Program Files/Terragen"));
+    }
+    SetFolderChooser([](const QString &, QString &) {
+        qFatal("no folder dialog was expected");
+        return false;
+    });
+    browser->trigger("pmiLoadWithTg");
+    QTRY_COMPARE(QString::fromUtf8(ReadAll(record)), "/t\n" + folder + "/a b.ter\n");
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+}
+
+void TestTerragenCommand::terragenLocatedThroughDialog()
+{
+    const QString folder = NumberedFolder("locate", 1);
+    const QString record = folders->filePath("arguments");
+    const QString programFolder = folders->filePath("tg");
+    WriteStandIn(programFolder, record);
+    QStringList titles;
+    QStringList choices { folder, programFolder };
+    SetFolderChooser([&](const QString &title, QString &chosen) {
+        titles << title;
+        chosen = choices.takeFirst();
+        return true;
+    });
+    auto browser = OpenBrowser(folder, 1);
+    browser->trigger("pmiLoadWithTg");
+    QCOMPARE(titles, (QStringList { "Locate Terragen", "Locate Terragen" }));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, QString("Terragen Not Found"));
+    QCOMPARE(boxes[0].text,
+        QString("Couldn't find Terregen.exe in the selected location.\r\rPlease try again."));
+    QTRY_COMPARE(QString::fromUtf8(ReadAll(record)), "/t\n" + folder + "/t00.ter\n");
+
+    TRegistry registry;
+    registry.OpenKey(OrvanelKey, false);
+    QCOMPARE(registry.ReadString("TgLocation"), programFolder);
+}
+
+void TestTerragenCommand::terragenLocateCancelled()
+{
+    const QString folder = NumberedFolder("cancelled", 1);
+    int asked = 0;
+    SetFolderChooser([&](const QString &, QString &) {
+        ++asked;
+        return false;
+    });
+    auto browser = OpenBrowser(folder, 1);
+    browser->trigger("pmiLoadWithTg");
+    QCOMPARE(asked, 1);
+    QVERIFY(boxes.isEmpty());
+    TRegistry registry;
+    registry.OpenKey(OrvanelKey, false);
+    QVERIFY(!registry.ValueExists("TgLocation"));
+}
+
+QTEST_MAIN(TestTerragenCommand)
+#include "tst_terragencommand.moc"

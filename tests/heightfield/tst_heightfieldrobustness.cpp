@@ -1,0 +1,146 @@
+#include "GdalFixtures.h"
+#include "RasterDrawing.h"
+
+#include "heightfield/HeightfieldRaster.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using gdalfixtures::Raster;
+
+// Files that must not harm the browser: the unreadable ones draw white, a gigantic one is read only
+// where the picture needs it, and drawing writes nothing beside the file.
+class tst_HeightfieldRobustness : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void unreadableFilesDrawWhite_data();
+    void unreadableFilesDrawWhite();
+    void giganticRasterIsReadDecimated();
+    void drawingWritesNothing();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString path(const QString &name) const { return m_folder->filePath(name); }
+};
+
+void tst_HeightfieldRobustness::initTestCase()
+{
+    gdalfixtures::SetUp();
+    ::alarm(120);
+}
+
+void tst_HeightfieldRobustness::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+}
+
+void tst_HeightfieldRobustness::unreadableFilesDrawWhite_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing") << "missing.tif";
+    QTest::newRow("not a TIFF") << "text.tif";
+    QTest::newRow("truncated TIFF") << "cut.tif";
+    QTest::newRow("FIFO") << "pipe.tif";
+    QTest::newRow("RGB picture") << "photo.png";
+}
+
+void tst_HeightfieldRobustness::unreadableFilesDrawWhite()
+{
+    QFETCH(QString, name);
+    QFile text(path("text.tif"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("II*\0 but nothing more");
+    text.close();
+    QVERIFY(gdalfixtures::Write(path("cut.tif"), "GTiff", Hills(GDT_Int16, 200, 200)));
+    QVERIFY(QFile::resize(path("cut.tif"), 30000));
+    QVERIFY(::mkfifo(QFile::encodeName(path("pipe.tif")).constData(), 0600) == 0);
+    QVERIFY(gdalfixtures::Write(path("photo.png"), "PNG", Raster { .bands = 3, .type = GDT_Byte }));
+
+    bool drawn = true;
+    HeightfieldInfo info;
+    info.xPoints = 5;
+    std::vector<double> elevations;
+    const std::vector<uchar> pixels = Draw(path(name), 64, 64, &drawn, &info, &elevations);
+    QVERIFY(!drawn);
+    QVERIFY(std::all_of(pixels.begin(), pixels.end(), [](uchar level) { return level == 255; }));
+    QCOMPARE(info.xPoints, 0);
+    QCOMPARE(elevations.size(), size_t(64 * 64));
+    QVERIFY(
+        std::all_of(elevations.begin(), elevations.end(), [](double e) { return std::isnan(e); }));
+}
+
+// A .bil whose header claims 2^20 × 2^20 points (2 TiB, a sparse file) is drawn from the rows
+// and columns the picture needs; holding it whole could not even be tried.
+void tst_HeightfieldRobustness::giganticRasterIsReadDecimated()
+{
+    const qint64 side = 1 << 20;
+    QFile header(path("huge.hdr"));
+    QVERIFY(header.open(QIODevice::WriteOnly));
+    header.write(QStringLiteral("BYTEORDER I\nLAYOUT BIL\nNROWS %1\nNCOLS %1\nNBANDS 1\nNBITS 16\n"
+                                "PIXELTYPE SIGNEDINT\n")
+                     .arg(side)
+                     .toLatin1());
+    header.close();
+    const QByteArray data = QFile::encodeName(path("huge.bil"));
+    const int file = ::open(data.constData(), O_WRONLY | O_CREAT, 0600);
+    QVERIFY(file >= 0);
+    if (::ftruncate(file, side * side * 2) != 0) {
+        ::close(file);
+        QSKIP("This file system holds no sparse file of 2 TiB");
+    }
+    // Elevations at the points a 64 × 64 picture takes, rising to the east and south.
+    const int size = 64;
+    for (int t = 0; t < size; ++t) {
+        for (int u = 0; u < size; ++u) {
+            const qint64 row = (2 * t + 1) * side / (2 * size);
+            const qint64 column = (2 * u + 1) * side / (2 * size);
+            const qint16 value = qint16(100 * t + u);
+            QCOMPARE(::pwrite(file, &value, 2, (row * side + column) * 2), ssize_t(2));
+        }
+    }
+    ::close(file);
+
+    bool drawn = false;
+    HeightfieldInfo info;
+    const std::vector<uchar> pixels = Draw(path("huge.bil"), size, size, &drawn, &info);
+    QVERIFY(drawn);
+    QCOMPARE(info.xPoints, int(side));
+    QVERIFY(info.maximum > info.minimum);
+    const std::vector<double> expected = gdalfixtures::NearestRead(path("huge.bil"), size, size);
+    for (int i = 0; i < size * size; ++i) {
+        QCOMPARE(expected[size_t(i)], double(100 * (i / size) + i % size));
+        QCOMPARE(pixels[size_t(i)],
+            uchar(ElevationLevel(expected[size_t(i)], info.minimum, info.maximum)));
+    }
+}
+
+// Statistics stay in memory: browsing leaves no .aux.xml or anything else in the folder.
+void tst_HeightfieldRobustness::drawingWritesNothing()
+{
+    QVERIFY(gdalfixtures::Write(path("dem.tif"), "GTiff", Hills(GDT_Int16, 50, 40)));
+    QVERIFY(gdalfixtures::Write(path("grid.bil"), "EHdr", Hills(GDT_Int16, 50, 40)));
+    QVERIFY(gdalfixtures::Write(path("grid.png"), "PNG", Hills(GDT_UInt16, 50, 40)));
+    const QDir folder(m_folder->path());
+    const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : before) {
+        bool drawn = false;
+        Draw(path(name), 64, 64, &drawn);
+        QCOMPARE(drawn, !name.endsWith(".hdr") && !name.endsWith(".aux.xml"));
+    }
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), before);
+}
+
+QTEST_GUILESS_MAIN(tst_HeightfieldRobustness)
+#include "tst_heightfieldrobustness.moc"

@@ -1,0 +1,226 @@
+#include "terrain/TerrainData.h"
+
+#include "tests/terrain/TerrainImages.h"
+
+#include <QImage>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+
+// The viewer's shading of a drawn terrain: the relief effect and the water.
+class TestShading : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reliefWorkedExample();
+    void reliefPixel_data();
+    void reliefPixel();
+    void reliefEdges_data();
+    void reliefEdges();
+    void reliefWholeImage_data();
+    void reliefWholeImage();
+    void waterPixel_data();
+    void waterPixel();
+    void waterUsesBaseToDecideFlooding();
+    void waterEveryLevelAndShade_data();
+    void waterEveryLevelAndShade();
+};
+
+void TestShading::reliefWorkedExample()
+{
+    const int base[4][4] = { { 0, 0, 0, 0 }, { 0, 40, 40, 0 }, { 0, 40, 40, 0 }, { 0, 0, 0, 0 } };
+    const int expected[4][4]
+        = { { 0, 0, 0, 0 }, { 0, 80, 80, 0 }, { 0, 40, 80, 0 }, { 0, 0, 0, 0 } };
+    QImage relief(4, 4, QImage::Format_RGB32);
+    relief.fill(Qt::red);
+    ApplyRelief(Grey(4, 4, [&](int x, int y) { return base[y][x]; }), relief, 2.0f);
+    QCOMPARE(relief, Grey(4, 4, [&](int x, int y) { return expected[y][x]; }));
+}
+
+void TestShading::reliefPixel_data()
+{
+    QTest::addColumn<float>("strength");
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("c");
+    QTest::addColumn<int>("result");
+    QTest::newRow("raw, rising") << 3.984375f << 104 << 100 << 84;
+    QTest::newRow("raw, falling") << 3.984375f << 96 << 100 << 112;
+    QTest::newRow("raw, level") << 3.984375f << 100 << 100 << 100;
+    QTest::newRow("raw, clamped to 0") << 3.984375f << 140 << 100 << 0;
+    QTest::newRow("raw, clamped to 255") << 3.984375f << 100 << 140 << 255;
+    QTest::newRow("half rounds to even 0") << 0.5f << 101 << 100 << 100;
+    QTest::newRow("half rounds to even 2, rising") << 0.5f << 103 << 100 << 98;
+    QTest::newRow("half rounds to even 2, falling") << 0.5f << 100 << 103 << 102;
+    QTest::newRow("strength 0 takes the lower, rising") << 0.0f << 70 << 30 << 30;
+    QTest::newRow("strength 0 takes the lower, falling") << 0.0f << 30 << 70 << 30;
+    const float steep = 255.0f * 4000 / 4096;
+    QTest::newRow("steep, falling") << steep << 0 << 200 << 255;
+    QTest::newRow("steep, rising") << steep << 200 << 0 << 0;
+    QTest::newRow("negative height scale") << -3.984375f << 104 << 100 << 116;
+}
+
+void TestShading::reliefPixel()
+{
+    QFETCH(float, strength);
+    QFETCH(int, a);
+    QFETCH(int, c);
+    // Relief pixel (1, 0) compares base (0, 1), up and to the right, with base (1, 0).
+    const QImage base
+        = Grey(2, 2, [&](int x, int y) { return y == 0 ? (x == 1 ? a : 7) : (x == 0 ? c : 9); });
+    QImage relief(2, 2, QImage::Format_RGB32);
+    ApplyRelief(base, relief, strength);
+    QTEST(Level(relief, 0, 1), "result");
+}
+
+void TestShading::reliefEdges_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("one row") << 5 << 1;
+    QTest::newRow("one column") << 1 << 5;
+    QTest::newRow("square") << 6 << 6;
+    QTest::newRow("relief smaller than base") << 4 << 3;
+}
+
+void TestShading::reliefEdges()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const QImage base = Grey(6, 6, [](int x, int y) { return 10 + 30 * y + x; });
+    QImage relief(width, height, QImage::Format_RGB32);
+    relief.fill(Qt::red);
+    ApplyRelief(base, relief, 1.5f);
+    for (int x = 0; x < width; ++x)
+        QCOMPARE(relief.pixel(x, 0), base.pixel(x, 0));
+    for (int y = 1; y < height; ++y)
+        QCOMPARE(relief.pixel(width - 1, y), base.pixel(width - 1, y - 1));
+}
+
+void TestShading::reliefWholeImage_data()
+{
+    QTest::addColumn<float>("strength");
+    QTest::newRow("raw") << 3.984375f;
+    QTest::newRow("halves round to even") << 0.5f;
+    QTest::newRow("a third, never a tie") << 1.0f / 3;
+    QTest::newRow("a tenth") << 0.1f;
+    QTest::newRow("a fine binary fraction") << 3.0f + 1.0f / (1 << 20);
+    QTest::newRow("negative") << -1.25f;
+    QTest::newRow("steep") << 255.0f * 4000 / 4096;
+    QTest::newRow("beyond any level") << 1e30f;
+    QTest::newRow("beyond any level, negative") << -1e30f;
+}
+
+void TestShading::reliefWholeImage()
+{
+    // Every pixel of a 257 × 257 image with differences of every size, against the rule worked
+    // out pixel by pixel in floating point: pixels at every position of a row are shaded alike.
+    QFETCH(float, strength);
+    QRandomGenerator random(7);
+    const QImage base = Grey(257, 257, [&](int x, int y) {
+        return y % 2 ? int(random.bounded(256)) : std::clamp(x + y - 128, 0, 255);
+    });
+    QImage relief(257, 257, QImage::Format_RGB32);
+    ApplyRelief(base, relief, strength);
+    const QImage expected = Grey(257, 257, [&](int x, int y) {
+        if (y == 0 || x == 256)
+            return Level(base, x, std::max(y - 1, 0));
+        const int a = Level(base, x + 1, y - 1);
+        const int c = Level(base, x, y);
+        const double shift = std::nearbyint(double(strength) * std::abs(a - c));
+        return int(std::clamp(a > c ? c - shift : a + shift, 0.0, 255.0));
+    });
+    QCOMPARE(relief, expected);
+}
+
+void TestShading::waterPixel_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("scaled");
+    QTest::addColumn<int>("g");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<QRgb>("display");
+    QTest::newRow("above water, scaled off") << 120 << false << 150 << 170 << qRgb(170, 170, 170);
+    QTest::newRow("above water, scaled on") << 120 << true << 150 << 170 << qRgb(170, 170, 170);
+    QTest::newRow("under, scaled off") << 120 << false << 100 << 100 << qRgb(39, 76, 144);
+    QTest::newRow("under, scaled on") << 120 << true << 100 << 100 << qRgb(82, 116, 194);
+    QTest::newRow("at the level is under") << 120 << false << 120 << 120 << qRgb(46, 83, 153);
+    QTest::newRow("scaled tint stops at its lightest")
+        << 50 << true << 40 << 60 << qRgb(99, 131, 213);
+    QTest::newRow("scaled at its level is lightest")
+        << 120 << true << 120 << 120 << qRgb(99, 131, 213);
+    QTest::newRow("level 0 floods level 0") << 0 << false << 0 << 0 << qRgb(0, 40, 99);
+    QTest::newRow("level 0 leaves level 1") << 0 << false << 1 << 1 << qRgb(1, 1, 1);
+    QTest::newRow("scaled level 0 floods level 1") << 0 << true << 1 << 1 << qRgb(99, 131, 213);
+    QTest::newRow("level 255 floods everything")
+        << 255 << false << 255 << 255 << qRgb(99, 131, 213);
+}
+
+void TestShading::waterPixel()
+{
+    QFETCH(int, level);
+    QFETCH(bool, scaled);
+    QFETCH(int, g);
+    QFETCH(int, b);
+    QFETCH(QRgb, display);
+    QImage image(257, 257, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ApplyWater(Uniform(257, g), Uniform(257, b), image, scaled, level);
+    QImage expected(257, 257, QImage::Format_RGB32);
+    expected.fill(display);
+    QCOMPARE(image, expected);
+}
+
+void TestShading::waterUsesBaseToDecideFlooding()
+{
+    // A brighter shade cannot lift a flooded pixel above the water, nor a darker one sink a dry
+    // pixel; only the first 257 × 257 pixels are composed.
+    const QImage base = Grey(300, 300, [](int x, int) { return x % 2 ? 200 : 50; });
+    const QImage shade = Grey(300, 300, [](int x, int) { return x % 2 ? 10 : 250; });
+    QImage display(300, 300, QImage::Format_RGB32);
+    display.fill(Qt::red);
+    ApplyWater(base, shade, display, false, 100);
+    QCOMPARE(
+        display.pixel(0, 0), qRgb(250 * 256 / 656, 250 * 256 / 711 + 40, 250 * 256 / 568 + 99));
+    QCOMPARE(display.pixel(1, 0), qRgb(10, 10, 10));
+    QCOMPARE(display.pixel(256, 256), display.pixel(0, 0));
+    QCOMPARE(display.pixel(257, 0), qRgb(255, 0, 0));
+    QCOMPARE(display.pixel(0, 257), qRgb(255, 0, 0));
+}
+
+void TestShading::waterEveryLevelAndShade_data()
+{
+    QTest::addColumn<bool>("scaled");
+    QTest::newRow("scaled off") << false;
+    QTest::newRow("scaled on") << true;
+}
+
+void TestShading::waterEveryLevelAndShade()
+{
+    // Ground level x and shade level y meet at pixel (x, y): at every water level, every tint the
+    // water can take is checked against the divisions it is defined by.
+    QFETCH(bool, scaled);
+    const QImage base = Grey(257, 257, [](int x, int) { return x % 256; });
+    const QImage shade = Grey(257, 257, [](int, int y) { return y % 256; });
+    QImage display(257, 257, QImage::Format_RGB32);
+    for (int level = 0; level < 256; ++level) {
+        const int depthLevel = scaled ? std::max(level, 1) : level;
+        QImage expected(257, 257, QImage::Format_RGB32);
+        for (int y = 0; y < 257; ++y) {
+            for (int x = 0; x < 257; ++x) {
+                const int b = y % 256;
+                const int t = scaled ? std::min(b * (65280 / depthLevel), 65280) : b * 256;
+                expected.setPixel(x, y,
+                    x % 256 > depthLevel ? qRgb(b, b, b)
+                                         : qRgb(t / 656, t / 711 + 40, t / 568 + 99));
+            }
+        }
+        ApplyWater(base, shade, display, scaled, level);
+        QVERIFY2(display == expected, qPrintable(QString("water level %1").arg(level)));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestShading)
+#include "tst_shading.moc"
