@@ -2,6 +2,7 @@
 
 #include "HeightfieldFile.h"
 #include "platform/FileOperations.h"
+#include "platform/SystemPaths.h"
 
 #include <QFile>
 
@@ -14,11 +15,7 @@ QString FolderOf(const QString &path)
     return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-QString NameOf(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
+// The name before its last full stop; a leading full stop starts a hidden name, not an extension.
 QString StemOf(const QString &name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -56,15 +53,15 @@ bool DeleteHeightfieldDataset(const QString &path)
 
 QList<FileMove> DatasetMoves(const QStringList &files, const QString &path, const QString &newPath)
 {
-    const QString oldName = NameOf(path);
+    const QString oldName = FileNamePart(path);
     const QString oldStem = StemOf(oldName);
-    const QString newName = NameOf(newPath);
+    const QString newName = FileNamePart(newPath);
     const QString newStem = StemOf(newName);
     const QString newFolder = FolderOf(newPath);
 
     QList<FileMove> moves;
     for (const QString &file : files) {
-        const QString name = NameOf(file);
+        const QString name = FileNamePart(file);
         QString renamed;
         if (file == path)
             renamed = newName;

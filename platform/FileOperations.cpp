@@ -1,5 +1,7 @@
 #include "platform/FileOperations.h"
 
+#include "platform/SystemPaths.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -24,8 +26,7 @@ int renameNoReplace(const char *from, const char *to)
 bool hasRefusedChar(const QString &path)
 {
     static const QString refused = QStringLiteral(":*?\"<>|");
-    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    for (QChar c : name) {
+    for (QChar c : FileNamePart(path)) {
         if (refused.contains(c))
             return true;
     }
