@@ -51,6 +51,19 @@ Raster UInt16()
     return raster;
 }
 
+// An SRTM tile of 3 arc-seconds: 1201 × 1201 points from 45° N, 6° E to 46° N, 7° E.
+Raster SrtmTile()
+{
+    Raster raster;
+    raster.width = raster.height = 1201;
+    raster.pixelSize = 1.0 / 1200;
+    raster.reference = "EPSG:4326";
+    raster.originX = 6 - 0.5 / 1200;
+    raster.originY = 46 + 0.5 / 1200;
+    raster.elevation = [](int row, int column) { return row * 20 - column * 7; };
+    return raster;
+}
+
 Raster Spaced()
 {
     Raster raster;
@@ -67,6 +80,7 @@ const QList<GdalFile> &Heightfields()
         { "grey16.png", "PNG", UInt16(), {} },
         { "grid.asc", "AAIGrid", Spaced(), {} },
         { "vtp.bt", "BT", Spaced(), {} },
+        { "N45E006.hgt", "SRTMHGT", SrtmTile(), {} },
         { "esri.bil", "EHdr", Raster(), {} },
     };
     return files;
@@ -185,7 +199,7 @@ void TestBrowserOtherHeightfields::listing_data()
     QTest::newRow("off") << false << QStringList { "a.ter", "b.raw" };
     QTest::newRow("on") << true
                         << QStringList { "a.ter", "b.raw", "dem.tif", "esri.bil", "Float.TIFF",
-                               "grey16.png", "grid.asc", "vtp.bt" };
+                               "grey16.png", "grid.asc", "N45E006.hgt", "vtp.bt" };
 }
 
 void TestBrowserOtherHeightfields::listing()
@@ -238,7 +252,7 @@ void TestBrowserOtherHeightfields::thumbnailIsGdalsNearestRead()
     MakeMixedFolder(folder);
     StoreShowOther(1);
     auto form = Open();
-    QVERIFY(ListFolder(*form, folder, 8));
+    QVERIFY(ListFolder(*form, folder, 9));
     const qsizetype index = Names(*form).indexOf(name);
     QVERIFY(index >= 0);
     const QImage thumbnail = form->Thumbnails().image(int(index));
