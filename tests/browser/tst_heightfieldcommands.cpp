@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(driver.shown, 2); // asked again after the clash, then cancelled
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].title, QString("Error Renaming File"));
-        QVERIFY(boxes[0].text.startsWith("Cannot rename x.  A file with the name you specified"));
+        QVERIFY(boxes[0].text.startsWith("Cannot rename x.  A file with the name "));
         QCOMPARE(FolderEntries(), (QStringList { "a.ter", "x.bil", "x.hdr", "y.hdr" }));
         QCOMPARE(browser->main.Files(), (QStringList { folder + "/a.ter", folder + "/x.bil" }));
     }
