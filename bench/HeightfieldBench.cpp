@@ -2,7 +2,6 @@
 // with other heightfields shown beside the same listing without them.
 #include "browser/FolderScan.h"
 #include "heightfield/HeightfieldRaster.h"
-#include "heightfield/HeightfieldScan.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,11 +162,8 @@ QString CandidateFolder()
 void ListingOnBench(benchmark::State &state)
 {
     const QString folder = CandidateFolder();
-    for (auto _ : state) {
-        QStringList names = ScanTerrainFolder(folder, true);
-        names += ScanHeightfieldFolder(folder);
-        benchmark::DoNotOptimize(names);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ScanTerrainFolder(folder, true, true));
 }
 
 void ListingOffBench(benchmark::State &state)

@@ -2,6 +2,7 @@
 
 #include "dialogs/MessageBox.h"
 #include "dialogs/RenameForm.h"
+#include "heightfieldqt/OtherHeightfields.h"
 #include "platform/FileOperations.h"
 #include "platform/SystemPaths.h"
 
@@ -17,6 +18,20 @@ void ShowRenameError(const QString &text)
     ShowMessageBox(nullptr,
         { QMessageBox::Critical, QStringLiteral("Error Renaming File"), text, QMessageBox::Ok,
             QMessageBox::Ok });
+}
+
+// A heightfield of another format is a dataset: a .bil is lost data without its .hdr, so its
+// other files go with it, all or none.
+bool MoveListedFile(const QString &from, const QString &to)
+{
+    if (IsOtherHeightfieldName(from))
+        return RenameOtherHeightfield(from, to) == OtherRename::Renamed;
+    return MoveFileNoReplace(from, to);
+}
+
+bool DeleteListedFile(const QString &path)
+{
+    return IsOtherHeightfieldName(path) ? DeleteOtherHeightfield(path) : DeleteTerrainFile(path);
 }
 
 } // namespace
@@ -37,7 +52,7 @@ bool TryRename(TfrmRename &rename, const QString &folder, const QString &current
     const QString typed = rename.edtFilename()->text();
     const QString target = (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'))
         + WindowsNameToPath(typed) + extension;
-    if (MoveFileNoReplace(currentPath, target)) {
+    if (MoveListedFile(currentPath, target)) {
         newPath = QDir::cleanPath(target);
         return true;
     }
@@ -66,7 +81,7 @@ bool ConfirmAndDelete(QWidget *parent, const QString &path)
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes });
     if (answer != QMessageBox::Yes)
         return false;
-    if (DeleteTerrainFile(path))
+    if (DeleteListedFile(path))
         return true;
     ShowMessageBox(parent,
         { QMessageBox::Critical, QStringLiteral("Unable to Delete File"),

@@ -1,6 +1,7 @@
 #include "FolderScan.h"
 
 #include "browser/FolderListing.h"
+#include "heightfieldqt/OtherHeightfields.h"
 #include "platform/SystemPaths.h"
 
 #include <QCollator>
@@ -56,11 +57,14 @@ void SortByLocale(QStringList &names)
 
 } // namespace
 
-QStringList ScanTerrainFolder(const QString &folder, bool showRaw)
+QStringList ScanTerrainFolder(const QString &folder, bool showRaw, bool showOther)
 {
     if (folder.isEmpty())
         return {};
     QStringList names = ListTerrainNames(folder, showRaw);
+    // No name is in both: the other formats' extensions are neither .ter nor .raw.
+    if (showOther)
+        names += OtherHeightfieldNames(folder);
     SortByLocale(names);
 
     // Paths as the system writes them; on Windows C:\hill.ter and D:\Maps\hill.ter.

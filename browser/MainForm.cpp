@@ -8,10 +8,12 @@
 #include "browser/MenuShortcuts.h"
 #include "browser/TerragenCommand.h"
 #include "browser/TerrainDrag.h"
+#include "browser/TerrainThumbnail.h"
 #include "browser/ThumbnailCell.h"
 #include "browser/WindowSounds.h"
 #include "dialogs/InfoForm.h"
 #include "dialogs/MessageBox.h"
+#include "heightfieldqt/OtherHeightfields.h"
 #include "platform/Registry.h"
 #include "platform/SettingNames.h"
 #include "platform/SystemPaths.h"
@@ -83,6 +85,10 @@ void TfrmMain::FormCreate()
     // the settings hold.
     connect(ui->pmiShowRaw, &QAction::triggered, this, &TfrmMain::pmiFlipVertClick);
     connect(ui->pmiFlipVert, &QAction::triggered, this, &TfrmMain::pmiFlipVertClick);
+    connect(ui->pmiShowOther, &QAction::triggered, this, &TfrmMain::pmiFlipVertClick);
+    // Without GDAL (the Windows build) there is nothing to show.
+    if (!OtherHeightfieldsAvailable())
+        ui->pmuThumbs->removeAction(ui->pmiShowOther);
     try {
         ReadSettings();
     } catch (const ERegistryException &error) {
@@ -105,6 +111,9 @@ void TfrmMain::ReadSettings()
         const int treeWidth = registry.ReadInteger(SettingName::TreeWidth);
         ui->splMain->setSizes(
             { treeWidth, std::max(0, width() - treeWidth - ui->splMain->handleWidth()) });
+        // Newer than the other values: a store without it shows no other heightfields.
+        if (OtherHeightfieldsAvailable() && registry.ValueExists(SettingName::ShowOther))
+            ui->pmiShowOther->setChecked(registry.ReadBool(SettingName::ShowOther));
     } else {
         // First start: the folder is the file-system root, and the viewer finds its defaults.
         registry.OpenKey(OrvanelKey, true);
@@ -182,6 +191,8 @@ void TfrmMain::FormClose()
     registry.WriteInteger(SettingName::Width, width());
     registry.WriteInteger(SettingName::Height, height());
     registry.WriteInteger(SettingName::TreeWidth, ui->tvwFolders->width());
+    if (OtherHeightfieldsAvailable())
+        registry.WriteBool(SettingName::ShowOther, ui->pmiShowOther->isChecked());
     registry.CloseKey();
 }
 
@@ -216,7 +227,8 @@ void TfrmMain::ShowCount()
 
 void TfrmMain::ScanFolder(const QString &folder)
 {
-    TerrainFiles = ScanTerrainFolder(folder, ui->pmiShowRaw->isChecked());
+    TerrainFiles
+        = ScanTerrainFolder(folder, ui->pmiShowRaw->isChecked(), ui->pmiShowOther->isChecked());
 }
 
 void TfrmMain::LoadThumbnails()
@@ -241,15 +253,7 @@ void TfrmMain::LoadThumbnails()
 
 QImage TfrmMain::MakeThumbnail(const QString &path) const
 {
-    // A file that draws nothing gets a plain white thumbnail, never an earlier picture.
-    QImage thumbnail(ThumbnailSize, ThumbnailSize, QImage::Format_Grayscale8);
-    thumbnail.fill(Qt::white);
-    TerrainHeader header {};
-    if (UpperExtension(path) == QLatin1String(".TER"))
-        DrawTerTerrain(path, header, thumbnail);
-    else
-        DrawRawTerrain(path, header, thumbnail, ui->pmiFlipVert->isChecked());
-    return thumbnail;
+    return MakeTerrainThumbnail(path, ui->pmiFlipVert->isChecked());
 }
 
 void TfrmMain::ShowChangedEntries()
@@ -337,7 +341,9 @@ void TfrmMain::pmuThumbsPopup()
     if (index >= TerrainFiles.size())
         return;
     ui->pmiInformation->setEnabled(UpperExtension(TerrainFiles.at(index)) != QLatin1String(".RAW"));
-    ui->pmiLoadWithTg->setEnabled(ui->pmiInformation->isEnabled());
+    // Terragen opens only its own files.
+    ui->pmiLoadWithTg->setEnabled(
+        ui->pmiInformation->isEnabled() && !IsOtherHeightfieldName(TerrainFiles.at(index)));
     ui->pmiFlipVert->setEnabled(ui->pmiShowRaw->isChecked());
 }
 

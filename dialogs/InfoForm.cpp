@@ -5,6 +5,7 @@
 #include "dialogs/CentreOnScreen.h"
 #include "dialogs/GroupBoxPlacement.h"
 #include "dialogs/NumberText.h"
+#include "heightfieldqt/OtherHeightfields.h"
 #include "terrain/TerrainPath.h"
 
 #include <QFile>
@@ -57,6 +58,23 @@ void TfrmInfo::SetHeader(TerrainHeader header)
             + AltitudeText(LevelToAltitude(255, header.BaseHeight, header.HeightScale)));
 }
 
+void TfrmInfo::SetHeightfieldInfo(const HeightfieldInfo &info)
+{
+    const QString none = QStringLiteral("n/a");
+    SetLabel(ui->lblSize, QStringLiteral("Size: %1").arg(info.size()));
+    SetLabel(ui->lblxPts, QStringLiteral("X Points: %1").arg(info.xPoints));
+    SetLabel(ui->lblyPts, QStringLiteral("Y Points: %1").arg(info.yPoints));
+    SetLabel(ui->lblScalX, QStringLiteral("X: ") + FloatText(float(info.scaleX)));
+    SetLabel(ui->lblScalY, QStringLiteral("Y: ") + FloatText(float(info.scaleY)));
+    SetLabel(ui->lblScalZ, QStringLiteral("Z: 1"));
+    SetLabel(ui->lblCRad, QStringLiteral("CRad: ") + none);
+    SetLabel(ui->lblCrvm, QStringLiteral("Crvm: ") + none);
+    SetLabel(ui->lblHeightscale, QStringLiteral("Height scale: ") + none);
+    SetLabel(ui->lblBaseHeight, QStringLiteral("Base height: ") + none);
+    SetLabel(ui->lblMinAlt, QStringLiteral("Min. altitude: ") + AltitudeText(float(info.minimum)));
+    SetLabel(ui->lblMaxAlt, QStringLiteral("Max. altitude: ") + AltitudeText(float(info.maximum)));
+}
+
 void TfrmInfo::SetFileName(const QString &path)
 {
     SetLabel(ui->lblFilename, QStringLiteral("Filename: ") + FileNamePart(path));
@@ -80,6 +98,15 @@ void TfrmInfo::showEvent(QShowEvent *event)
 
 void ShowTerrainInformation(TfrmInfo &info, const QString &path)
 {
+    if (IsOtherHeightfieldName(path)) {
+        // One that cannot be read shows the values of an empty file: zero points, no range.
+        HeightfieldInfo values;
+        ReadOtherHeightfieldInfo(path, values);
+        info.SetHeightfieldInfo(values);
+        info.SetFileName(path);
+        info.exec();
+        return;
+    }
     TerrainHeader header {};
     {
         // A file that cannot be opened reads as empty: the dialog then shows the default header.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "heightfield/HeightfieldInfo.h"
 #include "platform/SystemPaths.h"
 
 #include "terrain/TerrainData.h"
@@ -26,6 +27,9 @@ public:
     ~TfrmInfo() override;
 
     void SetHeader(TerrainHeader header);
+    // A heightfield of another format: its point counts, pixel size and elevation range; the
+    // values that only a .ter file has read "n/a".
+    void SetHeightfieldInfo(const HeightfieldInfo &info);
     void SetFileName(const QString &path);
 
 protected:
@@ -37,7 +41,6 @@ private:
     TerrainHeader Header {};
 };
 
-// The information sequence: reads the header of the file at path afresh, fills the dialog with it
-// and shows the dialog modally.
+// The information sequence: reads the header of the file at path afresh (a heightfield of another
+// format's values through GDAL), fills the dialog with it and shows the dialog modally.
 void ShowTerrainInformation(TfrmInfo &info, const QString &path);
-

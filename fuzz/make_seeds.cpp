@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <utility>
 
 using namespace fixtures;
 
@@ -115,6 +116,17 @@ void CaptionSeeds()
             Utf16(captions[i], false));
 }
 
+// The signature and IHDR chunk of a 5 × 7 PNG of the given bit depth and colour type.
+void PngHeaderSeeds()
+{
+    const QByteArray head("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x05\0\0\0\x07", 24);
+    const QByteArray rest("\0\0\0\0\0\0\0", 7); // compression, filter, interlace, CRC
+    const std::pair<int, int> kinds[] = { { 16, 0 }, { 8, 0 }, { 16, 2 }, { 8, 3 } };
+    for (const auto &[depth, colour] : kinds)
+        Seed("fuzz_png_header", qPrintable(QStringLiteral("png-%1-%2").arg(depth).arg(colour)),
+            head + char(depth) + char(colour) + rest);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -127,5 +139,6 @@ int main(int argc, char **argv)
     TerrainSeeds();
     SettingsSeeds();
     CaptionSeeds();
+    PngHeaderSeeds();
     return 0;
 }

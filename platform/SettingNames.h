@@ -16,6 +16,7 @@ inline const QString Y = QStringLiteral("y");
 inline const QString Width = QStringLiteral("Width");
 inline const QString Height = QStringLiteral("Height");
 inline const QString TreeWidth = QStringLiteral("TreeWidth");
+inline const QString ShowOther = QStringLiteral("ShowOther");
 inline const QString TgLocation = QStringLiteral("TgLocation");
 inline const QString NoShowWarning = QStringLiteral("NoShowWarning");
 } // namespace SettingName

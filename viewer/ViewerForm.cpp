@@ -5,8 +5,10 @@
 #include "dialogs/CentreOnScreen.h"
 #include "dialogs/InfoForm.h"
 #include "dialogs/MessageBox.h"
+#include "heightfieldqt/OtherHeightfields.h"
 #include "platform/Registry.h"
 #include "platform/SettingNames.h"
+#include "viewer/HeightfieldReadout.h"
 #include "viewer/ViewerReadout.h"
 
 #include <QPainter>
@@ -83,15 +85,18 @@ void TfrmViewer::LoadTerrain(const QString &path)
     // "[*]" in a title is Qt's placeholder for the modified mark; doubled it reads as itself.
     setWindowTitle(ViewerCaption(path).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
     const bool terrainFile = IsTerrainFileName(path);
+    OtherFormat = !terrainFile && IsOtherHeightfieldName(path);
     if (terrainFile)
         DrawTerTerrain(path, Header, BaseImage);
+    else if (OtherFormat)
+        DrawOtherHeightfield(path, BaseImage, &OtherInfo, &OtherElevations);
     else
         DrawRawTerrain(path, Header, BaseImage, FlipVertical && FlipVertical());
-    ui->mmiInfo->setEnabled(terrainFile);
-    ui->sbrCoordinates->setPanelText(
-        WaterPanel, WaterLevelText(ui->trkWaterLevel->value(), Header));
+    ui->mmiInfo->setEnabled(terrainFile || OtherFormat);
+    ui->sbrCoordinates->setPanelText(WaterPanel, WaterText());
     // The only place the relief filter runs: later changes only recompose the display image.
-    ApplyRelief(BaseImage, ReliefImage, ReliefStrength(Header));
+    ApplyRelief(BaseImage, ReliefImage,
+        OtherFormat ? OtherHeightfieldReliefStrength(OtherInfo) : ReliefStrength(Header));
     RedrawPreview();
 }
 
@@ -128,10 +133,15 @@ void TfrmViewer::RedrawPreview()
     ui->pbxHeightmap->repaint();
 }
 
+QString TfrmViewer::WaterText() const
+{
+    return OtherFormat ? HeightfieldWaterText(ui->trkWaterLevel->value(), OtherInfo)
+                       : WaterLevelText(ui->trkWaterLevel->value(), Header);
+}
+
 void TfrmViewer::trkWaterLevelChange()
 {
-    ui->sbrCoordinates->setPanelText(
-        WaterPanel, WaterLevelText(ui->trkWaterLevel->value(), Header));
+    ui->sbrCoordinates->setPanelText(WaterPanel, WaterText());
     if (ui->mmiRealtimeWater->isChecked()) {
         RedrawPreview();
     } else {
@@ -178,7 +188,9 @@ void TfrmViewer::mmiCloseClick()
 
 void TfrmViewer::pbxHeightmapMouseMove(QPoint position)
 {
-    const PointerReadout readout = ReadPointer(position, Header, BaseImage);
+    const PointerReadout readout = OtherFormat
+        ? ReadHeightfieldPointer(position, OtherInfo, OtherElevations)
+        : ReadPointer(position, Header, BaseImage);
     ui->sbrCoordinates->setPanelText(XPanel, readout.x);
     ui->sbrCoordinates->setPanelText(YPanel, readout.y);
     ui->sbrCoordinates->setPanelText(ZPanel, readout.z);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "heightfield/HeightfieldInfo.h"
 #include "terrain/TerrainData.h"
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QShowEvent;
@@ -32,7 +34,8 @@ public:
     void SetInfoForm(TfrmInfo *info) { frmInfo = info; }
     ~TfrmViewer() override;
 
-    // Draws the terrain of a .ter or .raw file; the caller shows the window afterwards.
+    // Draws the terrain of a .ter or .raw file, or a heightfield of another format; the caller
+    // shows the window afterwards.
     void LoadTerrain(const QString &path);
     // The browser's Flip Vertical state, asked at each load of a raw file (not flipped while
     // unset).
@@ -64,6 +67,7 @@ private:
     void pbxHeightmapPaint(QPainter &painter);
     void RedrawPreview();
     void TakeWheel(QWheelEvent *event);
+    QString WaterText() const;
 
     std::unique_ptr<Ui::TfrmViewer> ui;
     TfrmInfo *frmInfo = nullptr;
@@ -76,4 +80,8 @@ private:
     QImage DisplayImage; // what the preview shows: the water composed over one of the two
     QString TerrainPath;
     TerrainHeader Header {};
+    // A heightfield of another format: its values, and the elevation under each preview pixel.
+    bool OtherFormat = false;
+    HeightfieldInfo OtherInfo;
+    std::vector<double> OtherElevations;
 };

@@ -195,7 +195,8 @@ private slots:
                   "\"y\"=dword:0000005a\n"
                   "\"Width\"=dword:00000280\n"
                   "\"Height\"=dword:000001e0\n"
-                  "\"TreeWidth\"=dword:000000b4\n\n");
+                  "\"TreeWidth\"=dword:000000b4\n"
+                  "\"ShowOther\"=dword:00000000\n\n");
         QVERIFY(boxes.isEmpty());
 
         windows.reset();

@@ -86,6 +86,8 @@ private slots:
             << "/f/hill.RAW" << true << -1 << true << QStringList { "hill" };
         QTest::newRow("terrain file")
             << "/f/hill.TER" << true << -1 << false << QStringList { "hill" };
+        QTest::newRow("other heightfield")
+            << "/f/hill.tif" << true << -1 << false << QStringList { "hill" };
         QTest::newRow("thumbnail not made yet")
             << "/f/Big Rocky Mountain Range.raw" << false << -1 << true
             << QStringList { "Big Rocky ", "Mountain Range" };

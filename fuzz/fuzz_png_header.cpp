@@ -1,0 +1,22 @@
+// The listing's own reading of a PNG file's first chunk, on arbitrary first bytes.
+
+#include "heightfield/PngHeader.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray head(reinterpret_cast<const char *>(data), qsizetype(size));
+    const PngKind kind = ClassifyPngHeader(head);
+    // Only a file with the signature and an IHDR chunk is a PNG at all.
+    if (kind != PngKind::NotPng
+        && (size < 33 || std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) != 0
+            || std::memcmp(data + 12, "IHDR", 4) != 0))
+        std::abort();
+    // Elevations are 16-bit greyscale: bit depth 16, colour type 0.
+    if (kind == PngKind::Elevations && (data[24] != 16 || data[25] != 0))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,72 @@
+#include "OtherHeightfields.h"
+
+#include "heightfield/HeightfieldDataset.h"
+#include "heightfield/HeightfieldName.h"
+#include "heightfield/HeightfieldRaster.h"
+#include "heightfield/HeightfieldScan.h"
+#include "heightfield/HeightfieldShading.h"
+#include "terrain/ImageRaster.h"
+
+#include <QImage>
+
+bool OtherHeightfieldsAvailable()
+{
+    return true;
+}
+
+bool IsOtherHeightfieldName(const QString &path)
+{
+    return IsHeightfieldCandidateName(path);
+}
+
+QStringList OtherHeightfieldNames(const QString &folder)
+{
+    return ScanHeightfieldFolder(folder);
+}
+
+bool DrawOtherHeightfield(
+    const QString &path, QImage &image, HeightfieldInfo *info, std::vector<double> *elevations)
+{
+    GreyRaster raster;
+    if (!GreyRasterOf(image, raster))
+        return false;
+    return DrawHeightfield(path, raster, info, elevations);
+}
+
+bool ReadOtherHeightfieldInfo(const QString &path, HeightfieldInfo &info)
+{
+    const GdalSession session;
+    const HeightfieldFile file(path);
+    if (!file.isHeightfield())
+        return false;
+    info = file.info();
+    return true;
+}
+
+bool DeleteOtherHeightfield(const QString &path)
+{
+    return DeleteHeightfieldDataset(path);
+}
+
+OtherRename RenameOtherHeightfield(const QString &path, const QString &newPath)
+{
+    switch (RenameHeightfieldDataset(path, newPath)) {
+    case DatasetRename::Renamed:
+        return OtherRename::Renamed;
+    case DatasetRename::NameTaken:
+        return OtherRename::NameTaken;
+    case DatasetRename::Failed:
+        break;
+    }
+    return OtherRename::Failed;
+}
+
+float OtherHeightfieldReliefStrength(const HeightfieldInfo &info)
+{
+    return HeightfieldReliefStrength(info);
+}
+
+double OtherHeightfieldLevelAltitude(int level, const HeightfieldInfo &info)
+{
+    return HeightfieldLevelAltitude(level, info);
+}

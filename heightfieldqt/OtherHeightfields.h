@@ -1,0 +1,43 @@
+#pragma once
+
+#include "heightfield/HeightfieldInfo.h"
+
+#include <QStringList>
+
+#include <vector>
+
+class QImage;
+
+// Heightfields of other formats (GeoTIFF, 16-bit PNG, SRTM, ASCII grids, ...) as the browser, the
+// viewer and the information dialog use them. GDAL reads them on Linux; the Windows build has no
+// GDAL, and there none are available: nothing is listed and every call fails.
+
+bool OtherHeightfieldsAvailable();
+
+// True for a file name whose extension may hold such a heightfield (.tif .png .hgt ...).
+bool IsOtherHeightfieldName(const QString &path);
+
+// The names (not paths) of the folder's heightfields, in no particular order.
+QStringList OtherHeightfieldNames(const QString &folder);
+
+// Draws the heightfield in grey over the whole image (8-bit grey, 24- or 32-bit RGB), north up,
+// each pixel the level of the point under its centre; white when it cannot be read (false).
+// info and elevations as DrawHeightfield fills them: the file's values, and the elevation under
+// each pixel row by row (NaN for NoData).
+bool DrawOtherHeightfield(const QString &path, QImage &image, HeightfieldInfo *info = nullptr,
+    std::vector<double> *elevations = nullptr);
+
+// The file's values with its statistics; false when it cannot be read.
+bool ReadOtherHeightfieldInfo(const QString &path, HeightfieldInfo &info);
+
+// Removes every file of the dataset (a .bil and its .hdr). False when any could not be removed.
+bool DeleteOtherHeightfield(const QString &path);
+
+enum class OtherRename { Renamed, NameTaken, Failed };
+
+// Renames every file of the dataset to the new base name, all or none, never replacing a file.
+OtherRename RenameOtherHeightfield(const QString &path, const QString &newPath);
+
+// The viewer's relief strength, on the scale of a .ter file's, and the altitude of a grey level.
+float OtherHeightfieldReliefStrength(const HeightfieldInfo &info);
+double OtherHeightfieldLevelAltitude(int level, const HeightfieldInfo &info);

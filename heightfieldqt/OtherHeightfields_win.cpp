@@ -1,0 +1,56 @@
+#include "OtherHeightfields.h"
+
+#include <QImage>
+
+// The Windows build has no GDAL: no other heightfields, and the calls fail as for unreadable files.
+
+bool OtherHeightfieldsAvailable()
+{
+    return false;
+}
+
+bool IsOtherHeightfieldName(const QString &)
+{
+    return false;
+}
+
+QStringList OtherHeightfieldNames(const QString &)
+{
+    return {};
+}
+
+bool DrawOtherHeightfield(
+    const QString &, QImage &image, HeightfieldInfo *info, std::vector<double> *elevations)
+{
+    image.fill(Qt::white);
+    if (info)
+        *info = HeightfieldInfo();
+    if (elevations)
+        elevations->clear();
+    return false;
+}
+
+bool ReadOtherHeightfieldInfo(const QString &, HeightfieldInfo &)
+{
+    return false;
+}
+
+bool DeleteOtherHeightfield(const QString &)
+{
+    return false;
+}
+
+OtherRename RenameOtherHeightfield(const QString &, const QString &)
+{
+    return OtherRename::Failed;
+}
+
+float OtherHeightfieldReliefStrength(const HeightfieldInfo &)
+{
+    return 0;
+}
+
+double OtherHeightfieldLevelAltitude(int, const HeightfieldInfo &)
+{
+    return 0;
+}
