@@ -47,6 +47,12 @@ void ApplyRelief(const QImage &base, QImage &relief, float strength)
 
     // A shift of 256 or more takes any level out of 0..255, so larger strengths shade the same.
     const double bounded = std::isnan(strength) ? 0.0 : std::clamp(double(strength), -256.0, 256.0);
+    // At r pixels a logical pixel, a smooth slope rises 1/r as much from pixel to pixel. A rise d
+    // shifts the level by s·d, a fall by (s − 1)·d from the pixel's own level, so the strengths
+    // r·s and r·(s − 1) + 1 shade the slope as s does at one pixel; at r = 1 both are s exactly.
+    const double ratio = relief.devicePixelRatio();
+    const double rise = std::clamp(bounded * ratio, -256.0, 256.0);
+    const double fall = std::clamp((bounded - 1) * ratio + 1, -256.0, 256.0);
     std::memcpy(Row(relief, 0), Row(base, 0), size_t(width) * sizeof(QRgb));
     for (int i = 0; i + 1 < height; ++i) {
         const QRgb *above = Row(base, i);
@@ -58,8 +64,7 @@ void ApplyRelief(const QImage &base, QImage &relief, float strength)
         for (int j = 0; j + 1 < width; ++j) {
             const int a = qRed(above[j + 1]);
             const int c = qRed(here[j]);
-            const int level
-                = a > c ? c - RoundedShift(bounded, a - c) : a + RoundedShift(bounded, c - a);
+            const int level = a > c ? c - RoundedShift(rise, a - c) : a + RoundedShift(fall, c - a);
             out[j] = GreyOver(out[j], level);
         }
     }
@@ -68,8 +73,9 @@ void ApplyRelief(const QImage &base, QImage &relief, float strength)
 void ApplyWater(
     const QImage &base, const QImage &shade, QImage &display, bool scaledWater, int waterLevel)
 {
+    const int side = DevicePixels(PreviewSide, display.devicePixelRatio());
     for (const QImage *image : { &base, &shade, static_cast<const QImage *>(&display) }) {
-        if (image->width() < PreviewSide || image->height() < PreviewSide)
+        if (image->width() < side || image->height() < side)
             return;
     }
 
@@ -78,11 +84,11 @@ void ApplyWater(
         level = 1;
     // Scaled water spreads the tint's whole range over the depths from 0 to the level.
     const int scale = scaledWater ? LightestTint / level : 256;
-    for (int y = 0; y < PreviewSide; ++y) {
+    for (int y = 0; y < side; ++y) {
         const QRgb *ground = Row(base, y);
         const QRgb *shaded = Row(shade, y);
         QRgb *out = Row(display, y);
-        for (int x = 0; x < PreviewSide; ++x) {
+        for (int x = 0; x < side; ++x) {
             if (qRed(ground[x]) > level) {
                 out[x] = shaded[x];
                 continue;
