@@ -134,6 +134,14 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
     FormResize();
 }
 
+bool TfrmMain::event(QEvent *event)
+{
+    // Sent when the window has moved to another screen, whose ratio may differ.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        FollowScreen();
+    return QMainWindow::event(event);
+}
+
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     // The panes follow the splitter while it is dragged; the grid is laid out when it is let go.
@@ -202,6 +210,7 @@ void TfrmMain::tvwFoldersChange()
     ui->sbrDirectory->setPanelText(FolderPanel, folder);
     AbortLoad = true;
     imlThumbs.clear();
+    ThumbnailRatio = devicePixelRatioF();
     ScanFolder(folder);
     ShowCount();
     FormResize();
@@ -239,10 +248,25 @@ void TfrmMain::LoadThumbnails()
     }
 }
 
+void TfrmMain::FollowScreen()
+{
+    if (devicePixelRatioF() == ThumbnailRatio)
+        return;
+    // The files stay as listed; only their thumbnails are drawn again, at the new ratio.
+    ++Listings;
+    imlThumbs.clear();
+    ThumbnailRatio = devicePixelRatioF();
+    ui->dgdThumbs->viewport()->update();
+    LoadThumbnails();
+}
+
 QImage TfrmMain::MakeThumbnail(const QString &path) const
 {
-    // A file that draws nothing gets a plain white thumbnail, never an earlier picture.
-    QImage thumbnail(ThumbnailSize, ThumbnailSize, QImage::Format_Grayscale8);
+    // Drawn at the device pixels the thumbnail covers; a cell still shows it 64 × 64 logical
+    // pixels. A file that draws nothing gets a plain white thumbnail, never an earlier picture.
+    const int side = DevicePixels(ThumbnailSize, ThumbnailRatio);
+    QImage thumbnail(side, side, QImage::Format_Grayscale8);
+    thumbnail.setDevicePixelRatio(ThumbnailRatio);
     thumbnail.fill(Qt::white);
     TerrainHeader header {};
     if (UpperExtension(path) == QLatin1String(".TER"))
