@@ -52,8 +52,10 @@ int LevelAt(const QImage &base, QPoint pointer)
 {
     if (base.isNull())
         return 0;
-    const int x = std::clamp(pointer.x(), 0, base.width() - 1);
-    const int y = std::clamp(pointer.y(), 0, base.height() - 1);
+    // The device pixel at the logical point's top-left corner.
+    const qreal ratio = base.devicePixelRatio();
+    const int x = std::clamp(int(std::floor(pointer.x() * ratio)), 0, base.width() - 1);
+    const int y = std::clamp(int(std::floor(pointer.y() * ratio)), 0, base.height() - 1);
     return qRed(base.pixel(x, y));
 }
 
