@@ -25,8 +25,8 @@ void DrawTerTerrain(const QString &path, TerrainHeader &header, QImage &target);
 void DrawRawTerrain(const QString &path, TerrainHeader &header, QImage &target, bool flip);
 
 // Emboss-like shading of base into relief (both Format_RGB32; base at least as large as relief).
-// The strength is for one logical pixel: relief's devicePixelRatio scales it so that a smooth
-// slope drawn at more device pixels shades as it does at ratio 1.
+// Relief's devicePixelRatio sets the neighbour's distance and the strength's scale, so that a
+// smooth slope drawn at more device pixels shades as it does at ratio 1.
 void ApplyRelief(const QImage &base, QImage &relief, float strength);
 
 // The viewer's pictures are 257 × 257 logical pixels.

@@ -24,6 +24,7 @@ private slots:
     void reliefWholeImage();
     void reliefSlopeAlikeAtRatio2_data();
     void reliefSlopeAlikeAtRatio2();
+    void reliefOfRepeatedPixelsAtRatio2();
     void waterPixel_data();
     void waterPixel();
     void waterUsesBaseToDecideFlooding();
@@ -175,6 +176,31 @@ void TestShading::reliefSlopeAlikeAtRatio2()
     for (int y = 1; y < side; ++y) {
         for (int x = 0; x + 1 < side; ++x)
             QCOMPARE(Level(relief2, 2 * x, 2 * y), Level(relief1, x, y));
+    }
+}
+
+void TestShading::reliefOfRepeatedPixelsAtRatio2()
+{
+    // A terrain of fewer points than pixels is drawn in 2 × 2 blocks at ratio 2: each block takes
+    // the shade of its pixel at ratio 1, with no pixel of it left flat.
+    const int side = 24;
+    QRandomGenerator random(7);
+    QList<int> levels;
+    for (int i = 0; i < side * side; ++i)
+        levels << int(random.bounded(40, 216));
+    const auto level = [&](int x, int y) { return levels[y * side + x]; };
+    QImage relief1(side, side, QImage::Format_RGB32);
+    ApplyRelief(Grey(side, side, level), relief1, 1.3f);
+    QImage relief2(2 * side, 2 * side, QImage::Format_RGB32);
+    relief2.setDevicePixelRatio(2);
+    ApplyRelief(
+        Grey(2 * side, 2 * side, [&](int x, int y) { return level(x / 2, y / 2); }), relief2, 1.3f);
+    for (int y = 1; y < side; ++y) {
+        for (int x = 0; x + 1 < side; ++x) {
+            for (const QPoint corner : { QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1) })
+                QCOMPARE(
+                    Level(relief2, 2 * x + corner.x(), 2 * y + corner.y()), Level(relief1, x, y));
+        }
     }
 }
 

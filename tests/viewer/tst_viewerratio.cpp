@@ -3,6 +3,7 @@
 #include "terrain/GridSampler.h"
 #include "viewer/ViewerReadout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -120,8 +121,10 @@ private slots:
             while (NearestSource(device, Side(), 513) < column)
                 ++device;
             QCOMPARE(NearestSource(device, Side(), 513), column);
-            // Where 514 pixels show one of 513 columns twice, that pixel sees no slope.
-            if (NearestSource(device + 1, Side(), 513) == column)
+            // The neighbour is a whole number of pixels away, about one logical pixel; where 514
+            // pixels show one of 513 columns twice, it is not the column that ratio 1 compares.
+            const int step = std::max(1, int(std::lround(Ratio())));
+            if (NearestSource(device + step, Side(), 513) != NearestSource(x + 1, 257, 513))
                 continue;
             ++compared;
             for (int y = 1; y < 257; ++y) {
