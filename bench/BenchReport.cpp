@@ -49,6 +49,10 @@ const std::vector<Goal> Goals {
     { "shading/ApplyWater/1", "shading/copy", Held::WithinTimes, 3 },
     { "shading/ApplyWater/1", "shading/water's reads and write", Held::Floor, 0 },
     { "shading/ApplyRelief", "shading/copy", Held::WithinTimes, 5 },
+    // Four times the pixels at ratio 2; relief reads two images of them, beyond the cache.
+    { "shading/ApplyWater/ratio 2/0", "shading/ApplyWater/0", Held::WithinTimes, 5 },
+    { "shading/ApplyWater/ratio 2/1", "shading/ApplyWater/1", Held::WithinTimes, 5 },
+    { "shading/ApplyRelief/ratio 2", "shading/ApplyRelief", Held::WithinTimes, 6 },
     { "scan/10000 entries", "scan/10000 entries/plain listing", Held::WithinTimes, 3 },
     { "browser/listing of 200 ter1025", "browser/listing of 200 ter1025/thumbnail draws alone",
         Held::WithinTimes, 1.5 },

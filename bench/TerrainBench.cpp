@@ -119,29 +119,31 @@ void RegisterColdThumbnails()
     }
 }
 
-// The viewer's three images for a 1025² terrain, as the viewer makes them.
+// The viewer's three images for a 1025² terrain, as the viewer makes them at a device pixel ratio.
 struct ViewerImages
 {
-    QImage base = QImage(ViewerSide, ViewerSide, QImage::Format_RGB32);
-    QImage relief = QImage(ViewerSide, ViewerSide, QImage::Format_RGB32);
-    QImage display = QImage(ViewerSide, ViewerSide, QImage::Format_RGB32);
+    QImage base, relief, display;
     float strength = 0;
 
-    ViewerImages()
+    explicit ViewerImages(qreal ratio = 1)
     {
+        const int side = DevicePixels(ViewerSide, ratio);
+        for (QImage *image : { &base, &relief, &display }) {
+            *image = QImage(side, side, QImage::Format_RGB32);
+            image->setDevicePixelRatio(ratio);
+            image->fill(Qt::black);
+        }
         TerrainHeader header {};
         DrawTerTerrain(benchfixtures::Terrain(1025), header, base);
         strength = (LevelToAltitude(255, header.BaseHeight, header.HeightScale)
                        - LevelToAltitude(0, header.BaseHeight, header.HeightScale))
             / 16;
-        relief.fill(Qt::black);
-        display.fill(Qt::black);
     }
 };
 
-void ApplyWaterBench(benchmark::State &state)
+void ApplyWaterAt(benchmark::State &state, qreal ratio)
 {
-    ViewerImages images;
+    ViewerImages images(ratio);
     ApplyRelief(images.base, images.relief, images.strength);
     const bool scaled = state.range(0) != 0;
     int level = 0;
@@ -154,14 +156,35 @@ void ApplyWaterBench(benchmark::State &state)
     }
 }
 
-void ApplyReliefBench(benchmark::State &state)
+void ApplyReliefAt(benchmark::State &state, qreal ratio)
 {
-    ViewerImages images;
+    ViewerImages images(ratio);
     for (auto _ : state) {
         ApplyRelief(images.base, images.relief, images.strength);
         benchmark::DoNotOptimize(images.relief.constBits());
         benchmark::ClobberMemory();
     }
+}
+
+void ApplyWaterBench(benchmark::State &state)
+{
+    ApplyWaterAt(state, 1);
+}
+
+void ApplyReliefBench(benchmark::State &state)
+{
+    ApplyReliefAt(state, 1);
+}
+
+// The 514² pictures of a screen at ratio 2.
+void RegisterRatio2Shading()
+{
+    benchmark::RegisterBenchmark("shading/ApplyWater/ratio 2", ApplyWaterAt, 2.0)
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("shading/ApplyRelief/ratio 2", ApplyReliefAt, 2.0)
+        ->Unit(benchmark::kMicrosecond);
 }
 
 // The memory limit of both shadings: copying one image's bytes into another of the same size.
@@ -217,5 +240,6 @@ int main(int argc, char **argv)
     RegisterDraws(ThumbnailSide, "thumbnail");
     RegisterDraws(ViewerSide, "viewer");
     RegisterColdThumbnails();
+    RegisterRatio2Shading();
     return RunBenchmarks(argc, argv);
 }

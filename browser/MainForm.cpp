@@ -143,6 +143,14 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
     FormResize();
 }
 
+bool TfrmMain::event(QEvent *event)
+{
+    // Sent when the window has moved to another screen, whose ratio may differ.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        FollowScreen();
+    return QMainWindow::event(event);
+}
+
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     // The panes follow the splitter while it is dragged; the grid is laid out when it is let go.
@@ -213,6 +221,7 @@ void TfrmMain::tvwFoldersChange()
     ui->sbrDirectory->setPanelText(FolderPanel, folder);
     AbortLoad = true;
     imlThumbs.clear();
+    ThumbnailRatio = devicePixelRatioF();
     ScanFolder(folder);
     ShowCount();
     FormResize();
@@ -251,9 +260,21 @@ void TfrmMain::LoadThumbnails()
     }
 }
 
+void TfrmMain::FollowScreen()
+{
+    if (devicePixelRatioF() == ThumbnailRatio)
+        return;
+    // The files stay as listed; only their thumbnails are drawn again, at the new ratio.
+    ++Listings;
+    imlThumbs.clear();
+    ThumbnailRatio = devicePixelRatioF();
+    ui->dgdThumbs->viewport()->update();
+    LoadThumbnails();
+}
+
 QImage TfrmMain::MakeThumbnail(const QString &path) const
 {
-    return MakeTerrainThumbnail(path, ui->pmiFlipVert->isChecked());
+    return MakeTerrainThumbnail(path, ui->pmiFlipVert->isChecked(), ThumbnailRatio);
 }
 
 void TfrmMain::ShowChangedEntries()

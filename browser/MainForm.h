@@ -44,6 +44,7 @@ public:
     int SelectedIndex() const;
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -58,6 +59,7 @@ private:
     void tvwFoldersChange();
     void ScanFolder(const QString &folder);
     void LoadThumbnails();
+    void FollowScreen();
     void pmiFlipVertClick();
     void pmiRefreshClick();
 
@@ -88,6 +90,8 @@ private:
     bool AbortLoad = false;
     // Counts the listings made; a load that sees a newer listing has begun stops at once.
     quint64 Listings = 0;
+    // The device pixel ratio that the thumbnails are drawn at.
+    qreal ThumbnailRatio = 1;
 
     EventSounds ShowAnimation;
 

@@ -5,9 +5,11 @@
 #include "platform/SystemPaths.h"
 #include "terrain/TerrainData.h"
 
-QImage MakeTerrainThumbnail(const QString &path, bool flipVertical)
+QImage MakeTerrainThumbnail(const QString &path, bool flipVertical, qreal ratio)
 {
-    QImage thumbnail(ThumbnailSize, ThumbnailSize, QImage::Format_Grayscale8);
+    const int side = DevicePixels(ThumbnailSize, ratio);
+    QImage thumbnail(side, side, QImage::Format_Grayscale8);
+    thumbnail.setDevicePixelRatio(ratio);
     thumbnail.fill(Qt::white);
     TerrainHeader header {};
     if (UpperExtension(path) == QLatin1String(".TER"))

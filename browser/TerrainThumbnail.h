@@ -4,5 +4,7 @@
 #include <QString>
 
 // The thumbnail of one listed file: a .ter or raw terrain, or a heightfield of another format.
-// A file that draws nothing gets a plain white thumbnail, never an earlier picture.
-QImage MakeTerrainThumbnail(const QString &path, bool flipVertical);
+// Drawn at the device pixels it covers at the given device pixel ratio, so that a cell still
+// shows it 64 × 64 logical pixels. A file that draws nothing gets a plain white thumbnail, never
+// an earlier picture.
+QImage MakeTerrainThumbnail(const QString &path, bool flipVertical, qreal ratio = 1);

@@ -47,20 +47,31 @@ void ApplyRelief(const QImage &base, QImage &relief, float strength)
 
     // A shift of 256 or more takes any level out of 0..255, so larger strengths shade the same.
     const double bounded = std::isnan(strength) ? 0.0 : std::clamp(double(strength), -256.0, 256.0);
-    std::memcpy(Row(relief, 0), Row(base, 0), size_t(width) * sizeof(QRgb));
-    for (int i = 0; i + 1 < height; ++i) {
-        const QRgb *above = Row(base, i);
-        const QRgb *here = Row(base, i + 1);
-        QRgb *out = Row(relief, i + 1);
-        out[width - 1] = above[width - 1];
-        // Each pixel is compared with its neighbour one row up and one column right: a rise
+    // At ratio r the neighbour is k = round(r) pixels away, about one logical pixel: a terrain
+    // drawn at fewer points than pixels then repeats its pixels in whole blocks that all see the
+    // same neighbour, rather than shading every other pixel flat. Over k pixels a smooth slope
+    // changes k/r times as much as over one logical pixel. A rise d shifts the level by s·d, a fall
+    // by (s − 1)·d from the pixel's own level, so the strengths s·r/k and (s − 1)·r/k + 1 shade
+    // the slope as s does at ratio 1; at whole ratios both are s exactly.
+    const double ratio = relief.devicePixelRatio();
+    const int k = std::max(1, int(std::lround(ratio)));
+    const double rise = std::clamp(bounded * ratio / k, -256.0, 256.0);
+    const double fall = std::clamp((bounded - 1) * ratio / k + 1, -256.0, 256.0);
+    for (int y = 0; y < std::min(k, height); ++y)
+        std::memcpy(Row(relief, y), Row(base, y), size_t(width) * sizeof(QRgb));
+    for (int y = k; y < height; ++y) {
+        const QRgb *above = Row(base, y - k);
+        const QRgb *here = Row(base, y);
+        QRgb *out = Row(relief, y);
+        for (int x = std::max(0, width - k); x < width; ++x)
+            out[x] = above[x];
+        // Each pixel is compared with its neighbour k rows up and k columns right: a rise
         // towards it darkens the pixel, a fall lightens it from the neighbour's level.
-        for (int j = 0; j + 1 < width; ++j) {
-            const int a = qRed(above[j + 1]);
-            const int c = qRed(here[j]);
-            const int level
-                = a > c ? c - RoundedShift(bounded, a - c) : a + RoundedShift(bounded, c - a);
-            out[j] = GreyOver(out[j], level);
+        for (int x = 0; x + k < width; ++x) {
+            const int a = qRed(above[x + k]);
+            const int c = qRed(here[x]);
+            const int level = a > c ? c - RoundedShift(rise, a - c) : a + RoundedShift(fall, c - a);
+            out[x] = GreyOver(out[x], level);
         }
     }
 }
@@ -68,8 +79,9 @@ void ApplyRelief(const QImage &base, QImage &relief, float strength)
 void ApplyWater(
     const QImage &base, const QImage &shade, QImage &display, bool scaledWater, int waterLevel)
 {
+    const int side = DevicePixels(PreviewSide, display.devicePixelRatio());
     for (const QImage *image : { &base, &shade, static_cast<const QImage *>(&display) }) {
-        if (image->width() < PreviewSide || image->height() < PreviewSide)
+        if (image->width() < side || image->height() < side)
             return;
     }
 
@@ -78,11 +90,11 @@ void ApplyWater(
         level = 1;
     // Scaled water spreads the tint's whole range over the depths from 0 to the level.
     const int scale = scaledWater ? LightestTint / level : 256;
-    for (int y = 0; y < PreviewSide; ++y) {
+    for (int y = 0; y < side; ++y) {
         const QRgb *ground = Row(base, y);
         const QRgb *shaded = Row(shade, y);
         QRgb *out = Row(display, y);
-        for (int x = 0; x < PreviewSide; ++x) {
+        for (int x = 0; x < side; ++x) {
             if (qRed(ground[x]) > level) {
                 out[x] = shaded[x];
                 continue;

@@ -41,6 +41,11 @@ int ReadTerrainHeader(QIODevice &file, TerrainHeader &header)
     return ParseHeaderBlock(block, header);
 }
 
+int DevicePixels(int logical, qreal ratio)
+{
+    return qRound(logical * ratio);
+}
+
 bool IsRawTerrain(const QString &path)
 {
     return IsRawTerrainFile(TerrainPath(path));

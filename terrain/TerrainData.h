@@ -25,11 +25,17 @@ void DrawTerTerrain(const QString &path, TerrainHeader &header, QImage &target);
 void DrawRawTerrain(const QString &path, TerrainHeader &header, QImage &target, bool flip);
 
 // Emboss-like shading of base into relief (both Format_RGB32; base at least as large as relief).
+// Relief's devicePixelRatio sets the neighbour's distance and the strength's scale, so that a
+// smooth slope drawn at more device pixels shades as it does at ratio 1.
 void ApplyRelief(const QImage &base, QImage &relief, float strength);
 
-// The viewer's pictures are 257 × 257 pixels.
+// The viewer's pictures are 257 × 257 logical pixels.
 constexpr int PreviewSide = 257;
 
-// Composes the 257 × 257 display image: shade above the water level, a blue tint at or below it.
+// The device pixels that a length of logical pixels covers at a device pixel ratio.
+int DevicePixels(int logical, qreal ratio);
+
+// Composes the display image's first PreviewSide × PreviewSide logical pixels, at its
+// devicePixelRatio: shade above the water level, a blue tint at or below it.
 void ApplyWater(
     const QImage &base, const QImage &shade, QImage &display, bool scaledWater, int waterLevel);

@@ -58,10 +58,7 @@ TfrmViewer::~TfrmViewer() = default;
 void TfrmViewer::FormCreate()
 {
     // Qt paints every widget double-buffered, the status bar included.
-    for (QImage *image : { &BaseImage, &ReliefImage, &DisplayImage }) {
-        *image = QImage(PreviewSide, PreviewSide, QImage::Format_RGB32);
-        image->fill(Qt::black);
-    }
+    MakePictures(devicePixelRatioF());
 
     // Setting the position redraws with the designed options when the stored level is not 0; the
     // window is not shown yet, so nothing of it is seen. A failed read leaves the later values at
@@ -79,25 +76,53 @@ void TfrmViewer::FormCreate()
     }
 }
 
+void TfrmViewer::MakePictures(qreal ratio)
+{
+    // Drawn at the device pixels the preview covers, and shown at 257 × 257 logical pixels.
+    const int side = DevicePixels(PreviewSide, ratio);
+    for (QImage *image : { &BaseImage, &ReliefImage, &DisplayImage }) {
+        *image = QImage(side, side, QImage::Format_RGB32);
+        image->setDevicePixelRatio(ratio);
+        image->fill(Qt::black);
+    }
+}
+
 void TfrmViewer::LoadTerrain(const QString &path)
 {
     TerrainPath = path;
+    Flipped = FlipVertical && FlipVertical();
     // "[*]" in a title is Qt's placeholder for the modified mark; doubled it reads as itself.
     setWindowTitle(ViewerCaption(path).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
     const bool terrainFile = IsTerrainFileName(path);
     OtherFormat = !terrainFile && IsOtherHeightfieldName(path);
-    if (terrainFile)
-        DrawTerTerrain(path, Header, BaseImage);
-    else if (OtherFormat)
-        DrawOtherHeightfield(path, BaseImage, &OtherInfo, &OtherElevations);
-    else
-        DrawRawTerrain(path, Header, BaseImage, FlipVertical && FlipVertical());
     ui->mmiInfo->setEnabled(terrainFile || OtherFormat);
+    DrawPictures();
+}
+
+void TfrmViewer::DrawPictures()
+{
+    if (IsTerrainFileName(TerrainPath))
+        DrawTerTerrain(TerrainPath, Header, BaseImage);
+    else if (OtherFormat)
+        DrawOtherHeightfield(TerrainPath, BaseImage, &OtherInfo, &OtherElevations);
+    else
+        DrawRawTerrain(TerrainPath, Header, BaseImage, Flipped);
     ui->sbrCoordinates->setPanelText(WaterPanel, WaterText());
     // The only place the relief filter runs: later changes only recompose the display image.
     ApplyRelief(BaseImage, ReliefImage,
         OtherFormat ? OtherHeightfieldReliefStrength(OtherInfo) : ReliefStrength(Header));
     RedrawPreview();
+}
+
+void TfrmViewer::FollowScreen()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == BaseImage.devicePixelRatio())
+        return;
+    MakePictures(ratio);
+    // Before the first load there is nothing to draw but black.
+    if (!TerrainPath.isEmpty())
+        DrawPictures();
 }
 
 void TfrmViewer::SetFlipVerticalSource(std::function<bool()> flipVertical)
@@ -189,7 +214,7 @@ void TfrmViewer::mmiCloseClick()
 void TfrmViewer::pbxHeightmapMouseMove(QPoint position)
 {
     const PointerReadout readout = OtherFormat
-        ? ReadHeightfieldPointer(position, OtherInfo, OtherElevations)
+        ? ReadHeightfieldPointer(position, OtherInfo, OtherElevations, BaseImage)
         : ReadPointer(position, Header, BaseImage);
     ui->sbrCoordinates->setPanelText(XPanel, readout.x);
     ui->sbrCoordinates->setPanelText(YPanel, readout.y);
@@ -240,5 +265,15 @@ bool TfrmViewer::eventFilter(QObject *watched, QEvent *event)
 void TfrmViewer::showEvent(QShowEvent *event)
 {
     CentreOnScreen(*this);
+    // Made before the window had a screen, the pictures may be at another screen's ratio.
+    FollowScreen();
     QDialog::showEvent(event);
+}
+
+bool TfrmViewer::event(QEvent *event)
+{
+    // Sent when the window has moved to another screen, whose ratio may differ.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        FollowScreen();
+    return QDialog::event(event);
 }

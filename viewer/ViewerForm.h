@@ -20,9 +20,9 @@ namespace Ui {
 class TfrmViewer;
 }
 
-// Shows one terrain at 257 × 257 with relief shading and a water level set with a slider. Created
-// once and reused for every view: the water level, the options and the pointer readouts carry
-// over from one view to the next.
+// Shows one terrain at 257 × 257 logical pixels, drawn at the screen's device pixels, with relief
+// shading and a water level set with a slider. Created once and reused for every view: the water
+// level, the options and the pointer readouts carry over from one view to the next.
 class TfrmViewer : public QDialog
 {
     Q_OBJECT
@@ -48,6 +48,7 @@ public:
     bool RealtimeWaterChecked() const;
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
@@ -65,6 +66,9 @@ private:
     void mmiCloseClick();
     void pbxHeightmapMouseMove(QPoint position);
     void pbxHeightmapPaint(QPainter &painter);
+    void MakePictures(qreal ratio);
+    void DrawPictures();
+    void FollowScreen();
     void RedrawPreview();
     void TakeWheel(QWheelEvent *event);
     QString WaterText() const;
@@ -79,6 +83,7 @@ private:
     QImage ReliefImage; // BaseImage with relief shading, made once per load
     QImage DisplayImage; // what the preview shows: the water composed over one of the two
     QString TerrainPath;
+    bool Flipped = false; // the browser's Flip Vertical when the raw file was loaded
     TerrainHeader Header {};
     // A heightfield of another format: its values, and the elevation under each preview pixel.
     bool OtherFormat = false;

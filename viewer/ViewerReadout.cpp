@@ -48,13 +48,19 @@ QPoint TerrainPoint(QPoint pointer, int xPts, int yPts)
     return { ScaledCoordinate(pointer.x(), xPts), ScaledCoordinate(pointer.y(), yPts) };
 }
 
+QPoint DevicePixelAt(const QImage &picture, QPoint pointer)
+{
+    // The device pixel at the logical point's top-left corner.
+    const qreal ratio = picture.devicePixelRatio();
+    return { std::clamp(int(std::floor(pointer.x() * ratio)), 0, picture.width() - 1),
+        std::clamp(int(std::floor(pointer.y() * ratio)), 0, picture.height() - 1) };
+}
+
 int LevelAt(const QImage &base, QPoint pointer)
 {
     if (base.isNull())
         return 0;
-    const int x = std::clamp(pointer.x(), 0, base.width() - 1);
-    const int y = std::clamp(pointer.y(), 0, base.height() - 1);
-    return qRed(base.pixel(x, y));
+    return qRed(base.pixel(DevicePixelAt(base, pointer)));
 }
 
 PointerReadout ReadPointer(QPoint pointer, TerrainHeader &header, const QImage &base)

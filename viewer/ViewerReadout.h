@@ -24,8 +24,13 @@ float ReliefStrength(const TerrainHeader &header);
 // rounded to the nearest integer, an exact half to the even neighbour.
 QPoint TerrainPoint(QPoint pointer, int xPts, int yPts);
 
-// The grey level of the base image at a point; outside the image, that of the nearest edge pixel.
+// The grey level of the base image at a logical point, read from the device pixel at its top-left
+// corner; outside the image, that of the nearest edge pixel.
 int LevelAt(const QImage &base, QPoint pointer);
+
+// The device pixel of a picture shown at its device pixel ratio under a logical pointer
+// position, kept inside the picture.
+QPoint DevicePixelAt(const QImage &picture, QPoint pointer);
 
 // The texts of the status bar's first three panels.
 struct PointerReadout

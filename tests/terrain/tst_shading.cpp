@@ -22,9 +22,13 @@ private slots:
     void reliefEdges();
     void reliefWholeImage_data();
     void reliefWholeImage();
+    void reliefSlopeAlikeAtRatio2_data();
+    void reliefSlopeAlikeAtRatio2();
+    void reliefOfRepeatedPixelsAtRatio2();
     void waterPixel_data();
     void waterPixel();
     void waterUsesBaseToDecideFlooding();
+    void waterCoversThePictureAtItsRatio();
     void waterEveryLevelAndShade_data();
     void waterEveryLevelAndShade();
 };
@@ -135,6 +139,71 @@ void TestShading::reliefWholeImage()
     QCOMPARE(relief, expected);
 }
 
+void TestShading::reliefSlopeAlikeAtRatio2_data()
+{
+    // Level steps per logical pixel along x and y, and the strength.
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<float>("strength");
+    QTest::newRow("rising towards the neighbour") << 2 << -2 << 2.3f;
+    QTest::newRow("falling towards the neighbour") << -2 << 2 << 2.3f;
+    QTest::newRow("falling, weak strength") << -2 << 4 << 0.3f;
+    QTest::newRow("rising, negative strength") << 4 << 0 << -0.7f;
+    QTest::newRow("falling, negative strength") << 0 << 4 << -0.7f;
+    QTest::newRow("level across the diagonal") << 2 << 2 << 3.0f;
+    QTest::newRow("steep, saturating") << 4 << -4 << 40.0f;
+}
+
+void TestShading::reliefSlopeAlikeAtRatio2()
+{
+    // The same smooth slope at one and at two pixels a logical pixel: logical pixel (x, y) at
+    // ratio 1 is device pixel (2x, 2y) at ratio 2, and should take the same shade.
+    QFETCH(int, dx);
+    QFETCH(int, dy);
+    QFETCH(float, strength);
+    const int side = 24;
+    const auto slope = [&](int scale) {
+        return Grey(side * scale, side * scale, [&](int x, int y) {
+            return 128 + (dx * (2 * x - side * scale) + dy * (2 * y - side * scale)) / (2 * scale);
+        });
+    };
+    QImage relief1(side, side, QImage::Format_RGB32);
+    ApplyRelief(slope(1), relief1, strength);
+    QImage relief2(2 * side, 2 * side, QImage::Format_RGB32);
+    relief2.setDevicePixelRatio(2);
+    ApplyRelief(slope(2), relief2, strength);
+    // Row 0 and the last column are copies of the base, not shaded.
+    for (int y = 1; y < side; ++y) {
+        for (int x = 0; x + 1 < side; ++x)
+            QCOMPARE(Level(relief2, 2 * x, 2 * y), Level(relief1, x, y));
+    }
+}
+
+void TestShading::reliefOfRepeatedPixelsAtRatio2()
+{
+    // A terrain of fewer points than pixels is drawn in 2 × 2 blocks at ratio 2: each block takes
+    // the shade of its pixel at ratio 1, with no pixel of it left flat.
+    const int side = 24;
+    QRandomGenerator random(7);
+    QList<int> levels;
+    for (int i = 0; i < side * side; ++i)
+        levels << int(random.bounded(40, 216));
+    const auto level = [&](int x, int y) { return levels[y * side + x]; };
+    QImage relief1(side, side, QImage::Format_RGB32);
+    ApplyRelief(Grey(side, side, level), relief1, 1.3f);
+    QImage relief2(2 * side, 2 * side, QImage::Format_RGB32);
+    relief2.setDevicePixelRatio(2);
+    ApplyRelief(
+        Grey(2 * side, 2 * side, [&](int x, int y) { return level(x / 2, y / 2); }), relief2, 1.3f);
+    for (int y = 1; y < side; ++y) {
+        for (int x = 0; x + 1 < side; ++x) {
+            for (const QPoint corner : { QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1) })
+                QCOMPARE(
+                    Level(relief2, 2 * x + corner.x(), 2 * y + corner.y()), Level(relief1, x, y));
+        }
+    }
+}
+
 void TestShading::waterPixel_data()
 {
     QTest::addColumn<int>("level");
@@ -188,6 +257,21 @@ void TestShading::waterUsesBaseToDecideFlooding()
     QCOMPARE(display.pixel(256, 256), display.pixel(0, 0));
     QCOMPARE(display.pixel(257, 0), qRgb(255, 0, 0));
     QCOMPARE(display.pixel(0, 257), qRgb(255, 0, 0));
+}
+
+void TestShading::waterCoversThePictureAtItsRatio()
+{
+    // At ratio 2 the 257 × 257 logical pixels are 514 × 514 device pixels.
+    const QImage base = Grey(520, 520, [](int, int) { return 50; });
+    QImage display(520, 520, QImage::Format_RGB32);
+    display.setDevicePixelRatio(2);
+    display.fill(Qt::red);
+    ApplyWater(base, base, display, false, 100);
+    const QRgb tint = qRgb(50 * 256 / 656, 50 * 256 / 711 + 40, 50 * 256 / 568 + 99);
+    QCOMPARE(display.pixel(513, 513), tint);
+    QCOMPARE(display.pixel(0, 513), tint);
+    QCOMPARE(display.pixel(514, 0), qRgb(255, 0, 0));
+    QCOMPARE(display.pixel(0, 514), qRgb(255, 0, 0));
 }
 
 void TestShading::waterEveryLevelAndShade_data()

@@ -67,6 +67,13 @@ inline QByteArray GradientTer(int points, int heightScale = 500, int baseHeight 
         heightScale, baseHeight);
 }
 
+// A 513 × 513 terrain whose columns alternate between levels 60 and 180.
+inline QByteArray StripedTer()
+{
+    return fixtures::TerrainBytes(513, 513,
+        [](int, int column) { return fixtures::ElevationOfLevel(column % 2 ? 180 : 60); });
+}
+
 inline QByteArray GradientRaw()
 {
     QByteArray bytes(257 * 257, 0);

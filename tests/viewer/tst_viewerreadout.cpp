@@ -181,6 +181,38 @@ private slots:
         QCOMPARE(LevelAt(GradientBase(), pointer), level);
     }
 
+    void levelAtRatio_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QPoint>("pixel");
+
+        QTest::newRow("ratio 2, inside") << 2.0 << QPoint(10, 20) << QPoint(20, 40);
+        QTest::newRow("ratio 2, last logical pixel") << 2.0 << QPoint(256, 256) << QPoint(512, 512);
+        QTest::newRow("ratio 2, left of the image") << 2.0 << QPoint(-5, 20) << QPoint(0, 40);
+        QTest::newRow("ratio 2, beyond a corner") << 2.0 << QPoint(900, 900) << QPoint(513, 513);
+        QTest::newRow("ratio 1.5, between pixels") << 1.5 << QPoint(11, 21) << QPoint(16, 31);
+        QTest::newRow("ratio 1.5, last logical pixel")
+            << 1.5 << QPoint(256, 256) << QPoint(384, 384);
+    }
+
+    void levelAtRatio()
+    {
+        // A logical point reads the device pixel at its top-left corner.
+        QFETCH(qreal, ratio);
+        QFETCH(QPoint, pointer);
+        QFETCH(QPoint, pixel);
+        const int side = DevicePixels(PreviewSide, ratio);
+        QImage base(side, side, QImage::Format_RGB32);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x)
+                base.setPixel(x, y, qRgb((x + 2 * y) % 256, 0, 0));
+        }
+        base.setDevicePixelRatio(ratio);
+
+        QCOMPARE(LevelAt(base, pointer), (pixel.x() + 2 * pixel.y()) % 256);
+    }
+
     void readPointer()
     {
         TerrainHeader header = Header(513, 513, 500, -20);
