@@ -2,6 +2,7 @@
 
 #include "ui_MainForm.h"
 
+#include "browser/BrowserSettings.h"
 #include "browser/EntryList.h"
 #include "browser/FileCommands.h"
 #include "browser/FolderScan.h"
@@ -119,12 +120,7 @@ void TfrmMain::ReadSettings()
         registry.OpenKey(OrvanelKey, true);
         registry.WriteString(SettingName::LastDir, RootFolder());
         ui->tvwFolders->setSelectedPath(RootFolder());
-        registry.WriteInteger(SettingName::GlobalWaterLevel, 0);
-        registry.WriteBool(SettingName::ReliefEffect, true);
-        registry.WriteBool(SettingName::ScaledWater, true);
-        registry.WriteBool(SettingName::RealTimeWater, true);
-        registry.WriteBool(SettingName::ShowRaw, true);
-        registry.WriteBool(SettingName::FlipVert, true);
+        WriteFirstStartSettings(registry);
     }
     registry.CloseKey();
 }
@@ -186,12 +182,8 @@ void TfrmMain::FormClose()
     TRegistry registry;
     registry.OpenKey(OrvanelKey, false);
     registry.WriteString(SettingName::LastDir, ui->tvwFolders->selectedPath());
-    if (frmViewer) {
-        registry.WriteInteger(SettingName::GlobalWaterLevel, frmViewer->WaterLevelPosition());
-        registry.WriteBool(SettingName::ReliefEffect, frmViewer->ReliefEffectChecked());
-        registry.WriteBool(SettingName::ScaledWater, frmViewer->ScaledWaterChecked());
-        registry.WriteBool(SettingName::RealTimeWater, frmViewer->RealtimeWaterChecked());
-    }
+    if (frmViewer)
+        WriteViewerSettings(registry, *frmViewer);
     registry.WriteBool(SettingName::ShowRaw, ui->pmiShowRaw->isChecked());
     registry.WriteBool(SettingName::FlipVert, ui->pmiFlipVert->isChecked());
     registry.WriteInteger(SettingName::X, x());
