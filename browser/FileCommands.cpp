@@ -25,7 +25,7 @@ void ShowRenameError(const QString &text)
 bool MoveListedFile(const QString &from, const QString &to)
 {
     if (IsOtherHeightfieldName(from))
-        return RenameOtherHeightfield(from, to) == OtherRename::Renamed;
+        return RenameOtherHeightfield(from, to);
     return MoveFileNoReplace(from, to);
 }
 

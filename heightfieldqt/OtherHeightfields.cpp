@@ -48,17 +48,9 @@ bool DeleteOtherHeightfield(const QString &path)
     return DeleteHeightfieldDataset(path);
 }
 
-OtherRename RenameOtherHeightfield(const QString &path, const QString &newPath)
+bool RenameOtherHeightfield(const QString &path, const QString &newPath)
 {
-    switch (RenameHeightfieldDataset(path, newPath)) {
-    case DatasetRename::Renamed:
-        return OtherRename::Renamed;
-    case DatasetRename::NameTaken:
-        return OtherRename::NameTaken;
-    case DatasetRename::Failed:
-        break;
-    }
-    return OtherRename::Failed;
+    return RenameHeightfieldDataset(path, newPath) == DatasetRename::Renamed;
 }
 
 float OtherHeightfieldReliefStrength(const HeightfieldInfo &info)

@@ -33,10 +33,9 @@ bool ReadOtherHeightfieldInfo(const QString &path, HeightfieldInfo &info);
 // Removes every file of the dataset (a .bil and its .hdr). False when any could not be removed.
 bool DeleteOtherHeightfield(const QString &path);
 
-enum class OtherRename { Renamed, NameTaken, Failed };
-
-// Renames every file of the dataset to the new base name, all or none, never replacing a file.
-OtherRename RenameOtherHeightfield(const QString &path, const QString &newPath);
+// Renames every file of the dataset to the new base name, never replacing a file. True when all
+// were renamed; otherwise (a name taken, a failure part way) none is.
+bool RenameOtherHeightfield(const QString &path, const QString &newPath);
 
 // The viewer's relief strength, on the scale of a .ter file's, and the altitude of a grey level.
 float OtherHeightfieldReliefStrength(const HeightfieldInfo &info);

@@ -40,9 +40,9 @@ bool DeleteOtherHeightfield(const QString &)
     return false;
 }
 
-OtherRename RenameOtherHeightfield(const QString &, const QString &)
+bool RenameOtherHeightfield(const QString &, const QString &)
 {
-    return OtherRename::Failed;
+    return false;
 }
 
 float OtherHeightfieldReliefStrength(const HeightfieldInfo &)
