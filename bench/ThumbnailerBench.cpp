@@ -37,20 +37,33 @@ bool RunQuietly(const std::vector<QByteArray> &command)
         && WEXITSTATUS(status) == 0;
 }
 
-void MeasureCommand(benchmark::State &state, const std::vector<QByteArray> &command)
+// Runs the command over and over. A command that makes a file gets a name that does not exist
+// yet, as a file manager gives it: replacing a file by renaming over it makes some file systems
+// (ext4) write the new file out at once, which no thumbnail that a file manager asks for pays.
+void MeasureCommand(
+    benchmark::State &state, const std::vector<QByteArray> &command, const QByteArray &output)
 {
+    QFile::remove(QFile::decodeName(output));
     if (!RunQuietly(command)) {
         state.SkipWithError(("cannot run " + command.front()).constData());
         return;
     }
-    for (auto _ : state)
+    for (auto _ : state) {
         RunQuietly(command);
+        if (!output.isEmpty()) {
+            state.PauseTiming();
+            QFile::remove(QFile::decodeName(output));
+            state.ResumeTiming();
+        }
+    }
 }
 
-void RegisterCommand(const QByteArray &name, const std::vector<QByteArray> &command)
+// output names the file the command makes, if any.
+void RegisterCommand(
+    const QByteArray &name, const std::vector<QByteArray> &command, const QByteArray &output = {})
 {
     benchmark::RegisterBenchmark(
-        name.constData(), [=](benchmark::State &state) { MeasureCommand(state, command); })
+        name.constData(), [=](benchmark::State &state) { MeasureCommand(state, command, output); })
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
 }
@@ -59,10 +72,12 @@ void Register(const QByteArray &name, const QString &inputPath)
 {
     const QByteArray input = QFile::encodeName(inputPath);
     const QByteArray output = input + ".png";
-    RegisterCommand("thumbnailer/" + name, { THUMBNAILER_PATH, "-s", "256", input, output });
+    RegisterCommand(
+        "thumbnailer/" + name, { THUMBNAILER_PATH, "-s", "256", input, output }, output);
     RegisterCommand("thumbnailer/" + name + "/gdal_translate",
         { "gdal_translate", "-q", "-of", "PNG", "-outsize", "256", "256", "-r", "nearest", input,
-            output });
+            output },
+        output);
 }
 
 } // namespace
@@ -81,10 +96,12 @@ int main(int argc, char **argv)
     if (header.open(QIODevice::WriteOnly))
         header.write("BYTEORDER I\nLAYOUT BIL\nNROWS 257\nNCOLS 257\nNBANDS 1\nNBITS 8\n");
     header.close();
-    RegisterCommand("thumbnailer/raw257", { THUMBNAILER_PATH, "-s", "256", QFile::encodeName(raw),
-                                              QFile::encodeName(raw) + ".png" });
+    const QByteArray rawOutput = QFile::encodeName(raw) + ".png";
+    RegisterCommand("thumbnailer/raw257",
+        { THUMBNAILER_PATH, "-s", "256", QFile::encodeName(raw), rawOutput }, rawOutput);
     RegisterCommand("thumbnailer/raw257/gdal_translate",
         { "gdal_translate", "-q", "-of", "PNG", "-outsize", "256", "256", "-r", "nearest",
-            QFile::encodeName(rawWithHeader), QFile::encodeName(raw) + ".png" });
+            QFile::encodeName(rawWithHeader), rawOutput },
+        rawOutput);
     return RunBenchmarks(argc, argv);
 }

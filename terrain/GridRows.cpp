@@ -7,20 +7,19 @@ namespace {
 // Rows closer than this are read as one piece with the bytes between them: a read of a piece
 // costs about as much as copying this many bytes more.
 constexpr std::int64_t NearbyBytes = 16 * 1024;
-// The most bytes one batch reads, which bounds the buffer well under a megabyte.
-constexpr std::int64_t BatchBytes = 256 * 1024;
 // The most separate pieces one batch reads.
 constexpr size_t BatchPieces = 64;
 
 } // namespace
 
 GridRows::GridRows(const TerrainFileReader &file, std::int64_t dataOffset, std::int64_t rowBytes,
-    std::int64_t spanOffset, std::int64_t spanBytes, std::vector<int> rows)
+    std::int64_t spanOffset, std::int64_t spanBytes, std::vector<int> rows, std::int64_t batchBytes)
     : m_file(file)
     , m_dataOffset(dataOffset)
     , m_rowBytes(rowBytes)
     , m_spanOffset(spanOffset)
     , m_spanBytes(spanBytes)
+    , m_batchBytes(batchBytes)
     , m_rows(std::move(rows))
 {
 }
@@ -51,10 +50,10 @@ void GridRows::readBatch(size_t first)
         size_t last = next;
         while (last + 1 < m_rows.size()
             && (m_rows[last + 1] - m_rows[last]) * m_rowBytes <= NearbyBytes
-            && used + spanStart(last + 1) + m_spanBytes - start <= BatchBytes)
+            && used + spanStart(last + 1) + m_spanBytes - start <= m_batchBytes)
             ++last;
         const std::int64_t size = spanStart(last) + m_spanBytes - start;
-        if (used + size > BatchBytes && !m_pieces.empty())
+        if (used + size > m_batchBytes && !m_pieces.empty())
             break;
         m_pieces.push_back({ start, nullptr, size });
         for (size_t i = next; i <= last; ++i)

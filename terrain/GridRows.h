@@ -14,9 +14,11 @@ class GridRows
 public:
     // The grid starts at dataOffset and has rows of rowBytes bytes. The drawing takes the
     // spanBytes bytes that start spanOffset bytes into each row it asks for; rows lists those rows
-    // in increasing order, the order in which it asks for them.
-    GridRows(const TerrainFileReader &file, std::int64_t dataOffset, std::int64_t rowBytes, std::int64_t spanOffset,
-        std::int64_t spanBytes, std::vector<int> rows);
+    // in increasing order, the order in which it asks for them. A batch reads at most batchBytes
+    // bytes, or one row's span where that is more.
+    GridRows(const TerrainFileReader &file, std::int64_t dataOffset, std::int64_t rowBytes,
+        std::int64_t spanOffset, std::int64_t spanBytes, std::vector<int> rows,
+        std::int64_t batchBytes);
 
     // The span of grid row `row`, the next of the rows given; valid until the next call. Bytes the
     // file does not hold are zero.
@@ -28,7 +30,7 @@ private:
     std::int64_t spanStart(size_t index) const;
 
     const TerrainFileReader &m_file;
-    std::int64_t m_dataOffset, m_rowBytes, m_spanOffset, m_spanBytes;
+    std::int64_t m_dataOffset, m_rowBytes, m_spanOffset, m_spanBytes, m_batchBytes;
     std::vector<int> m_rows;
     size_t m_asked = 0; // index in m_rows of the row asked for last
     size_t m_batchFirst = 0, m_batchEnd = 0; // the rows the buffer holds

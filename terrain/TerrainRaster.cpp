@@ -12,10 +12,12 @@ namespace {
 
 // Draws a grid of gridWidth × gridHeight points of bytesPerPoint bytes each, which starts at
 // dataOffset in the file. levelOf turns a point's last byte into its grey level. The grid rows
-// are read forward through the file, so its first row is drawn at the bottom when firstRowAtBottom.
+// are read forward through the file, in batches of at most batchBytes, so its first row is drawn
+// at the bottom when firstRowAtBottom.
 template <typename LevelOf>
-void DrawSampledGrid(const TerrainFileReader &file, std::int64_t dataOffset, int gridWidth, int gridHeight,
-    int bytesPerPoint, bool firstRowAtBottom, const GreyRaster &target, LevelOf levelOf)
+void DrawSampledGrid(const TerrainFileReader &file, std::int64_t dataOffset, int gridWidth,
+    int gridHeight, int bytesPerPoint, bool firstRowAtBottom, std::int64_t batchBytes,
+    const GreyRaster &target, LevelOf levelOf)
 {
     if (target.width <= 0 || target.height <= 0)
         return;
@@ -29,8 +31,9 @@ void DrawSampledGrid(const TerrainFileReader &file, std::int64_t dataOffset, int
             row = gridHeight - 1 - row;
     }
     GridRows rows(file, dataOffset, std::int64_t(gridWidth) * bytesPerPoint,
-        std::int64_t(firstColumn) * bytesPerPoint, std::int64_t(lastColumn - firstColumn + 1) * bytesPerPoint,
-        std::move(fileRows));
+        std::int64_t(firstColumn) * bytesPerPoint,
+        std::int64_t(lastColumn - firstColumn + 1) * bytesPerPoint, std::move(fileRows),
+        batchBytes);
     const int lastByte = bytesPerPoint - 1;
     DrawNearest(target, gridWidth, gridHeight, firstRowAtBottom,
         [&](int imageRow, const std::vector<int> &columns, unsigned char *levels) {
@@ -43,7 +46,8 @@ void DrawSampledGrid(const TerrainFileReader &file, std::int64_t dataOffset, int
 
 } // namespace
 
-void DrawTerRaster(const std::filesystem::path &path, TerrainHeader &header, const GreyRaster &target)
+void DrawTerRaster(const std::filesystem::path &path, TerrainHeader &header,
+    const GreyRaster &target, std::int64_t readBatchBytes)
 {
     const TerrainFileReader file(path);
     unsigned char block[HeaderBlockSize];
@@ -53,15 +57,17 @@ void DrawTerRaster(const std::filesystem::path &path, TerrainHeader &header, con
         return;
     // The file's first row is the bottom row of the picture. The level of elevation e is
     // (e + 32768) div 256: the high byte of the little-endian value with its top bit inverted.
-    DrawSampledGrid(file, dataOffset, header.XPts, header.YPts, 2, true, target,
+    DrawSampledGrid(file, dataOffset, header.XPts, header.YPts, 2, true, readBatchBytes, target,
         [](unsigned char highByte) { return std::uint8_t(highByte ^ 0x80); });
 }
 
-void DrawRawRaster(const std::filesystem::path &path, TerrainHeader &header, const GreyRaster &target, bool flip)
+void DrawRawRaster(const std::filesystem::path &path, TerrainHeader &header,
+    const GreyRaster &target, bool flip, std::int64_t readBatchBytes)
 {
     const TerrainFileReader file(path);
     // Flip puts the file's first row at the top; otherwise at the bottom.
-    DrawSampledGrid(file, 0, RawSide, RawSide, 1, !flip, target, [](unsigned char level) { return level; });
+    DrawSampledGrid(file, 0, RawSide, RawSide, 1, !flip, readBatchBytes, target,
+        [](unsigned char level) { return level; });
     header.HeightScale = 64;
     header.BaseHeight = 32;
     header.XPts = RawSide;

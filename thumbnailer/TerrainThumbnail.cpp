@@ -19,7 +19,8 @@ constexpr std::int64_t OffsetWithoutAltw = 4;
 
 GreyPicture BlackPicture(PictureSize size)
 {
-    return { size.width, size.height, std::vector<unsigned char>(size_t(size.width) * size.height) };
+    return { size.width, size.height,
+        std::vector<unsigned char>(size_t(size.width) * size.height) };
 }
 
 GreyRaster RasterOf(GreyPicture &picture)
@@ -61,7 +62,7 @@ GreyPicture TerThumbnail(const std::filesystem::path &path, const unsigned char 
         return {};
     }
     GreyPicture picture = BlackPicture(ThumbnailSize(header.XPts, header.YPts, longer));
-    DrawTerRaster(path, header, RasterOf(picture));
+    DrawTerRaster(path, header, RasterOf(picture), SmallReadBatch);
     return picture;
 }
 
@@ -98,7 +99,8 @@ GreyPicture TerrainThumbnail(const std::filesystem::path &path, int longer, std:
     }
     unsigned char block[HeaderBlockSize] = {};
     for (ssize_t filled = 0; filled < HeaderBlockSize;) {
-        const ssize_t got = ::pread(file.fd, block + filled, size_t(HeaderBlockSize - filled), filled);
+        const ssize_t got
+            = ::pread(file.fd, block + filled, size_t(HeaderBlockSize - filled), filled);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -110,7 +112,7 @@ GreyPicture TerrainThumbnail(const std::filesystem::path &path, int longer, std:
     if (status.st_size == RawFileSize) {
         GreyPicture picture = BlackPicture({ longer, longer });
         TerrainHeader header {};
-        DrawRawRaster(path, header, RasterOf(picture), true);
+        DrawRawRaster(path, header, RasterOf(picture), true, SmallReadBatch);
         return picture;
     }
     error = "neither a Terragen terrain file nor a 257 × 257 raw heightmap";

@@ -1,4 +1,5 @@
 #include "terrain/TerrainData.h"
+#include "terrain/TerrainRaster.h"
 
 #include "tests/common/TerrainFixtures.h"
 #include "tests/terrain/TerrainImages.h"
@@ -112,24 +113,38 @@ void TestTerrainDrawing::nearestNeighbourScaling_data()
     QTest::addColumn<int>("targetHeight");
     QTest::addColumn<bool>("raw");
     QTest::addColumn<bool>("flip"); // raw files only
+    // 0 draws through the QImage face, which reads in large batches; otherwise the grey raster
+    // is drawn with reads of at most this many bytes a batch.
+    QTest::addColumn<qint64>("readBatchBytes");
     QTest::newRow("513 × 257 squeezed onto a thumbnail")
-        << 513 << 257 << 64 << 64 << false << false;
-    QTest::newRow("513 × 513 onto the viewer") << 513 << 513 << 257 << 257 << false << false;
-    QTest::newRow("enlarged") << 7 << 5 << 20 << 13 << false << false;
-    QTest::newRow("one point fills everything") << 1 << 1 << 64 << 64 << false << false;
-    QTest::newRow("a long thin strip") << 1500 << 3 << 64 << 64 << false << false;
+        << 513 << 257 << 64 << 64 << false << false << qint64(0);
+    QTest::newRow("513 × 513 onto the viewer")
+        << 513 << 513 << 257 << 257 << false << false << qint64(0);
+    QTest::newRow("enlarged") << 7 << 5 << 20 << 13 << false << false << qint64(0);
+    QTest::newRow("one point fills everything")
+        << 1 << 1 << 64 << 64 << false << false << qint64(0);
+    QTest::newRow("a long thin strip") << 1500 << 3 << 64 << 64 << false << false << qint64(0);
     // Rows are read in batches of a bounded number of pieces and bytes.
     QTest::newRow("more rows far apart than one batch reads")
-        << 1000 << 1100 << 100 << 100 << false << false;
+        << 1000 << 1100 << 100 << 100 << false << false << qint64(0);
     QTest::newRow("more rows close together than one batch holds")
-        << 600 << 1000 << 257 << 257 << false << false;
+        << 600 << 1000 << 257 << 257 << false << false << qint64(0);
+    QTest::newRow("small batches, rows close together")
+        << 1025 << 1025 << 256 << 256 << false << false << qint64(SmallReadBatch);
+    QTest::newRow("small batches, rows far apart")
+        << 900 << 2000 << 128 << 100 << false << false << qint64(SmallReadBatch);
+    QTest::newRow("rows longer than a batch")
+        << 3000 << 40 << 64 << 64 << false << false << qint64(1000);
     for (const bool flip : { true, false }) {
         const char *flipped = flip ? "flipped" : "not flipped";
         QTest::addRow("raw onto a thumbnail, %s", flipped)
-            << 257 << 257 << 64 << 64 << true << flip;
+            << 257 << 257 << 64 << 64 << true << flip << qint64(0);
         QTest::addRow("raw onto the viewer, %s", flipped)
-            << 257 << 257 << 257 << 257 << true << flip;
-        QTest::addRow("raw enlarged, %s", flipped) << 257 << 257 << 300 << 280 << true << flip;
+            << 257 << 257 << 257 << 257 << true << flip << qint64(0);
+        QTest::addRow("raw enlarged, %s", flipped)
+            << 257 << 257 << 300 << 280 << true << flip << qint64(0);
+        QTest::addRow("raw in small batches, %s", flipped)
+            << 257 << 257 << 256 << 256 << true << flip << qint64(SmallReadBatch);
     }
 }
 
@@ -141,6 +156,7 @@ void TestTerrainDrawing::nearestNeighbourScaling()
     QFETCH(int, targetHeight);
     QFETCH(bool, raw);
     QFETCH(bool, flip);
+    QFETCH(qint64, readBatchBytes);
     // The picture's row of each file row: a terrain's last row is drawn at the top, a raw
     // file's first row when flipped and its last when not.
     const auto imageRow
@@ -163,10 +179,18 @@ void TestTerrainDrawing::nearestNeighbourScaling()
                 return ElevationOfLevel(level(imageRow(r), c));
             }));
         }
-        QImage target(targetWidth, targetHeight, QImage::Format_BGR888);
+        QImage target(targetWidth, targetHeight,
+            readBatchBytes ? QImage::Format_Grayscale8 : QImage::Format_BGR888);
         TerrainHeader header {};
-        if (raw)
+        const GreyRaster raster { target.bits(), targetWidth, targetHeight, target.bytesPerLine(),
+            GreyRaster::Layout::Grey8 };
+        const auto file = QFile::encodeName(path).toStdString();
+        if (raw && readBatchBytes)
+            DrawRawRaster(file, header, raster, flip, readBatchBytes);
+        else if (raw)
             DrawRawTerrain(path, header, target, flip);
+        else if (readBatchBytes)
+            DrawTerRaster(file, header, raster, readBatchBytes);
         else
             DrawTerTerrain(path, header, target);
         for (int y = 0; y < targetHeight; ++y) {
