@@ -84,11 +84,11 @@ GdalDataset OpenCandidate(const QString &path)
     return OpenCheckedCandidate(name);
 }
 
-GdalDataset OpenCheckedCandidate(const QByteArray &path)
+GdalDataset OpenCheckedCandidate(const QByteArray &path, const char *const *siblings)
 {
     const char *const *drivers = HeightfieldDrivers(path);
     if (!drivers)
         return nullptr;
-    return GdalDataset(
-        GDALOpenEx(path.constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers, nullptr, nullptr));
+    return GdalDataset(GDALOpenEx(
+        path.constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers, nullptr, siblings));
 }

@@ -32,5 +32,7 @@ using GdalDataset = std::unique_ptr<void, GdalDatasetCloser>;
 GdalDataset OpenCandidate(const QString &path);
 
 // The same open for a path whose file and sidecars the caller has checked already (the folder
-// scan knows them from the listing).
-GdalDataset OpenCheckedCandidate(const QByteArray &path);
+// scan knows them from the listing). siblings names the files of its folder that GDAL may look
+// for beside it (a null-terminated list of names, not paths); GDAL then takes any other name as
+// absent instead of asking the file system for each sidecar it knows of. Null siblings: GDAL asks.
+GdalDataset OpenCheckedCandidate(const QByteArray &path, const char *const *siblings = nullptr);
