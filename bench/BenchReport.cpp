@@ -56,6 +56,7 @@ const std::vector<Goal> Goals {
     { "scan/10000 entries", "scan/10000 entries/plain listing", Held::WithinTimes, 3 },
     { "browser/listing of 200 ter1025", "browser/listing of 200 ter1025/thumbnail draws alone",
         Held::WithinTimes, 1.5 },
+    { "thumbnailer/start only", "thumbnailer/minimal process", Held::NoGoal, 0 },
     { "thumbnailer/ter257", "thumbnailer/minimal process", Held::WithinTimes, 2 },
     { "thumbnailer/ter257", "thumbnailer/ter257/gdal_translate", Held::FasterBy, 25 },
     { "thumbnailer/ter1025", "thumbnailer/minimal process", Held::WithinTimes, 2 },

@@ -85,6 +85,8 @@ void Register(const QByteArray &name, const QString &inputPath)
 int main(int argc, char **argv)
 {
     RegisterCommand("thumbnailer/minimal process", { MINIMAL_PROCESS_PATH });
+    // The thumbnailer loaded and ended without drawing: what its libraries cost at every start.
+    RegisterCommand("thumbnailer/start only", { THUMBNAILER_PATH, "--help" });
     for (const int points : { 257, 1025, 4097 })
         Register("ter" + QByteArray::number(points), benchfixtures::Terrain(points));
     // gdal_translate reads a raw heightmap as a headerless 8-bit grid through a VRT-like
