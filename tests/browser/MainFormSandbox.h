@@ -17,14 +17,17 @@
 #include <memory>
 
 // The browser window on its own, as its tests make it: settings and folders of their own, the
-// message boxes it shows noted and answered Ok. A test class takes this on and calls its start and
-// end functions from its own init slots.
+// message boxes it shows noted and answered Ok (or Yes, see answerYes). A test class takes this on
+// and calls its start and end functions from its own init slots.
 class MainFormSandbox
 {
 protected:
     std::unique_ptr<QTemporaryDir> config;
     std::unique_ptr<QTemporaryDir> folders;
     QList<MessageBoxRequest> boxes;
+    // A box that asks Yes or No is answered Ok, which is neither, so what it asks is not done;
+    // Yes when a test class sets this before startTest.
+    bool answerYes = false;
 
     void startTest()
     {
@@ -35,7 +38,8 @@ protected:
         boxes.clear();
         SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
             boxes.append(request);
-            return QMessageBox::Ok;
+            return answerYes && request.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes
+                                                                           : QMessageBox::Ok;
         });
         // Open With Terragen asks where Terragen is; these tests never say.
         SetFolderChooser([](const QString &, QString &) { return false; });

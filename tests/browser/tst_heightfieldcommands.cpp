@@ -1,4 +1,4 @@
-#include "dialogs/MessageBox.h"
+#include "tests/browser/MainFormSandbox.h"
 #include "tests/common/BrowserDriver.h"
 #include "tests/common/RenameDriver.h"
 #include "tests/common/TerrainFolders.h"
@@ -14,13 +14,10 @@ using namespace fixtures;
 
 // Delete and Rename on heightfields of other formats: a dataset's files go together, and a
 // rename that cannot move them all moves none.
-class TestHeightfieldCommands : public QObject
+class TestHeightfieldCommands : public QObject, private MainFormSandbox
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> config;
-    std::unique_ptr<QTemporaryDir> folders;
-    QList<MessageBoxRequest> boxes;
     QString folder;
 
     QStringList FolderEntries() const
@@ -31,8 +28,7 @@ class TestHeightfieldCommands : public QObject
     // a.ter, and x.bil with its .hdr as GDAL's EHdr driver writes them, listed with the option on.
     std::unique_ptr<Browser> OpenDataset()
     {
-        folder
-            = fixtures::MakeFolder(folders->filePath("bil"), { { "a.ter", UniformTerrain(10) } });
+        folder = MakeFolder("bil", { { "a.ter", UniformTerrain(10) } });
         if (!gdalfixtures::Write(QDir(folder).filePath("x.bil"), "EHdr", gdalfixtures::Raster()))
             return nullptr;
         auto browser = OpenBrowser(folder, 1);
@@ -48,18 +44,10 @@ private slots:
 
     void init()
     {
-        config = std::make_unique<QTemporaryDir>();
-        folders = std::make_unique<QTemporaryDir>();
-        QVERIFY(config->isValid() && folders->isValid());
-        qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
-        boxes.clear();
-        SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
-            boxes.append(request);
-            return request.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-        });
+        answerYes = true;
+        startTest();
     }
-
-    void cleanup() { SetMessageBoxAnswerer(nullptr); }
+    void cleanup() { endTest(); }
 
     void deleteRemovesTheDataset()
     {

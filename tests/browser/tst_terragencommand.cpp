@@ -1,8 +1,8 @@
 #include "browser/TerragenCommand.h"
 
 #include "dialogs/FolderDialog.h"
-#include "dialogs/MessageBox.h"
 #include "platform/Registry.h"
+#include "tests/browser/MainFormSandbox.h"
 #include "tests/common/BrowserDriver.h"
 #include "tests/common/TerrainFolders.h"
 
@@ -32,19 +32,9 @@ QString WriteStandIn(const QString &folder, const QString &record)
 
 // Open With Terragen from the browser: finding Terragen, remembered or located through the folder
 // dialog, and telling its windows among the desktop's.
-class TestTerragenCommand : public QObject
+class TestTerragenCommand : public QObject, private MainFormSandbox
 {
     Q_OBJECT
-
-    std::unique_ptr<QTemporaryDir> config;
-    std::unique_ptr<QTemporaryDir> folders;
-    QList<MessageBoxRequest> boxes;
-
-    // A folder of n terrains t00.ter, t01.ter, ... at levels 10, 20, 30, ...
-    QString NumberedFolder(const QString &name, int n)
-    {
-        return fixtures::NumberedFolder(folders->filePath(name), n);
-    }
 
 private slots:
     void init();
@@ -60,23 +50,15 @@ private slots:
 
 void TestTerragenCommand::init()
 {
-    config = std::make_unique<QTemporaryDir>();
-    folders = std::make_unique<QTemporaryDir>();
-    QVERIFY(config->isValid() && folders->isValid());
-    qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
-    boxes.clear();
-    SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
-        boxes.append(request);
-        return request.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
-    });
+    answerYes = true;
+    startTest();
     // No Terragen is open here, whatever windows the display shows.
     SetWindowTitleLister([](const auto &) {});
 }
 
 void TestTerragenCommand::cleanup()
 {
-    SetMessageBoxAnswerer(nullptr);
-    SetFolderChooser(nullptr);
+    endTest();
     SetWindowTitleLister(nullptr);
 }
 
