@@ -153,6 +153,8 @@ QStringList ScanHeightfieldFolder(const QString &folder)
             candidates.emplace_back(entry->d_name, qsizetype(length));
     }
 
+    if (candidates.empty())
+        return names;
     files.sort();
     const QByteArray prefix = folderName.endsWith('/') ? folderName : folderName + '/';
     const GdalSession session;

@@ -93,24 +93,31 @@ void TfrmViewer::LoadTerrain(const QString &path)
     Flipped = FlipVertical && FlipVertical();
     // "[*]" in a title is Qt's placeholder for the modified mark; doubled it reads as itself.
     setWindowTitle(ViewerCaption(path).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
-    const bool terrainFile = IsTerrainFileName(path);
-    OtherFormat = !terrainFile && IsOtherHeightfieldName(path);
-    ui->mmiInfo->setEnabled(terrainFile || OtherFormat);
+    Format = IsTerrainFileName(path)   ? FileFormat::Ter
+        : IsOtherHeightfieldName(path) ? FileFormat::Other
+                                       : FileFormat::Raw;
+    ui->mmiInfo->setEnabled(Format != FileFormat::Raw);
     DrawPictures();
 }
 
 void TfrmViewer::DrawPictures()
 {
-    if (IsTerrainFileName(TerrainPath))
+    switch (Format) {
+    case FileFormat::Ter:
         DrawTerTerrain(TerrainPath, Header, BaseImage);
-    else if (OtherFormat)
+        break;
+    case FileFormat::Other:
         DrawOtherHeightfield(TerrainPath, BaseImage, &OtherInfo, &OtherElevations);
-    else
+        break;
+    case FileFormat::Raw:
         DrawRawTerrain(TerrainPath, Header, BaseImage, Flipped);
+        break;
+    }
     ui->sbrCoordinates->setPanelText(WaterPanel, WaterText());
     // The only place the relief filter runs: later changes only recompose the display image.
     ApplyRelief(BaseImage, ReliefImage,
-        OtherFormat ? OtherHeightfieldReliefStrength(OtherInfo) : ReliefStrength(Header));
+        Format == FileFormat::Other ? OtherHeightfieldReliefStrength(OtherInfo)
+                                    : ReliefStrength(Header));
     RedrawPreview();
 }
 
@@ -160,8 +167,8 @@ void TfrmViewer::RedrawPreview()
 
 QString TfrmViewer::WaterText() const
 {
-    return OtherFormat ? HeightfieldWaterText(ui->trkWaterLevel->value(), OtherInfo)
-                       : WaterLevelText(ui->trkWaterLevel->value(), Header);
+    return Format == FileFormat::Other ? HeightfieldWaterText(ui->trkWaterLevel->value(), OtherInfo)
+                                       : WaterLevelText(ui->trkWaterLevel->value(), Header);
 }
 
 void TfrmViewer::trkWaterLevelChange()
@@ -213,7 +220,7 @@ void TfrmViewer::mmiCloseClick()
 
 void TfrmViewer::pbxHeightmapMouseMove(QPoint position)
 {
-    const PointerReadout readout = OtherFormat
+    const PointerReadout readout = Format == FileFormat::Other
         ? ReadHeightfieldPointer(position, OtherInfo, OtherElevations, BaseImage)
         : ReadPointer(position, Header, BaseImage);
     ui->sbrCoordinates->setPanelText(XPanel, readout.x);

@@ -83,10 +83,12 @@ private:
     QImage ReliefImage; // BaseImage with relief shading, made once per load
     QImage DisplayImage; // what the preview shows: the water composed over one of the two
     QString TerrainPath;
+    // What the loaded file is, known from its name when it was loaded.
+    enum class FileFormat { Ter, Raw, Other };
+    FileFormat Format = FileFormat::Ter;
     bool Flipped = false; // the browser's Flip Vertical when the raw file was loaded
     TerrainHeader Header {};
     // A heightfield of another format: its values, and the elevation under each preview pixel.
-    bool OtherFormat = false;
     HeightfieldInfo OtherInfo;
     std::vector<double> OtherElevations;
 };

@@ -1,6 +1,7 @@
 #include "dialogs/InfoForm.h"
 
 #include "tests/common/TerrainFixtures.h"
+#include "tests/dialogs/InfoFormTexts.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -18,18 +19,6 @@ using namespace fixtures;
 Q_DECLARE_METATYPE(TerrainHeader)
 
 namespace {
-
-// The value labels in the order SetHeader fills them.
-const QStringList ValueLabels { "lblSize", "lblxPts", "lblyPts", "lblScalX", "lblScalY", "lblScalZ",
-    "lblCRad", "lblCrvm", "lblHeightscale", "lblBaseHeight", "lblMinAlt", "lblMaxAlt" };
-
-QStringList ValueTexts(const TfrmInfo &info)
-{
-    QStringList texts;
-    for (const QString &name : ValueLabels)
-        texts << info.findChild<QLabel *>(name)->text();
-    return texts;
-}
 
 QString FileNameText(const TfrmInfo &info)
 {
@@ -197,8 +186,10 @@ private slots:
                                     << "Filename: Alps.ter";
 #ifdef Q_OS_WIN
         // On Windows a backslash separates folders and a colon ends a drive's name.
-        QTest::newRow("backslash") << "C:\\Terrains\\Alps.ter" << "Filename: Alps.ter";
-        QTest::newRow("drive and name") << "D:Alps.ter" << "Filename: Alps.ter";
+        QTest::newRow("backslash") << "C:\\Terrains\\Alps.ter"
+                                   << "Filename: Alps.ter";
+        QTest::newRow("drive and name") << "D:Alps.ter"
+                                        << "Filename: Alps.ter";
 #else
         // On Linux these are ordinary characters of a name, not separators.
         QTest::newRow("backslash and colon") << "/data/a\\b:c.ter"

@@ -1,5 +1,6 @@
 #include "dialogs/InfoForm.h"
 
+#include "tests/dialogs/InfoFormTexts.h"
 #include "tests/heightfield/GdalFixtures.h"
 
 #include <QApplication>
@@ -13,17 +14,6 @@ using gdalfixtures::Raster;
 Q_DECLARE_METATYPE(Raster)
 
 namespace {
-
-const QStringList ValueLabels { "lblSize", "lblxPts", "lblyPts", "lblScalX", "lblScalY", "lblScalZ",
-    "lblCRad", "lblCrvm", "lblHeightscale", "lblBaseHeight", "lblMinAlt", "lblMaxAlt" };
-
-QStringList ValueTexts(const TfrmInfo &info)
-{
-    QStringList texts;
-    for (const QString &name : ValueLabels)
-        texts << info.findChild<QLabel *>(name)->text();
-    return texts;
-}
 
 Raster Spaced(double pixelSize)
 {
