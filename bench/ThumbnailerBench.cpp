@@ -1,5 +1,6 @@
 // orvanel-thumbnailer as a file manager runs it, the whole process per file, beside the least a
-// process costs (a C program that does nothing) and beside gdal_translate making the same PNG.
+// process costs (a C program that does nothing), beside the least a program that makes the same
+// PNG through libpng can do (bench-least-thumbnailer), and beside gdal_translate making it.
 #include "Fixtures.h"
 #include "RunBenchmarks.h"
 
@@ -68,12 +69,13 @@ void RegisterCommand(
         ->Unit(benchmark::kMillisecond);
 }
 
-void Register(const QByteArray &name, const QString &inputPath)
+void Register(const QByteArray &name, const QByteArray &input)
 {
-    const QByteArray input = QFile::encodeName(inputPath);
     const QByteArray output = input + ".png";
     RegisterCommand(
         "thumbnailer/" + name, { THUMBNAILER_PATH, "-s", "256", input, output }, output);
+    RegisterCommand(
+        "thumbnailer/" + name + "/least work", { LEAST_THUMBNAILER_PATH, input, output }, output);
     RegisterCommand("thumbnailer/" + name + "/gdal_translate",
         { "gdal_translate", "-q", "-of", "PNG", "-outsize", "256", "256", "-r", "nearest", input,
             output },
@@ -88,7 +90,8 @@ int main(int argc, char **argv)
     // The thumbnailer loaded and ended without drawing: what its libraries cost at every start.
     RegisterCommand("thumbnailer/start only", { THUMBNAILER_PATH, "--help" });
     for (const int points : { 257, 1025, 4097 })
-        Register("ter" + QByteArray::number(points), benchfixtures::Terrain(points));
+        Register(
+            "ter" + QByteArray::number(points), QFile::encodeName(benchfixtures::Terrain(points)));
     // gdal_translate reads a raw heightmap as a headerless 8-bit grid through a VRT-like
     // description: its own ENVI header beside a copy of the file.
     const QString raw = benchfixtures::RawTerrain();
@@ -101,6 +104,8 @@ int main(int argc, char **argv)
     const QByteArray rawOutput = QFile::encodeName(raw) + ".png";
     RegisterCommand("thumbnailer/raw257",
         { THUMBNAILER_PATH, "-s", "256", QFile::encodeName(raw), rawOutput }, rawOutput);
+    RegisterCommand("thumbnailer/raw257/least work",
+        { LEAST_THUMBNAILER_PATH, QFile::encodeName(raw), rawOutput }, rawOutput);
     RegisterCommand("thumbnailer/raw257/gdal_translate",
         { "gdal_translate", "-q", "-of", "PNG", "-outsize", "256", "256", "-r", "nearest",
             QFile::encodeName(rawWithHeader), rawOutput },
