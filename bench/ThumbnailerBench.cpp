@@ -8,7 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <numeric>
+#include <random>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <vector>
@@ -59,10 +65,24 @@ void MeasureCommand(
     }
 }
 
+struct Command
+{
+    QByteArray name;
+    std::vector<QByteArray> argv;
+    QByteArray output;
+};
+
+std::vector<Command> &Commands()
+{
+    static std::vector<Command> commands;
+    return commands;
+}
+
 // output names the file the command makes, if any.
 void RegisterCommand(
     const QByteArray &name, const std::vector<QByteArray> &command, const QByteArray &output = {})
 {
+    Commands().push_back({ name, command, output });
     benchmark::RegisterBenchmark(
         name.constData(), [=](benchmark::State &state) { MeasureCommand(state, command, output); })
         ->UseRealTime()
@@ -82,8 +102,63 @@ void Register(const QByteArray &name, const QByteArray &input)
         output);
 }
 
+double Quantile(const std::vector<double> &sorted, double q)
+{
+    return sorted[size_t(q * double(sorted.size() - 1))];
+}
+
+// Runs every command once per round, the commands of each round in a shuffled order, and prints
+// the quartiles of each command's runs. The benchmarks run one command many times over before
+// the next, and on a virtual machine whose speed drifts by a quarter within seconds, which
+// stretch of time a command falls in can weigh more than the command itself; here every command
+// meets every state of the machine alike.
+int RunRounds(int rounds)
+{
+    std::vector<Command> commands;
+    for (const Command &command : Commands()) {
+        if (!command.output.isEmpty())
+            QFile::remove(QFile::decodeName(command.output));
+        if (RunQuietly(command.argv))
+            commands.push_back(command);
+        else
+            std::printf(
+                "%s: cannot run %s\n", command.name.constData(), command.argv[0].constData());
+    }
+    std::vector<std::vector<double>> milliseconds(commands.size());
+    std::vector<size_t> order(commands.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::mt19937 random(1);
+    for (int round = 0; round < rounds; ++round) {
+        std::shuffle(order.begin(), order.end(), random);
+        for (const size_t i : order) {
+            const auto start = std::chrono::steady_clock::now();
+            RunQuietly(commands[i].argv);
+            const std::chrono::duration<double, std::milli> took
+                = std::chrono::steady_clock::now() - start;
+            milliseconds[i].push_back(took.count());
+            if (!commands[i].output.isEmpty())
+                QFile::remove(QFile::decodeName(commands[i].output));
+        }
+    }
+    for (std::vector<double> &times : milliseconds)
+        std::sort(times.begin(), times.end());
+    // The first command registered is the minimal process, which every figure is set against.
+    const double minimal = milliseconds.empty() ? 0 : Quantile(milliseconds.front(), 0.5);
+    std::printf("%-40s %9s %9s %9s %9s %10s   (ms, %d rounds)\n", "command", "p25", "median", "p75",
+        "mean", "/ minimal", rounds);
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const std::vector<double> &times = milliseconds[i];
+        const double mean = std::accumulate(times.begin(), times.end(), 0.0) / double(times.size());
+        std::printf("%-40s %9.3f %9.3f %9.3f %9.3f %9.2f×\n", commands[i].name.constData(),
+            Quantile(times, 0.25), Quantile(times, 0.5), Quantile(times, 0.75), mean,
+            Quantile(times, 0.5) / minimal);
+    }
+    return 0;
+}
+
 } // namespace
 
+// With --rounds=N the commands are timed in shuffled rounds (RunRounds) instead of as benchmarks.
 int main(int argc, char **argv)
 {
     RegisterCommand("thumbnailer/minimal process", { MINIMAL_PROCESS_PATH });
@@ -110,5 +185,8 @@ int main(int argc, char **argv)
         { "gdal_translate", "-q", "-of", "PNG", "-outsize", "256", "256", "-r", "nearest",
             QFile::encodeName(rawWithHeader), rawOutput },
         rawOutput);
+    const char *const roundsOption = "--rounds=";
+    if (argc == 2 && std::strncmp(argv[1], roundsOption, std::strlen(roundsOption)) == 0)
+        return RunRounds(std::max(1, std::atoi(argv[1] + std::strlen(roundsOption))));
     return RunBenchmarks(argc, argv);
 }
