@@ -44,13 +44,20 @@ bool RunQuietly(const std::vector<QByteArray> &command)
         && WEXITSTATUS(status) == 0;
 }
 
+// Removes the file a command made, if it makes one.
+void RemoveOutput(const QByteArray &output)
+{
+    if (!output.isEmpty())
+        QFile::remove(QFile::decodeName(output));
+}
+
 // Runs the command over and over. A command that makes a file gets a name that does not exist
 // yet, as a file manager gives it: replacing a file by renaming over it makes some file systems
 // (ext4) write the new file out at once, which no thumbnail that a file manager asks for pays.
 void MeasureCommand(
     benchmark::State &state, const std::vector<QByteArray> &command, const QByteArray &output)
 {
-    QFile::remove(QFile::decodeName(output));
+    RemoveOutput(output);
     if (!RunQuietly(command)) {
         state.SkipWithError(("cannot run " + command.front()).constData());
         return;
@@ -116,8 +123,7 @@ int RunRounds(int rounds)
 {
     std::vector<Command> commands;
     for (const Command &command : Commands()) {
-        if (!command.output.isEmpty())
-            QFile::remove(QFile::decodeName(command.output));
+        RemoveOutput(command.output);
         if (RunQuietly(command.argv))
             commands.push_back(command);
         else
@@ -136,8 +142,7 @@ int RunRounds(int rounds)
             const std::chrono::duration<double, std::milli> took
                 = std::chrono::steady_clock::now() - start;
             milliseconds[i].push_back(took.count());
-            if (!commands[i].output.isEmpty())
-                QFile::remove(QFile::decodeName(commands[i].output));
+            RemoveOutput(commands[i].output);
         }
     }
     for (std::vector<double> &times : milliseconds)

@@ -46,13 +46,9 @@ void DrawSampledGrid(const TerrainFileReader &file, std::int64_t dataOffset, int
 
 } // namespace
 
-void DrawTerRaster(const std::filesystem::path &path, TerrainHeader &header,
-    const GreyRaster &target, std::int64_t readBatchBytes)
+void DrawTerGrid(const TerrainFileReader &file, const TerrainHeader &header,
+    std::int64_t dataOffset, const GreyRaster &target, std::int64_t readBatchBytes)
 {
-    const TerrainFileReader file(path);
-    unsigned char block[HeaderBlockSize];
-    file.readZeroFilled(0, reinterpret_cast<char *>(block), HeaderBlockSize);
-    const std::int64_t dataOffset = ParseHeaderBlock(block, header);
     if (header.XPts == 0 || header.YPts == 0)
         return;
     // The file's first row is the bottom row of the picture. The level of elevation e is
@@ -61,13 +57,28 @@ void DrawTerRaster(const std::filesystem::path &path, TerrainHeader &header,
         [](unsigned char highByte) { return std::uint8_t(highByte ^ 0x80); });
 }
 
-void DrawRawRaster(const std::filesystem::path &path, TerrainHeader &header,
-    const GreyRaster &target, bool flip, std::int64_t readBatchBytes)
+void DrawRawGrid(
+    const TerrainFileReader &file, const GreyRaster &target, bool flip, std::int64_t readBatchBytes)
 {
-    const TerrainFileReader file(path);
     // Flip puts the file's first row at the top; otherwise at the bottom.
     DrawSampledGrid(file, 0, RawSide, RawSide, 1, !flip, readBatchBytes, target,
         [](unsigned char level) { return level; });
+}
+
+void DrawTerRaster(const std::filesystem::path &path, TerrainHeader &header,
+    const GreyRaster &target, std::int64_t readBatchBytes)
+{
+    const TerrainFileReader file(path);
+    unsigned char block[HeaderBlockSize];
+    file.readZeroFilled(0, reinterpret_cast<char *>(block), HeaderBlockSize);
+    const std::int64_t dataOffset = ParseHeaderBlock(block, header);
+    DrawTerGrid(file, header, dataOffset, target, readBatchBytes);
+}
+
+void DrawRawRaster(const std::filesystem::path &path, TerrainHeader &header,
+    const GreyRaster &target, bool flip, std::int64_t readBatchBytes)
+{
+    DrawRawGrid(TerrainFileReader(path), target, flip, readBatchBytes);
     header.HeightScale = 64;
     header.BaseHeight = 32;
     header.XPts = RawSide;

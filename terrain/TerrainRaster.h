@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GreyRaster.h"
+#include "TerrainFile.h"
 #include "TerrainFormat.h"
 
 #include <cstdint>
@@ -24,3 +25,11 @@ void DrawTerRaster(const std::filesystem::path &path, TerrainHeader &header,
 // otherwise. Sets the header's point counts (257), height scale (64) and base height (32).
 void DrawRawRaster(const std::filesystem::path &path, TerrainHeader &header,
     const GreyRaster &target, bool flip, std::int64_t readBatchBytes = LargeReadBatch);
+
+// The grids of files already open, for a caller that has read the header itself: a terrain file's
+// grid of header.XPts × header.YPts points at dataOffset (as ParseHeaderBlock gives them), and a
+// raw heightmap's.
+void DrawTerGrid(const TerrainFileReader &file, const TerrainHeader &header,
+    std::int64_t dataOffset, const GreyRaster &target, std::int64_t readBatchBytes);
+void DrawRawGrid(const TerrainFileReader &file, const GreyRaster &target, bool flip,
+    std::int64_t readBatchBytes);

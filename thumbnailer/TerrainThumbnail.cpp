@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -29,18 +27,7 @@ GreyRaster RasterOf(GreyPicture &picture)
         GreyRaster::Layout::Grey8 };
 }
 
-// An open descriptor, closed when this goes.
-struct Descriptor
-{
-    int fd;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-GreyPicture TerThumbnail(const std::filesystem::path &path, const unsigned char *block,
+GreyPicture TerThumbnail(const TerrainFileReader &file, const unsigned char *block,
     std::int64_t fileSize, int longer, std::string &error)
 {
     TerrainHeader header {};
@@ -62,7 +49,7 @@ GreyPicture TerThumbnail(const std::filesystem::path &path, const unsigned char 
         return {};
     }
     GreyPicture picture = BlackPicture(ThumbnailSize(header.XPts, header.YPts, longer));
-    DrawTerRaster(path, header, RasterOf(picture), SmallReadBatch);
+    DrawTerGrid(file, header, dataOffset, RasterOf(picture), SmallReadBatch);
     return picture;
 }
 
@@ -92,27 +79,22 @@ GreyPicture TerrainThumbnail(const std::filesystem::path &path, int longer, std:
         error = "not a regular file";
         return {};
     }
-    const Descriptor file { ::open(path.c_str(), O_RDONLY | O_CLOEXEC) };
-    if (file.fd < 0) {
-        error = std::string("cannot be opened: ") + std::strerror(errno);
+    errno = 0;
+    const TerrainFileReader file(path);
+    if (!file.isOpen()) {
+        // Without an error of its own the open found no regular file: it was replaced after
+        // the check above.
+        error = std::string("cannot be opened: ")
+            + (errno ? std::strerror(errno) : "not a regular file");
         return {};
     }
-    unsigned char block[HeaderBlockSize] = {};
-    for (ssize_t filled = 0; filled < HeaderBlockSize;) {
-        const ssize_t got
-            = ::pread(file.fd, block + filled, size_t(HeaderBlockSize - filled), filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        filled += got;
-    }
+    unsigned char block[HeaderBlockSize];
+    file.readZeroFilled(0, reinterpret_cast<char *>(block), HeaderBlockSize);
     if (std::memcmp(block, TerrainIdentification, IdentificationSize) == 0)
-        return TerThumbnail(path, block, status.st_size, longer, error);
+        return TerThumbnail(file, block, status.st_size, longer, error);
     if (status.st_size == RawFileSize) {
         GreyPicture picture = BlackPicture({ longer, longer });
-        TerrainHeader header {};
-        DrawRawRaster(path, header, RasterOf(picture), true, SmallReadBatch);
+        DrawRawGrid(file, RasterOf(picture), true, SmallReadBatch);
         return picture;
     }
     error = "neither a Terragen terrain file nor a 257 × 257 raw heightmap";
