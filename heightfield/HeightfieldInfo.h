@@ -1,25 +1,67 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 #include <algorithm>
 
 // No GDAL here: the windows show these values on every platform.
 
-// What the information dialog and the viewer show of a heightfield.
+// What the information dialog and the viewer show of a heightfield. Elevations are in the file's
+// vertical unit with the band's scale and offset applied.
 struct HeightfieldInfo
 {
+    // False when GDAL could not read the file; readError then holds GDAL's reason.
+    bool readable = false;
+    QString readError;
+
+    QString driver; // GDAL's short driver name ("GTiff")
+    QString driverName; // and its long name ("GeoTIFF")
+    QString dataType; // the band's sample type ("Int16", "Float32")
     int xPoints = 0;
     int yPoints = 0;
+
     // The pixel size of the geotransform (absolute values); 1 and 1 without one.
     double scaleX = 1;
     double scaleY = 1;
+    bool hasGeotransform = false;
+    // A geotransform with rotation terms: the grid is drawn as stored, not north up.
+    bool rotated = false;
+    // The grid's horizontal unit is degrees: a geographic reference system, or none at all with
+    // an extent within ±180°/±90° and pixels under 0.01.
+    bool degrees = false;
+    // For degrees, a pixel's ground size in metres at the grid's centre latitude.
+    double groundScaleX = 0;
+    double groundScaleY = 0;
+    // The extent in the grid's own unit, from the geotransform (pixel corners).
+    double west = 0;
+    double east = 0;
+    double south = 0;
+    double north = 0;
+    QString referenceName; // the reference system's name, empty without one
+    int epsgCode = 0; // 0 when it has none
+    QString verticalUnit; // the band's unit as the file names it, empty when it says none
+
     // The distance between neighbouring points in the elevations' own unit (metres of a
     // geographic grid's degrees, feet for a grid in feet); 0 where the file does not say.
     double pointSpacing = 0;
-    // GDAL's approximate statistics: the same for thumbnail, viewer and information.
+
+    bool hasNoData = false;
+    double noData = 0; // the band's NoData value, as stored (before scale and offset)
+    bool alphaMask = false; // an alpha band marks the points without data
+    double scale = 1;
+    double offset = 0;
+
+    // The true range of the elevations, NoData left out: from statistics the file stores only
+    // when they are exact, else read from every point. rangeExact is false only for a grid too
+    // large to read whole, whose range is then taken from a decimated read. A band without a
+    // single elevation has minimum = maximum = 0.
     double minimum = 0;
     double maximum = 0;
-    bool hasNoData = false;
-    double noData = 0;
+    bool rangeExact = true;
+
+    // The dataset's files: the file itself first, then its side files.
+    QStringList files;
 
     // The .ter size value: one less than the larger point count.
     int size() const { return std::max(xPoints, yPoints) - 1; }
