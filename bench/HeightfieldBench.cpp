@@ -105,7 +105,7 @@ void ThumbnailBench(benchmark::State &state, QString (*fixture)())
     const GreyRaster target { pixels.data(), ThumbnailSide, ThumbnailSide, ThumbnailSide,
         GreyRaster::Layout::Grey8 };
     for (auto _ : state) {
-        if (!DrawHeightfield(path, target))
+        if (!DrawHeightfield(path, target, PointSource::OverviewsAllowed))
             state.SkipWithError("GDAL could not read the file");
         benchmark::DoNotOptimize(pixels.data());
     }

@@ -5,6 +5,9 @@
 
 // The thumbnail of one listed file: a .ter or raw terrain, or a heightfield of another format.
 // Drawn at the device pixels it covers at the given device pixel ratio, so that a cell still
-// shows it 64 × 64 logical pixels. A file that draws nothing gets a plain white thumbnail, never
-// an earlier picture.
+// shows it 64 × 64 logical pixels. A terrain that draws nothing gets a plain white thumbnail,
+// never an earlier picture; a heightfield that cannot be read gets the error thumbnail.
 QImage MakeTerrainThumbnail(const QString &path, bool flipVertical, qreal ratio = 1);
+
+// "Error reading" and "terrain file" on white, in the 8-point font.
+QImage ErrorThumbnail(qreal ratio = 1);

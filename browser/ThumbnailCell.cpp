@@ -2,9 +2,16 @@
 
 #include "browser/GridGeometry.h"
 
+#include "heightfieldqt/OtherHeightfields.h"
 #include "platform/SystemPaths.h"
 
 #include <QPainter>
+
+QString ThumbnailCaption(const QString &path)
+{
+    // shared.asc and shared.bil can only be told apart by their extensions.
+    return IsOtherHeightfieldName(path) ? FileNamePart(path) : BaseNamePart(path);
+}
 
 void DrawThumbnailCell(
     QPainter &painter, const QRect &cell, const QString &path, const QImage &thumbnail)
@@ -13,7 +20,7 @@ void DrawThumbnailCell(
         painter.drawImage(
             QPoint(cell.left() + (ThumbColWidth - ThumbnailSize) / 2, cell.top() + 2), thumbnail);
 
-    const QString caption = BaseNamePart(path);
+    const QString caption = ThumbnailCaption(path);
     const QFontMetrics metrics = painter.fontMetrics();
     // Text is placed by its top-left corner.
     const auto write = [&](int left, int top, const QString &text) {

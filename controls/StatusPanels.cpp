@@ -39,6 +39,13 @@ void StatusPanels::setPanelWidth(int index, int width)
     update();
 }
 
+int StatusPanels::widthFor(const QString &text) const
+{
+    // The text starts TextInset into the panel's sunken box and stops a pixel short of its right
+    // edge; the box stops PanelGap short of the next panel.
+    return TextInset + fontMetrics().horizontalAdvance(text) + 1 + 1 + PanelGap;
+}
+
 QSize StatusPanels::sizeHint() const
 {
     int width = 0;

@@ -19,6 +19,8 @@ public:
     void setPanelText(int index, const QString &text);
     int panelWidth(int index) const { return m_panels.at(index).width; }
     void setPanelWidth(int index, int width);
+    // The width a panel needs to show the text whole.
+    int widthFor(const QString &text) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return { 0, sizeHint().height() }; }

@@ -5,8 +5,6 @@
 
 #include <QStringList>
 
-#include <vector>
-
 // One heightfield open in GDAL, read-only, for as long as the object lives. Hold a GdalSession
 // around its use.
 class HeightfieldFile
@@ -14,26 +12,39 @@ class HeightfieldFile
 public:
     explicit HeightfieldFile(const QString &path);
 
-    // GDAL read it as a raster of one band, without a palette, and with 16- or 32-bit integer or
-    // floating-point samples (any samples in a format made for elevations).
+    // GDAL read it as a raster of one band, or of an elevation band and an alpha band, without a
+    // palette, and with 16- or 32-bit integer or floating-point samples (any samples in a format
+    // made for elevations).
     bool isHeightfield() const { return m_isHeightfield; }
 
-    // The point counts, scales and NoData value; the minimum and maximum too with statistics.
-    // Statistics cost a sampled read and are left out of a listing.
-    HeightfieldInfo info(bool statistics = true) const;
+    // Everything the file says of itself, without reading its elevations: the range is left at
+    // 0..0 (HeightfieldPicture.h reads it) and the files empty. Not readable, with GDAL's reason,
+    // when it is no heightfield.
+    HeightfieldInfo info() const;
 
-    // width × height elevations, row by row, north up: each the point under the centre of its
-    // pixel (GDAL's nearest-neighbour read at that size, from an overview where the file has a
-    // fitting one). NoData points are NaN. False when GDAL cannot read them.
-    bool readElevations(int width, int height, std::vector<double> &elevations) const;
+    GDALDatasetH dataset() const { return m_dataset.get(); }
+    GDALRasterBandH band() const { return m_band; }
+    // The band whose zeros mark points without data: the alpha band, or a mask of the file's own
+    // (a .msk, an internal mask). Null where only the NoData value marks them.
+    GDALRasterBandH maskBand() const { return m_mask; }
 
-    // The dataset's files, the opened one first: a .bil and its .hdr, a GeoTIFF and its .aux.xml.
+    // How the stored grid turns north up: a geotransform with a positive row step stores its
+    // southern row first, one with a negative column step its eastern column. A rotated grid, or
+    // one without a geotransform, is drawn as stored.
+    bool flipsRows() const { return m_flipRows; }
+    bool flipsColumns() const { return m_flipColumns; }
+
+    // The dataset's files as GDAL lists them, the opened one first.
     QStringList files() const;
 
 private:
     GdalDataset m_dataset;
     GDALRasterBandH m_band = nullptr;
+    GDALRasterBandH m_mask = nullptr;
     bool m_isHeightfield = false;
+    bool m_flipRows = false;
+    bool m_flipColumns = false;
+    QString m_openError;
 };
 
 // The same test on a dataset opened elsewhere (the folder scan's).

@@ -28,5 +28,8 @@ PngKind ClassifyPngHeader(const QByteArray &head)
     const int bitDepth = uchar(chunk[16]);
     const int colourType = uchar(chunk[17]);
     const int greyscale = 0;
-    return bitDepth == 16 && colourType == greyscale ? PngKind::Elevations : PngKind::Picture;
+    const int greyscaleWithAlpha = 4;
+    return bitDepth == 16 && (colourType == greyscale || colourType == greyscaleWithAlpha)
+        ? PngKind::Elevations
+        : PngKind::Picture;
 }

@@ -3,6 +3,7 @@
 #include "heightfield/HeightfieldDataset.h"
 #include "heightfield/HeightfieldName.h"
 #include "heightfield/HeightfieldRaster.h"
+#include "heightfield/HeightfieldRead.h"
 #include "heightfield/HeightfieldScan.h"
 #include "heightfield/HeightfieldShading.h"
 #include "terrain/ImageRaster.h"
@@ -24,23 +25,19 @@ QStringList OtherHeightfieldNames(const QString &folder)
     return ScanHeightfieldFolder(folder);
 }
 
-bool DrawOtherHeightfield(
-    const QString &path, QImage &image, HeightfieldInfo *info, std::vector<double> *elevations)
+bool DrawOtherHeightfield(const QString &path, QImage &image, PointSource source,
+    HeightfieldInfo *info, HeightfieldPicture *picture)
 {
     GreyRaster raster;
     if (!GreyRasterOf(image, raster))
         return false;
-    return DrawHeightfield(path, raster, info, elevations);
+    return DrawHeightfield(path, raster, source, info, picture);
 }
 
 bool ReadOtherHeightfieldInfo(const QString &path, HeightfieldInfo &info)
 {
-    const GdalSession session;
-    const HeightfieldFile file(path);
-    if (!file.isHeightfield())
-        return false;
-    info = file.info();
-    return true;
+    info = ReadHeightfieldInfo(path);
+    return info.readable;
 }
 
 bool DeleteOtherHeightfield(const QString &path)

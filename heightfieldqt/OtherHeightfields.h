@@ -1,10 +1,9 @@
 #pragma once
 
 #include "heightfield/HeightfieldInfo.h"
+#include "heightfield/HeightfieldPicture.h"
 
 #include <QStringList>
-
-#include <vector>
 
 class QImage;
 
@@ -20,14 +19,16 @@ bool IsOtherHeightfieldName(const QString &path);
 // The names (not paths) of the folder's heightfields, in no particular order.
 QStringList OtherHeightfieldNames(const QString &folder);
 
-// Draws the heightfield in grey over the whole image (8-bit grey, 24- or 32-bit RGB), north up,
-// each pixel the level of the point under its centre; white when it cannot be read (false).
-// info and elevations as DrawHeightfield fills them: the file's values, and the elevation under
-// each pixel row by row (NaN for NoData).
-bool DrawOtherHeightfield(const QString &path, QImage &image, HeightfieldInfo *info = nullptr,
-    std::vector<double> *elevations = nullptr);
+// Draws the heightfield in grey over the whole image (32-bit RGB, or 8-bit grey and 24-bit RGB
+// without the NoData colour), north up, each pixel the level of the point under its centre
+// stretched over the band's true range, points without data in the NoData colour. False when it
+// cannot be read: the image is left as it was. info and picture as DrawHeightfield fills them:
+// the file's values, and the elevations and grid points under the image's pixels.
+bool DrawOtherHeightfield(const QString &path, QImage &image, PointSource source,
+    HeightfieldInfo *info = nullptr, HeightfieldPicture *picture = nullptr);
 
-// The file's values with its statistics; false when it cannot be read.
+// The file's values with its true range. False when it cannot be read: info is then not
+// readable and says why.
 bool ReadOtherHeightfieldInfo(const QString &path, HeightfieldInfo &info);
 
 // Removes every file of the dataset (a .bil and its .hdr). False when any could not be removed.

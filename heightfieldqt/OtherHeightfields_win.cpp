@@ -20,18 +20,18 @@ QStringList OtherHeightfieldNames(const QString &)
 }
 
 bool DrawOtherHeightfield(
-    const QString &, QImage &image, HeightfieldInfo *info, std::vector<double> *elevations)
+    const QString &, QImage &, PointSource, HeightfieldInfo *info, HeightfieldPicture *picture)
 {
-    image.fill(Qt::white);
     if (info)
         *info = HeightfieldInfo();
-    if (elevations)
-        elevations->clear();
+    if (picture)
+        *picture = HeightfieldPicture();
     return false;
 }
 
-bool ReadOtherHeightfieldInfo(const QString &, HeightfieldInfo &)
+bool ReadOtherHeightfieldInfo(const QString &, HeightfieldInfo &info)
 {
+    info = HeightfieldInfo();
     return false;
 }
 

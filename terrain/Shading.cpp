@@ -1,5 +1,7 @@
 // The viewer's shadings: relief from a drawn terrain, and water over it. Both read the red byte of
-// their sources, which in a grey image equals blue and green.
+// their sources, which in a grey image equals blue and green. A pixel that is not grey marks a
+// point without data (a heightfield's NoData): it keeps its colour, no water covers it, and the
+// pixel beside it sees no slope towards it, so that no cliff runs along its edge.
 #include "TerrainData.h"
 
 #include <QImage>
@@ -20,6 +22,11 @@ const QRgb *Row(const QImage &image, int y)
 QRgb *Row(QImage &image, int y)
 {
     return reinterpret_cast<QRgb *>(image.scanLine(y));
+}
+
+bool IsGrey(QRgb pixel)
+{
+    return ((pixel ^ (pixel >> 8)) & 0xffffu) == 0;
 }
 
 // A grey level limited to 0..255 over the old pixel's fourth byte.
@@ -68,6 +75,10 @@ void ApplyRelief(const QImage &base, QImage &relief, float strength)
         // Each pixel is compared with its neighbour k rows up and k columns right: a rise
         // towards it darkens the pixel, a fall lightens it from the neighbour's level.
         for (int x = 0; x + k < width; ++x) {
+            if (!IsGrey(here[x]) || !IsGrey(above[x + k])) {
+                out[x] = here[x];
+                continue;
+            }
             const int a = qRed(above[x + k]);
             const int c = qRed(here[x]);
             const int level = a > c ? c - RoundedShift(rise, a - c) : a + RoundedShift(fall, c - a);
@@ -95,7 +106,7 @@ void ApplyWater(
         const QRgb *shaded = Row(shade, y);
         QRgb *out = Row(display, y);
         for (int x = 0; x < side; ++x) {
-            if (qRed(ground[x]) > level) {
+            if (qRed(ground[x]) > level || !IsGrey(ground[x])) {
                 out[x] = shaded[x];
                 continue;
             }

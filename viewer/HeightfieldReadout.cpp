@@ -15,14 +15,26 @@ QString HeightfieldWaterText(int position, const HeightfieldInfo &info)
         + AltitudeText(float(OtherHeightfieldLevelAltitude(std::abs(position), info)));
 }
 
-PointerReadout ReadHeightfieldPointer(QPoint pointer, const HeightfieldInfo &info,
-    const std::vector<double> &elevations, const QImage &base)
+PointerReadout ReadHeightfieldPointer(
+    QPoint pointer, const HeightfieldPicture &picture, const QImage &base)
 {
-    const QPoint point = TerrainPoint(pointer, info.xPoints, info.yPoints);
+    const QString none = QStringLiteral("\u2013");
     const QPoint pixel = DevicePixelAt(base, pointer);
-    const size_t at = size_t(pixel.y()) * size_t(base.width()) + size_t(pixel.x());
-    const double elevation = at < elevations.size() ? elevations[at] : std::nan("");
-    return { QStringLiteral("X: %1").arg(point.x()), QStringLiteral("Y: %1").arg(point.y()),
-        std::isnan(elevation) ? QStringLiteral("Z: \u2013")
-                              : QStringLiteral("Z: ") + AltitudeText(float(elevation)) };
+    if (base.isNull() || pixel.x() >= picture.width || pixel.y() >= picture.height)
+        return { QStringLiteral("X: ") + none, QStringLiteral("Y: ") + none,
+            QStringLiteral("Z: ") + none };
+    const double elevation
+        = picture.elevations[size_t(pixel.y()) * size_t(picture.width) + size_t(pixel.x())];
+    return { QStringLiteral("X: %1").arg(picture.columns[size_t(pixel.x())]),
+        QStringLiteral("Y: %1").arg(picture.rows[size_t(pixel.y())]),
+        QStringLiteral("Z: ") + (std::isnan(elevation) ? none : AltitudeText(float(elevation))) };
+}
+
+std::array<QStringList, 4> WidestHeightfieldTexts(const HeightfieldInfo &info)
+{
+    return { QStringList { QStringLiteral("X: %1").arg(info.xPoints - 1) },
+        QStringList { QStringLiteral("Y: %1").arg(info.yPoints - 1) },
+        QStringList { QStringLiteral("Z: ") + AltitudeText(float(info.minimum)),
+            QStringLiteral("Z: ") + AltitudeText(float(info.maximum)) },
+        QStringList { HeightfieldWaterText(0, info), HeightfieldWaterText(-255, info) } };
 }

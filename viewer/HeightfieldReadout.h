@@ -1,9 +1,8 @@
 #pragma once
 
 #include "heightfield/HeightfieldInfo.h"
+#include "heightfield/HeightfieldPicture.h"
 #include "viewer/ViewerReadout.h"
-
-#include <vector>
 
 class QImage;
 
@@ -13,8 +12,11 @@ class QImage;
 // "Water level: " and the altitude of grey level |position|: min + L × (max − min) / 255.
 QString HeightfieldWaterText(int position, const HeightfieldInfo &info);
 
-// X and Y as for a terrain, scaled by the point counts; Z the elevation under the pointer, from
-// the elevations drawn with the base picture (one per device pixel, row by row), "Z: –" where
-// the file has no data.
-PointerReadout ReadHeightfieldPointer(QPoint pointer, const HeightfieldInfo &info,
-    const std::vector<double> &elevations, const QImage &base);
+// X and Y the grid point the drawn pixel under the pointer shows, counted from the picture's
+// left and top edges, and Z its elevation: the same point. "Z: –" where the file has no data; all
+// three "–" for a picture that could not be drawn.
+PointerReadout ReadHeightfieldPointer(
+    QPoint pointer, const HeightfieldPicture &picture, const QImage &base);
+
+// The widest texts of each panel, as WidestReadoutTexts gives them for a terrain.
+std::array<QStringList, 4> WidestHeightfieldTexts(const HeightfieldInfo &info);

@@ -14,10 +14,15 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 constexpr int WheelNotch = 120; // QWheelEvent::angleDelta of one notch
 enum Panel { XPanel, YPanel, ZPanel, WaterPanel };
+constexpr std::array<int, 4> DesignedPanelWidths { 50, 50, 60, 137 };
+constexpr int DesignedClientWidth = 297;
 
 } // namespace
 
@@ -27,10 +32,11 @@ TfrmViewer::TfrmViewer(QWidget *parent)
 {
     ui->setupUi(this);
     ui->lytWindow->setMenuBar(ui->mmuMain);
-    ui->sbrCoordinates->addPanel(QStringLiteral("X: 0"), 50);
-    ui->sbrCoordinates->addPanel(QStringLiteral("Y: 0"), 50);
-    ui->sbrCoordinates->addPanel(QStringLiteral("Z: 0.000"), 60);
-    ui->sbrCoordinates->addPanel(QStringLiteral("Water level: 0.000"), 137);
+    ui->sbrCoordinates->addPanel(QStringLiteral("X: 0"), DesignedPanelWidths[XPanel]);
+    ui->sbrCoordinates->addPanel(QStringLiteral("Y: 0"), DesignedPanelWidths[YPanel]);
+    ui->sbrCoordinates->addPanel(QStringLiteral("Z: 0.000"), DesignedPanelWidths[ZPanel]);
+    ui->sbrCoordinates->addPanel(
+        QStringLiteral("Water level: 0.000"), DesignedPanelWidths[WaterPanel]);
     // A fixed border with the system menu and close box, but no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -107,12 +113,16 @@ void TfrmViewer::DrawPictures()
         DrawTerTerrain(TerrainPath, Header, BaseImage);
         break;
     case FileFormat::Other:
-        DrawOtherHeightfield(TerrainPath, BaseImage, &OtherInfo, &OtherElevations);
+        // One that cannot be read shows no data at all.
+        if (!DrawOtherHeightfield(
+                TerrainPath, BaseImage, PointSource::Grid, &OtherInfo, &OtherPicture))
+            BaseImage.fill(QColor::fromRgb(NoDataRgb));
         break;
     case FileFormat::Raw:
         DrawRawTerrain(TerrainPath, Header, BaseImage, Flipped);
         break;
     }
+    FitPanels();
     ui->sbrCoordinates->setPanelText(WaterPanel, WaterText());
     // The only place the relief filter runs: later changes only recompose the display image.
     ApplyRelief(BaseImage, ReliefImage,
@@ -171,6 +181,29 @@ QString TfrmViewer::WaterText() const
                                        : WaterLevelText(ui->trkWaterLevel->value(), Header);
 }
 
+void TfrmViewer::FitPanels()
+{
+    // The widest texts this file can give: its point counts, its lowest and highest altitudes.
+    const std::array<QStringList, 4> widest = Format == FileFormat::Other
+        ? WidestHeightfieldTexts(OtherInfo)
+        : WidestReadoutTexts(Header);
+    std::array<int, 4> needed {};
+    for (int panel = XPanel; panel <= WaterPanel; ++panel)
+        for (const QString &text : widest[size_t(panel)])
+            needed[size_t(panel)]
+                = std::max(needed[size_t(panel)], ui->sbrCoordinates->widthFor(text));
+    const std::array<int, 4> widths = FitPanelWidths(DesignedPanelWidths, needed, DesignedClientWidth);
+    int clientWidth = 0;
+    for (int panel = XPanel; panel <= WaterPanel; ++panel) {
+        ui->sbrCoordinates->setPanelWidth(panel, widths[size_t(panel)]);
+        clientWidth += widths[size_t(panel)];
+    }
+    // Wider only where a text would not fit otherwise.
+    ui->clientArea->setFixedWidth(clientWidth);
+    ui->bvlMenu->resize(clientWidth, ui->bvlMenu->height());
+    ui->sbrCoordinates->resize(clientWidth, ui->sbrCoordinates->height());
+}
+
 void TfrmViewer::trkWaterLevelChange()
 {
     ui->sbrCoordinates->setPanelText(WaterPanel, WaterText());
@@ -221,7 +254,7 @@ void TfrmViewer::mmiCloseClick()
 void TfrmViewer::pbxHeightmapMouseMove(QPoint position)
 {
     const PointerReadout readout = Format == FileFormat::Other
-        ? ReadHeightfieldPointer(position, OtherInfo, OtherElevations, BaseImage)
+        ? ReadHeightfieldPointer(position, OtherPicture, BaseImage)
         : ReadPointer(position, Header, BaseImage);
     ui->sbrCoordinates->setPanelText(XPanel, readout.x);
     ui->sbrCoordinates->setPanelText(YPanel, readout.y);

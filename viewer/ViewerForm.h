@@ -1,6 +1,7 @@
 #pragma once
 
 #include "heightfield/HeightfieldInfo.h"
+#include "heightfield/HeightfieldPicture.h"
 #include "terrain/TerrainData.h"
 
 #include <QDialog>
@@ -9,7 +10,6 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QPainter;
 class QShowEvent;
@@ -72,6 +72,7 @@ private:
     void RedrawPreview();
     void TakeWheel(QWheelEvent *event);
     QString WaterText() const;
+    void FitPanels();
 
     std::unique_ptr<Ui::TfrmViewer> ui;
     TfrmInfo *frmInfo = nullptr;
@@ -88,7 +89,8 @@ private:
     FileFormat Format = FileFormat::Ter;
     bool Flipped = false; // the browser's Flip Vertical when the raw file was loaded
     TerrainHeader Header {};
-    // A heightfield of another format: its values, and the elevation under each preview pixel.
+    // A heightfield of another format: its values, and the elevation and grid point under each
+    // preview pixel.
     HeightfieldInfo OtherInfo;
-    std::vector<double> OtherElevations;
+    HeightfieldPicture OtherPicture;
 };

@@ -75,3 +75,30 @@ PointerReadout ReadPointer(QPoint pointer, TerrainHeader &header, const QImage &
     return { QStringLiteral("X: %1").arg(point.x()), QStringLiteral("Y: %1").arg(point.y()),
         QStringLiteral("Z: ") + AltitudeText(altitude) };
 }
+
+std::array<QStringList, 4> WidestReadoutTexts(const TerrainHeader &header)
+{
+    TerrainHeader counted = header;
+    if (counted.XPts == 0)
+        counted.XPts = counted.YPts = PreviewSide;
+    const auto altitude = [&](int level) {
+        return AltitudeText(LevelToAltitude(level, header.BaseHeight, header.HeightScale));
+    };
+    return { QStringList { QStringLiteral("X: %1").arg(counted.XPts) },
+        QStringList { QStringLiteral("Y: %1").arg(counted.YPts) },
+        QStringList { QStringLiteral("Z: ") + altitude(0), QStringLiteral("Z: ") + altitude(255) },
+        QStringList { WaterLevelText(0, header), WaterLevelText(-255, header) } };
+}
+
+std::array<int, 4> FitPanelWidths(
+    const std::array<int, 4> &designed, const std::array<int, 4> &needed, int clientWidth)
+{
+    std::array<int, 4> widths {};
+    int used = 0;
+    for (size_t panel = 0; panel < 3; ++panel) {
+        widths[panel] = std::max(designed[panel], needed[panel]);
+        used += widths[panel];
+    }
+    widths[3] = std::max({ clientWidth - used, needed[3], 0 });
+    return widths;
+}

@@ -2,6 +2,9 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
+
+#include <array>
 
 struct TerrainHeader;
 class QImage;
@@ -40,3 +43,13 @@ struct PointerReadout
 
 // A header without points per row is read as 257 × 257, and keeps those counts from then on.
 PointerReadout ReadPointer(QPoint pointer, TerrainHeader &header, const QImage &base);
+
+// For each of the four panels, the texts this header's readouts can take that need the most room:
+// its point counts, and its lowest and highest altitudes.
+std::array<QStringList, 4> WidestReadoutTexts(const TerrainHeader &header);
+
+// The panels' widths: each at least as designed and as wide as its widest text. The water panel
+// takes what the first three leave of the designed client width, and more only where its text
+// needs it; their sum is the client width then.
+std::array<int, 4> FitPanelWidths(
+    const std::array<int, 4> &designed, const std::array<int, 4> &needed, int clientWidth);

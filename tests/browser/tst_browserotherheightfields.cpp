@@ -244,7 +244,8 @@ void TestBrowserOtherHeightfields::thumbnailIsGdalsNearestRead_data()
         QTest::newRow(file.name) << QString(file.name);
 }
 
-// Each pixel is the grey level of GDAL's own nearest-neighbour read of the file at 64 × 64.
+// Each pixel is the grey level of GDAL's own nearest-neighbour read of the file at 64 × 64,
+// stretched over the band's true range; points without data in their own colour.
 void TestBrowserOtherHeightfields::thumbnailIsGdalsNearestRead()
 {
     QFETCH(QString, name);
@@ -267,7 +268,7 @@ void TestBrowserOtherHeightfields::thumbnailIsGdalsNearestRead()
         return Raster();
     }();
     const auto isNoData = [&](double e) { return raster.hasNoData && e == raster.noData; };
-    // GDAL's approximate statistics, which thumbnail, viewer and information share.
+    // The true range, which thumbnail, viewer and information share.
     HeightfieldInfo info;
     QVERIFY(ReadOtherHeightfieldInfo(form->Files().at(index), info));
     const double minimum = info.minimum, maximum = info.maximum;
@@ -275,14 +276,16 @@ void TestBrowserOtherHeightfields::thumbnailIsGdalsNearestRead()
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
             const double e = points[size_t(y * 64 + x)];
-            const int level = isNoData(e)
-                ? 0
-                : int(std::clamp(
-                    std::nearbyint(255 * (e - minimum) / (maximum - minimum)), 0.0, 255.0));
-            const QRgb pixel = thumbnail.pixel(x, y);
-            if (qRed(pixel) != level)
-                QFAIL(qPrintable(
-                    QString("(%1, %2): %3, not %4").arg(x).arg(y).arg(qRed(pixel)).arg(level)));
+            const int level = int(
+                std::clamp(std::nearbyint(255 * (e - minimum) / (maximum - minimum)), 0.0, 255.0));
+            const QRgb expected = isNoData(e) ? NoDataRgb : level * 0x010101u;
+            const QRgb pixel = thumbnail.pixel(x, y) & 0xffffffu;
+            if (pixel != expected)
+                QFAIL(qPrintable(QString("(%1, %2): %3, not %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(pixel, 6, 16, QLatin1Char('0'))
+                                     .arg(expected, 6, 16, QLatin1Char('0'))));
         }
     }
 }

@@ -86,8 +86,12 @@ private slots:
             << "/f/hill.RAW" << true << -1 << true << QStringList { "hill" };
         QTest::newRow("terrain file")
             << "/f/hill.TER" << true << -1 << false << QStringList { "hill" };
+        // shared.asc and shared.bil beside each other are told apart by their extensions.
         QTest::newRow("other heightfield")
-            << "/f/hill.tif" << true << -1 << false << QStringList { "hill" };
+            << "/f/hill.tif" << true << -1 << false << QStringList { "hill.tif" };
+        QTest::newRow("other heightfield, two lines")
+            << "/f/Big Rocky Mountain.asc" << true << -1 << false
+            << QStringList { "Big Rocky ", "Mountain.asc" };
         QTest::newRow("thumbnail not made yet")
             << "/f/Big Rocky Mountain Range.raw" << false << -1 << true
             << QStringList { "Big Rocky ", "Mountain Range" };

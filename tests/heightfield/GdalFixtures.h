@@ -32,6 +32,15 @@ struct Raster
     const char *reference = "";
     double originX = 0;
     double originY = 0;
+    // When set, a last band of these values marked as alpha (0 where there is no data).
+    Elevation alpha {};
+    // Band 1's scale and offset (metres = stored × scale + offset).
+    double scale = 1;
+    double offset = 0;
+    // The geotransform's row step is +pixelSize (the southern row stored first), its column step
+    // -pixelSize (the eastern column first).
+    bool southUp = false;
+    bool eastToWest = false;
 };
 
 inline void SetUp()
@@ -44,14 +53,22 @@ inline void SetUp()
 inline bool Write(
     const QString &path, const char *driver, const Raster &raster, const QStringList &options = {})
 {
+    const int bands = raster.bands + (raster.alpha ? 1 : 0);
     GDALDatasetH memory = GDALCreate(GDALGetDriverByName("MEM"), "", raster.width, raster.height,
-        raster.bands, raster.type, nullptr);
+        bands, raster.type, nullptr);
     if (!memory)
         return false;
     std::vector<double> row(size_t(raster.width));
-    for (int band = 1; band <= raster.bands; ++band) {
+    for (int band = 1; band <= bands; ++band) {
         GDALRasterBandH handle = GDALGetRasterBand(memory, band);
-        if (raster.hasNoData)
+        const bool isAlpha = raster.alpha && band == bands;
+        if (isAlpha)
+            GDALSetRasterColorInterpretation(handle, GCI_AlphaBand);
+        if (band == 1 && (raster.scale != 1 || raster.offset != 0)) {
+            GDALSetRasterScale(handle, raster.scale);
+            GDALSetRasterOffset(handle, raster.offset);
+        }
+        if (raster.hasNoData && !isAlpha)
             GDALSetRasterNoDataValue(handle, raster.noData);
         if (raster.palette) {
             GDALColorTableH table = GDALCreateColorTable(GPI_RGB);
@@ -62,7 +79,7 @@ inline bool Write(
         }
         for (int y = 0; y < raster.height; ++y) {
             for (int x = 0; x < raster.width; ++x)
-                row[size_t(x)] = raster.elevation(y, x) + (band - 1);
+                row[size_t(x)] = isAlpha ? raster.alpha(y, x) : raster.elevation(y, x) + (band - 1);
             if (GDALRasterIO(handle, GF_Write, 0, y, raster.width, 1, row.data(), raster.width, 1,
                     GDT_Float64, 0, 0)
                 != CE_None)
@@ -70,8 +87,9 @@ inline bool Write(
         }
     }
     if (raster.pixelSize > 0) {
-        double transform[6]
-            = { raster.originX, raster.pixelSize, 0, raster.originY, 0, -raster.pixelSize };
+        double transform[6] = { raster.originX,
+            raster.eastToWest ? -raster.pixelSize : raster.pixelSize, 0, raster.originY, 0,
+            raster.southUp ? raster.pixelSize : -raster.pixelSize };
         GDALSetGeoTransform(memory, transform);
     }
     if (*raster.reference) {

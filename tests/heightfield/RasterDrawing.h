@@ -31,15 +31,28 @@ inline gdalfixtures::Raster Hills(GDALDataType type, int width, int height)
     return raster;
 }
 
+// The grid's own points, drawn into 8-bit grey over pixels of level 77.
 inline std::vector<uchar> Draw(const QString &path, int width, int height, bool *drawn = nullptr,
-    HeightfieldInfo *info = nullptr, std::vector<double> *elevations = nullptr)
+    HeightfieldInfo *info = nullptr, HeightfieldPicture *picture = nullptr)
 {
     std::vector<uchar> pixels(size_t(width) * size_t(height), 77);
     const GreyRaster target { pixels.data(), width, height, width, GreyRaster::Layout::Grey8 };
-    const bool result = DrawHeightfield(path, target, info, elevations);
+    const bool result = DrawHeightfield(path, target, PointSource::Grid, info, picture);
     if (drawn)
         *drawn = result;
     return pixels;
+}
+
+// The true minimum and maximum of band 1, NoData left out, read whole through GDAL.
+inline std::pair<double, double> TrueMinMax(const QString &path)
+{
+    GDALDatasetH dataset = GDALOpen(QFile::encodeName(path).constData(), GA_ReadOnly);
+    double minMax[2] = { std::nan(""), std::nan("") };
+    if (dataset) {
+        GDALComputeRasterMinMax(GDALGetRasterBand(dataset, 1), FALSE, minMax);
+        GDALClose(dataset);
+    }
+    return { minMax[0], minMax[1] };
 }
 
 // GDAL's own approximate minimum and maximum of the file's band.

@@ -2,6 +2,7 @@
 #include "TerrainFixtures.h"
 
 #include "heightfield/HeightfieldRaster.h"
+#include "heightfield/HeightfieldRead.h"
 #include "heightfield/HeightfieldShading.h"
 #include "terrain/TerrainData.h"
 
@@ -73,10 +74,24 @@ void tst_HeightfieldInfo::values()
     raster.elevation = [](int row, int column) {
         return row == 3 && column == 4 ? -32768 : -300 + row * 40 + column;
     };
+    raster.originX = 500000;
+    raster.originY = 5300000;
     QVERIFY(gdalfixtures::Write(path("a.tif"), "GTiff", raster));
 
-    const GdalSession session;
-    const HeightfieldInfo info = HeightfieldFile(path("a.tif")).info();
+    const HeightfieldInfo info = ReadHeightfieldInfo(path("a.tif"));
+    QVERIFY(info.readable);
+    QCOMPARE(info.driver, QString("GTiff"));
+    QCOMPARE(info.driverName, QString("GeoTIFF"));
+    QCOMPARE(info.dataType, QString("Int16"));
+    QVERIFY(info.hasGeotransform);
+    QVERIFY(!info.rotated);
+    QVERIFY(!info.degrees);
+    QCOMPARE(info.west, 500000.0);
+    QCOMPARE(info.east, 500000.0 + 40 * 12.5);
+    QCOMPARE(info.north, 5300000.0);
+    QCOMPARE(info.south, 5300000.0 - 25 * 12.5);
+    QCOMPARE(info.referenceName, QString("WGS 84 / UTM zone 32N"));
+    QCOMPARE(info.epsgCode, 32632);
     QCOMPARE(info.size(), 39);
     QCOMPARE(info.xPoints, 40);
     QCOMPARE(info.yPoints, 25);
@@ -85,8 +100,12 @@ void tst_HeightfieldInfo::values()
     QCOMPARE(info.pointSpacing, 12.5);
     QCOMPARE(info.minimum, -300.0);
     QCOMPARE(info.maximum, -300.0 + 24 * 40 + 39);
+    QVERIFY(info.rangeExact);
     QVERIFY(info.hasNoData);
     QCOMPARE(info.noData, -32768.0);
+    QVERIFY(!info.alphaMask);
+    QCOMPARE(info.scale, 1.0);
+    QCOMPARE(info.offset, 0.0);
 }
 
 // A 16-bit PNG says nothing of its point spacing: scales 1, and the relief of a raw heightmap.
@@ -94,8 +113,9 @@ void tst_HeightfieldInfo::withoutGeotransform()
 {
     QVERIFY(gdalfixtures::Write(
         path("a.png"), "PNG", Raster { .width = 20, .height = 30, .type = GDT_UInt16 }));
-    const GdalSession session;
-    const HeightfieldInfo info = HeightfieldFile(path("a.png")).info();
+    const HeightfieldInfo info = ReadHeightfieldInfo(path("a.png"));
+    QVERIFY(!info.hasGeotransform);
+    QVERIFY(info.referenceName.isEmpty());
     QCOMPARE(info.size(), 29);
     QCOMPARE(info.scaleX, 1.0);
     QCOMPARE(info.scaleY, 1.0);
@@ -148,7 +168,8 @@ void tst_HeightfieldInfo::reliefAsTerrain()
     QImage base(Points, Points, QImage::Format_RGB32);
     HeightfieldInfo info;
     QVERIFY(DrawHeightfield(path("a.tif"),
-        { base.bits(), Points, Points, base.bytesPerLine(), GreyRaster::Layout::Rgb32 }, &info));
+        { base.bits(), Points, Points, base.bytesPerLine(), GreyRaster::Layout::Rgb32 },
+        PointSource::Grid, &info));
     QCOMPARE(base, terBase);
 
     const float terStrength = (LevelToAltitude(255, header.BaseHeight, header.HeightScale)

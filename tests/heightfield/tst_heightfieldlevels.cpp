@@ -62,8 +62,8 @@ void tst_HeightfieldLevels::levels_data()
     QTest::newRow("below an approximate minimum") << -50.0 << 0.0 << 10.0 << 0;
     QTest::newRow("above an approximate maximum") << 11.0 << 0.0 << 10.0 << 255;
     QTest::newRow("flat") << 7.0 << 7.0 << 7.0 << 128;
-    QTest::newRow("NoData") << std::nan("") << 0.0 << 10.0 << 0;
-    QTest::newRow("NoData in a flat band") << std::nan("") << 7.0 << 7.0 << 0;
+    QTest::newRow("NoData") << std::nan("") << 0.0 << 10.0 << -1;
+    QTest::newRow("NoData in a flat band") << std::nan("") << 7.0 << 7.0 << -1;
 }
 
 void tst_HeightfieldLevels::levels()
@@ -117,9 +117,9 @@ void tst_HeightfieldLevels::pixelsMatchGdalNearestRead_data()
     }
 }
 
-// Each pixel is the level of GDAL's own nearest-neighbour read at the target's size, and where
-// the file has no overviews, that read takes the point under the pixel's centre, source
-// (2t + 1) × points / (2 × pixels).
+// Each pixel is the level of the grid point under its centre, (2t + 1) × points / (2 × pixels),
+// stretched over the band's true range, and where the file has no overviews GDAL's own
+// nearest-neighbour read at the target's size takes the same points.
 void tst_HeightfieldLevels::pixelsMatchGdalNearestRead()
 {
     QFETCH(QString, name);
@@ -143,35 +143,40 @@ void tst_HeightfieldLevels::pixelsMatchGdalNearestRead()
 
     bool drawn = false;
     HeightfieldInfo info;
-    std::vector<double> elevations;
-    const std::vector<uchar> pixels = Draw(path(name), width, height, &drawn, &info, &elevations);
+    HeightfieldPicture picture;
+    const std::vector<uchar> pixels = Draw(path(name), width, height, &drawn, &info, &picture);
     QVERIFY(drawn);
-    const auto [minimum, maximum] = GdalMinMax(path(name));
+    const auto [minimum, maximum] = TrueMinMax(path(name));
     QCOMPARE(info.minimum, minimum);
     QCOMPARE(info.maximum, maximum);
+    QVERIFY(info.rangeExact);
     QVERIFY(minimum > 0); // NoData is no elevation
 
     const std::vector<double> expected = gdalfixtures::NearestRead(path(name), width, height);
     const std::vector<double> full = gdalfixtures::NearestRead(path(name), points, rows);
     QCOMPARE(expected.size(), pixels.size());
+    QCOMPARE(picture.width, width);
+    QCOMPARE(picture.height, height);
     int noData = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const size_t i = size_t(y) * size_t(width) + size_t(x);
-            const double value = expected[i];
-            if (!overviews) {
-                const size_t row = size_t((2 * y + 1) * rows / (2 * height));
-                const size_t column = size_t((2 * x + 1) * points / (2 * width));
-                QCOMPARE(value, full[row * points + column]);
-            }
+            const int row = (2 * y + 1) * rows / (2 * height);
+            const int column = (2 * x + 1) * points / (2 * width);
+            QCOMPARE(picture.rows[size_t(y)], row);
+            QCOMPARE(picture.columns[size_t(x)], column);
+            const double value = full[size_t(row) * points + size_t(column)];
+            if (!overviews)
+                QCOMPARE(expected[i], value);
             const bool isNoData = float(value) == float(Hills(type, 1, 1).noData);
             noData += isNoData;
             const int level = isNoData
                 ? 0
                 : int(std::clamp(
                     std::nearbyint(255 * (value - minimum) / (maximum - minimum)), 0.0, 255.0));
-            if (pixels[i] != level || std::isnan(elevations[i]) != isNoData
-                || (!isNoData && elevations[i] != value))
+            const double elevation = picture.elevations[i];
+            if (pixels[i] != level || std::isnan(elevation) != isNoData
+                || (!isNoData && elevation != value))
                 QFAIL(qPrintable(QStringLiteral("pixel (%1, %2): level %3 for %4, expected %5")
                                      .arg(x)
                                      .arg(y)
@@ -180,7 +185,7 @@ void tst_HeightfieldLevels::pixelsMatchGdalNearestRead()
                                      .arg(level)));
         }
     }
-    if (!overviews && width == 257)
+    if (width == 257)
         QVERIFY(noData > 0);
 }
 
@@ -231,9 +236,8 @@ void tst_HeightfieldLevels::noDataAndFlatBands()
 
     HeightfieldInfo info;
     const std::vector<uchar> pixels = Draw(path(name), 9, 6, nullptr, &info);
-    // GDAL's approximate statistics may skip rows, never take NoData for an elevation.
     QCOMPARE(info.minimum, flat ? 42.0 : 1.0);
-    QCOMPARE(info.maximum, GdalMinMax(path(name)).second);
+    QCOMPARE(info.maximum, flat ? 42.0 : 58.0);
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 9; ++x) {
             const int level = pixels[size_t(y * 9 + x)];
@@ -247,26 +251,34 @@ void tst_HeightfieldLevels::noDataAndFlatBands()
     }
 }
 
-// The browser draws into 8-bit grey, the viewer into 0xffLLLLLL; bytes past a row's pixels are
-// the image's own.
+// Grey levels in 8-bit grey, three equal bytes or 0xffLLLLLL; points without data black in grey,
+// in their own colour in 32 bits; bytes past a row's pixels are the image's own.
 void tst_HeightfieldLevels::layouts()
 {
     QVERIFY(gdalfixtures::Write(path("a.tif"), "GTiff", Hills(GDT_Int16, 40, 30)));
     const int width = 13, height = 11;
-    const std::vector<uchar> grey = Draw(path("a.tif"), width, height);
+    HeightfieldPicture picture;
+    const std::vector<uchar> grey = Draw(path("a.tif"), width, height, nullptr, nullptr, &picture);
+    QVERIFY(std::any_of(picture.elevations.begin(), picture.elevations.end(),
+        [](double e) { return std::isnan(e); }));
 
     for (auto layout : { GreyRaster::Layout::Grey24, GreyRaster::Layout::Rgb32 }) {
         const int bytes = layout == GreyRaster::Layout::Grey24 ? 3 : 4;
         const int line = width * bytes + 5;
         std::vector<uchar> pixels(size_t(line) * height, 0xaa);
-        QVERIFY(DrawHeightfield(path("a.tif"), { pixels.data(), width, height, line, layout }));
+        QVERIFY(DrawHeightfield(
+            path("a.tif"), { pixels.data(), width, height, line, layout }, PointSource::Grid));
         for (int y = 0; y < height; ++y) {
             const uchar *row = pixels.data() + y * line;
             for (int x = 0; x < width; ++x) {
                 const uchar level = grey[size_t(y * width + x)];
+                const bool noData = std::isnan(picture.elevations[size_t(y * width + x)]);
                 quint32 pixel = 0;
                 std::memcpy(&pixel, row + x * bytes, size_t(bytes));
-                QCOMPARE(pixel, bytes == 3 ? level * 0x010101u : 0xff000000u | level * 0x010101u);
+                const quint32 expected = bytes == 3 ? level * 0x010101u
+                    : noData                        ? 0xff000000u | NoDataRgb
+                                                    : 0xff000000u | level * 0x010101u;
+                QCOMPARE(pixel, expected);
             }
             for (int padding = width * bytes; padding < line; ++padding)
                 QCOMPARE(row[padding], uchar(0xaa));

@@ -14,8 +14,9 @@
 
 using gdalfixtures::Raster;
 
-// Files that must not harm the browser: the unreadable ones draw white, a gigantic one is read only
-// where the picture needs it, and drawing writes nothing beside the file.
+// Files that must not harm the browser: the unreadable ones draw nothing and say why, a gigantic
+// one is read only where the picture needs it (its range an estimate), and drawing writes nothing
+// beside the file.
 class tst_HeightfieldRobustness : public QObject
 {
     Q_OBJECT
@@ -24,8 +25,8 @@ private slots:
     void initTestCase();
     void init();
 
-    void unreadableFilesDrawWhite_data();
-    void unreadableFilesDrawWhite();
+    void unreadableFilesAreReported_data();
+    void unreadableFilesAreReported();
     void giganticRasterIsReadDecimated();
     void drawingWritesNothing();
 
@@ -46,7 +47,7 @@ void tst_HeightfieldRobustness::init()
     QVERIFY(m_folder->isValid());
 }
 
-void tst_HeightfieldRobustness::unreadableFilesDrawWhite_data()
+void tst_HeightfieldRobustness::unreadableFilesAreReported_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("missing") << "missing.tif";
@@ -56,7 +57,7 @@ void tst_HeightfieldRobustness::unreadableFilesDrawWhite_data()
     QTest::newRow("RGB picture") << "photo.png";
 }
 
-void tst_HeightfieldRobustness::unreadableFilesDrawWhite()
+void tst_HeightfieldRobustness::unreadableFilesAreReported()
 {
     QFETCH(QString, name);
     QFile text(path("text.tif"));
@@ -70,15 +71,17 @@ void tst_HeightfieldRobustness::unreadableFilesDrawWhite()
 
     bool drawn = true;
     HeightfieldInfo info;
-    info.xPoints = 5;
-    std::vector<double> elevations;
-    const std::vector<uchar> pixels = Draw(path(name), 64, 64, &drawn, &info, &elevations);
+    info.readable = true;
+    HeightfieldPicture picture;
+    picture.width = 5;
+    const std::vector<uchar> pixels = Draw(path(name), 64, 64, &drawn, &info, &picture);
     QVERIFY(!drawn);
-    QVERIFY(std::all_of(pixels.begin(), pixels.end(), [](uchar level) { return level == 255; }));
-    QCOMPARE(info.xPoints, 0);
-    QCOMPARE(elevations.size(), size_t(64 * 64));
-    QVERIFY(
-        std::all_of(elevations.begin(), elevations.end(), [](double e) { return std::isnan(e); }));
+    // The caller draws what it shows for such a file: the target is left as it was.
+    QVERIFY(std::all_of(pixels.begin(), pixels.end(), [](uchar level) { return level == 77; }));
+    QVERIFY(!info.readable);
+    QVERIFY2(!info.readError.isEmpty(), "GDAL's reason is given");
+    QCOMPARE(picture.width, 0);
+    QVERIFY(picture.elevations.empty());
 }
 
 // A .bil whose header claims 2^20 × 2^20 points (2 TiB, a sparse file) is drawn from the rows
@@ -118,6 +121,7 @@ void tst_HeightfieldRobustness::giganticRasterIsReadDecimated()
     QVERIFY(drawn);
     QCOMPARE(info.xPoints, int(side));
     QVERIFY(info.maximum > info.minimum);
+    QVERIFY2(!info.rangeExact, "the range of a grid too large to read whole is an estimate");
     const std::vector<double> expected = gdalfixtures::NearestRead(path("huge.bil"), size, size);
     for (int i = 0; i < size * size; ++i) {
         QCOMPARE(expected[size_t(i)], double(100 * (i / size) + i % size));

@@ -89,9 +89,13 @@ void tst_HeightfieldScan::identifies_data()
                              << "PNG" << GDT_Byte << 3 << none << false << false;
     QTest::newRow("PNG RGBA") << "a.png"
                               << "PNG" << GDT_Byte << 4 << none << false << false;
+    // Elevations and an alpha band that marks where there are none (gdalwarp -dstalpha).
     QTest::newRow("PNG 16-bit grey and alpha")
         << "a.png"
-        << "PNG" << GDT_UInt16 << 2 << none << false << false;
+        << "PNG" << GDT_UInt16 << 2 << none << false << true;
+    QTest::newRow("GeoTIFF Int16 and alpha")
+        << "a.tif"
+        << "GTiff" << GDT_Int16 << 2 << QStringList { "ALPHA=YES" } << false << true;
     QTest::newRow("ASCII grid") << "a.asc"
                                 << "AAIGrid" << GDT_Int32 << 1 << none << false << true;
     QTest::newRow("ASCII grid of bytes") << "a.ASC"
@@ -161,7 +165,7 @@ void tst_HeightfieldScan::pngHeaders_data()
     QTest::newRow("8-bit grey") << 8 << 0 << picture;
     QTest::newRow("16-bit RGB") << 16 << 2 << picture;
     QTest::newRow("8-bit palette") << 8 << 3 << picture;
-    QTest::newRow("16-bit grey and alpha") << 16 << 4 << picture;
+    QTest::newRow("16-bit grey and alpha") << 16 << 4 << elevations;
     QTest::newRow("16-bit RGBA") << 16 << 6 << picture;
 }
 

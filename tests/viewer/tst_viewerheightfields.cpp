@@ -63,8 +63,8 @@ private slots:
         for (int y = 0; y < Side; ++y) {
             for (int x = 0; x < Side; ++x) {
                 const double e = points[size_t(y * Side + x)];
-                const int level = e == -9999 ? 0 : int(std::nearbyint(255 * (e + 32) / 101));
-                base.setPixel(x, y, qRgb(level, level, level));
+                const int level = int(std::nearbyint(255 * (e + 32) / 101));
+                base.setPixel(x, y, e == -9999 ? 0xff000000u | NoDataRgb : qRgb(level, level, level));
             }
         }
         QImage expected = Black();
@@ -78,17 +78,18 @@ private slots:
         QTest::addColumn<QString>("x");
         QTest::addColumn<QString>("y");
         QTest::addColumn<QString>("z");
-        // (100, 37) lies over column 100 × 33 / 257 = 12 and row 37 × 29 / 257 = 4 (an
-        // elevation of 10 - 12): X and Y scale by the point counts as for a .ter file.
-        QTest::newRow("a point") << QPoint(100, 37) << "X: 13"
+        // (100, 37) lies over the pixel whose centre is on column 201 × 33 / 514 = 12 and row
+        // 75 × 29 / 514 = 4 (an elevation of 10 - 12): X, Y and Z name the same point.
+        QTest::newRow("a point") << QPoint(100, 37) << "X: 12"
                                  << "Y: 4"
                                  << "Z: -2.000";
         // Row 0, column 0 is NoData.
         QTest::newRow("no data") << QPoint(2, 2) << "X: 0"
                                  << "Y: 0"
                                  << "Z: \u2013";
-        QTest::newRow("bottom right corner") << QPoint(256, 256) << "X: 33"
-                                             << "Y: 29"
+        // The last point of a grid of 33 × 29 points is column 32, row 28.
+        QTest::newRow("bottom right corner") << QPoint(256, 256) << "X: 32"
+                                             << "Y: 28"
                                              << "Z: 38.000";
     }
 

@@ -1,0 +1,272 @@
+#include "HeightfieldRead.h"
+
+#include <cpl_conv.h>
+#include <cpl_error.h>
+#include <cpl_string.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// A grid of more points than this (a 16384 × 16384 one) is not read whole for its range: GDAL
+// estimates it. Reading it would take many seconds, and a sparse file can claim terabytes.
+constexpr double MostPointsReadWhole = double(1 << 28);
+// The rows read at once: a block's height, as long as its values fit in 32 MiB.
+constexpr qint64 MostStripValues = qint64(1) << 22;
+
+constexpr double NoElevation = std::numeric_limits<double>::quiet_NaN();
+
+// Which stored values are elevations, and what they stand for.
+class Elevations
+{
+public:
+    explicit Elevations(const HeightfieldFile &file)
+        : m_mask(file.maskBand())
+    {
+        GDALRasterBandH band = file.band();
+        int hasNoData = 0;
+        m_noData = GDALGetRasterNoDataValue(band, &hasNoData);
+        m_hasNoData = hasNoData != 0;
+        // A Float32 band's NoData value is matched as a float: -9999.9 in a header is not the
+        // double -9999.9 once stored in 32 bits.
+        m_singlePrecision = GDALGetRasterDataType(band) == GDT_Float32;
+        int hasScale = 0, hasOffset = 0;
+        const double scale = GDALGetRasterScale(band, &hasScale);
+        const double offset = GDALGetRasterOffset(band, &hasOffset);
+        m_scale = hasScale && scale != 0 && std::isfinite(scale) ? scale : 1;
+        m_offset = hasOffset && std::isfinite(offset) ? offset : 0;
+    }
+
+    GDALRasterBandH mask() const { return m_mask; }
+
+    bool isElevation(double stored) const
+    {
+        if (std::isnan(stored))
+            return false;
+        if (!m_hasNoData)
+            return true;
+        return m_singlePrecision ? float(stored) != float(m_noData) : stored != m_noData;
+    }
+    double metres(double stored) const { return stored * m_scale + m_offset; }
+
+    // The range of stored values minimum..maximum, as elevations; 0..0 when there were none.
+    HeightfieldRange range(double minimum, double maximum, bool exact) const
+    {
+        if (!(minimum <= maximum))
+            return { 0, 0, exact };
+        // A negative scale turns the stored range around.
+        const double low = metres(minimum), high = metres(maximum);
+        return { std::min(low, high), std::max(low, high), exact };
+    }
+
+private:
+    // Read beside the elevations: a byte of 0 where the point has no data.
+    GDALRasterBandH m_mask = nullptr;
+    bool m_hasNoData = false;
+    double m_noData = 0;
+    bool m_singlePrecision = false;
+    double m_scale = 1;
+    double m_offset = 0;
+};
+
+// The statistics the file stores, when they say they are exact.
+bool StoredExactRange(GDALRasterBandH band, double &minimum, double &maximum)
+{
+    const char *low = GDALGetMetadataItem(band, "STATISTICS_MINIMUM", nullptr);
+    const char *high = GDALGetMetadataItem(band, "STATISTICS_MAXIMUM", nullptr);
+    const char *approximate = GDALGetMetadataItem(band, "STATISTICS_APPROXIMATE", nullptr);
+    if (!low || !high || (approximate && CPLTestBool(approximate)))
+        return false;
+    minimum = CPLAtof(low);
+    maximum = CPLAtof(high);
+    return std::isfinite(minimum) && std::isfinite(maximum) && minimum <= maximum;
+}
+
+QString ReadError()
+{
+    const QString message = QString::fromUtf8(CPLGetLastErrorMsg()).trimmed();
+    return message.isEmpty() ? QStringLiteral("GDAL could not read its elevations.") : message;
+}
+
+// The stored index of each north-up point.
+std::vector<int> StoredIndices(std::vector<int> points, int count, bool flip)
+{
+    if (flip) {
+        for (int &point : points)
+            point = count - 1 - point;
+    }
+    return points;
+}
+
+// Every point of the band, strip by strip: the range from all of them, the picture's points from
+// the rows that hold them.
+bool ReadWhole(const HeightfieldFile &file, const Elevations &elevations, HeightfieldPicture &picture,
+    HeightfieldRange &range)
+{
+    GDALRasterBandH band = file.band();
+    const int width = GDALGetRasterBandXSize(band);
+    const int height = GDALGetRasterBandYSize(band);
+    int blockWidth = 0, blockHeight = 0;
+    GDALGetBlockSize(band, &blockWidth, &blockHeight);
+    const int strip = int(std::clamp<qint64>(
+        std::min<qint64>(blockHeight, MostStripValues / width), 1, height));
+
+    const std::vector<int> columns = StoredIndices(picture.columns, width, file.flipsColumns());
+    const std::vector<int> rows = StoredIndices(picture.rows, height, file.flipsRows());
+    // The picture's rows in the order the pass meets them: (stored row, picture row).
+    std::vector<std::pair<int, int>> wanted;
+    for (int t = 0; t < picture.height; ++t)
+        wanted.emplace_back(rows[size_t(t)], t);
+    std::sort(wanted.begin(), wanted.end());
+    auto next = wanted.cbegin();
+
+    std::vector<double> values(size_t(strip) * size_t(width));
+    GDALRasterBandH mask = elevations.mask();
+    std::vector<GByte> masks(mask ? values.size() : 0);
+    double minimum = std::numeric_limits<double>::infinity();
+    double maximum = -minimum;
+    for (int top = 0; top < height; top += strip) {
+        const int count = std::min(strip, height - top);
+        if (GDALRasterIO(band, GF_Read, 0, top, width, count, values.data(), width, count,
+                GDT_Float64, 0, 0)
+            != CE_None)
+            return false;
+        if (mask
+            && GDALRasterIO(
+                   mask, GF_Read, 0, top, width, count, masks.data(), width, count, GDT_Byte, 0, 0)
+                != CE_None)
+            return false;
+        for (int r = 0; r < count; ++r) {
+            const double *row = values.data() + size_t(r) * size_t(width);
+            const GByte *rowMask = mask ? masks.data() + size_t(r) * size_t(width) : nullptr;
+            const auto isElevation = [&](int x) {
+                return (!rowMask || rowMask[x]) && elevations.isElevation(row[x]);
+            };
+            for (int x = 0; x < width; ++x) {
+                if (isElevation(x)) {
+                    minimum = std::min(minimum, row[x]);
+                    maximum = std::max(maximum, row[x]);
+                }
+            }
+            for (; next != wanted.cend() && next->first == top + r; ++next) {
+                double *out = picture.elevations.data() + size_t(next->second) * size_t(picture.width);
+                for (int u = 0; u < picture.width; ++u) {
+                    const int x = columns[size_t(u)];
+                    out[u] = isElevation(x) ? elevations.metres(row[x]) : NoElevation;
+                }
+            }
+        }
+    }
+    range = elevations.range(minimum, maximum, true);
+    return true;
+}
+
+// GDAL's own nearest-neighbour read at the picture's size: only the points it shows, or an
+// overview's.
+bool ReadSampled(const HeightfieldFile &file, const Elevations &elevations, HeightfieldPicture &picture)
+{
+    if (picture.width == 0 || picture.height == 0)
+        return true;
+    GDALRasterBandH band = file.band();
+    const int width = GDALGetRasterBandXSize(band);
+    const int height = GDALGetRasterBandYSize(band);
+    GDALRasterIOExtraArg extra;
+    INIT_RASTERIO_EXTRA_ARG(extra);
+    extra.eResampleAlg = GRIORA_NearestNeighbour;
+    std::vector<double> &values = picture.elevations;
+    if (GDALRasterIOEx(band, GF_Read, 0, 0, width, height, values.data(), picture.width,
+            picture.height, GDT_Float64, 0, 0, &extra)
+        != CE_None)
+        return false;
+    std::vector<GByte> masks;
+    if (GDALRasterBandH mask = elevations.mask()) {
+        masks.resize(values.size());
+        if (GDALRasterIOEx(mask, GF_Read, 0, 0, width, height, masks.data(), picture.width,
+                picture.height, GDT_Byte, 0, 0, &extra)
+            != CE_None)
+            return false;
+    }
+    for (size_t i = 0; i < values.size(); ++i) {
+        const bool isElevation = (masks.empty() || masks[i]) && elevations.isElevation(values[i]);
+        values[i] = isElevation ? elevations.metres(values[i]) : NoElevation;
+    }
+    // Mirrored into north up: near enough for the huge grids this is used for with a flip.
+    for (int y = 0; y < picture.height; ++y) {
+        double *row = values.data() + size_t(y) * size_t(picture.width);
+        if (file.flipsColumns())
+            std::reverse(row, row + picture.width);
+    }
+    if (file.flipsRows()) {
+        for (int y = 0; y < picture.height / 2; ++y)
+            std::swap_ranges(values.begin() + qsizetype(y) * picture.width,
+                values.begin() + qsizetype(y + 1) * picture.width,
+                values.begin() + qsizetype(picture.height - 1 - y) * picture.width);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadHeightfieldPicture(const HeightfieldFile &file, int width, int height, PointSource source,
+    HeightfieldPicture &picture, HeightfieldRange &range, QString &error)
+{
+    picture = HeightfieldPicture();
+    range = HeightfieldRange();
+    if (!file.isHeightfield()) {
+        error = file.info().readError;
+        return false;
+    }
+    GDALRasterBandH band = file.band();
+    const int points = GDALGetRasterBandXSize(band);
+    const int rows = GDALGetRasterBandYSize(band);
+    picture.width = std::max(width, 0);
+    picture.height = std::max(height, 0);
+    picture.elevations.assign(size_t(picture.width) * size_t(picture.height), NoElevation);
+    picture.columns = PicturePoints(picture.width, points);
+    picture.rows = PicturePoints(picture.height, rows);
+
+    const Elevations elevations(file);
+    CPLErrorReset();
+    bool read = false;
+    double minimum = 0, maximum = 0;
+    if (double(points) * rows > MostPointsReadWhole) {
+        double minMax[2] = { 0, 0 };
+        read = GDALComputeRasterMinMax(band, TRUE, minMax) == CE_None
+            && ReadSampled(file, elevations, picture);
+        range = elevations.range(minMax[0], minMax[1], false);
+    } else if (StoredExactRange(band, minimum, maximum) && !file.flipsRows()
+        && !file.flipsColumns()
+        && (source == PointSource::OverviewsAllowed || GDALGetOverviewCount(band) == 0)) {
+        // Without overviews GDAL's nearest read takes the same points as a whole read would.
+        read = ReadSampled(file, elevations, picture);
+        range = elevations.range(minimum, maximum, true);
+    } else {
+        read = ReadWhole(file, elevations, picture, range);
+    }
+    if (read)
+        return true;
+    error = ReadError();
+    picture = HeightfieldPicture();
+    range = HeightfieldRange();
+    return false;
+}
+
+HeightfieldInfo ReadHeightfieldInfo(const QString &path)
+{
+    const GdalSession session;
+    const HeightfieldFile file(path);
+    HeightfieldInfo info = file.info();
+    if (!info.readable)
+        return info;
+    HeightfieldPicture none;
+    HeightfieldRange range;
+    if (!ReadHeightfieldPicture(file, 0, 0, PointSource::Grid, none, range, info.readError))
+        info.readable = false;
+    info.minimum = range.minimum;
+    info.maximum = range.maximum;
+    info.rangeExact = range.exact;
+    return info;
+}

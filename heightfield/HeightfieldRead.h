@@ -1,0 +1,14 @@
+#pragma once
+
+#include "HeightfieldFile.h"
+#include "HeightfieldPicture.h"
+
+// Reads a width × height picture (0 × 0 for the range alone) and the band's range. Statistics the
+// file stores count only when they are exact; otherwise the range comes from every point, read in
+// the same pass as the picture's. False, with GDAL's reason in error, when the file cannot be read.
+bool ReadHeightfieldPicture(const HeightfieldFile &file, int width, int height, PointSource source,
+    HeightfieldPicture &picture, HeightfieldRange &range, QString &error);
+
+// Everything the file says of itself and its true range, read whole where it must be. Not
+// readable, with GDAL's reason, when GDAL cannot read it.
+HeightfieldInfo ReadHeightfieldInfo(const QString &path);
