@@ -43,9 +43,9 @@ bool ReadOtherHeightfieldInfo(const QString &path, HeightfieldInfo &info)
     return true;
 }
 
-bool DeleteOtherHeightfield(const QString &path)
+QStringList OtherHeightfieldFiles(const QString &path)
 {
-    return DeleteHeightfieldDataset(path);
+    return HeightfieldDatasetFiles(path);
 }
 
 bool RenameOtherHeightfield(const QString &path, const QString &newPath)
