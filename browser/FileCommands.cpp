@@ -29,9 +29,23 @@ bool MoveListedFile(const QString &from, const QString &to)
     return MoveFileNoReplace(from, to);
 }
 
-bool DeleteListedFile(const QString &path)
+// 'a.bil', 'a.hdr' and 'a.prj'
+QString QuotedNames(const QStringList &files)
 {
-    return IsOtherHeightfieldName(path) ? DeleteOtherHeightfield(path) : DeleteTerrainFile(path);
+    QStringList names;
+    for (const QString &file : files)
+        names.append(QLatin1Char('\'') + FileNamePart(file) + QLatin1Char('\''));
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last
+                           : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+bool DeleteFiles(const QStringList &files)
+{
+    bool all = true;
+    for (const QString &file : files)
+        all = DeleteTerrainFile(file) && all;
+    return all;
 }
 
 } // namespace
@@ -74,14 +88,17 @@ bool TryRename(TfrmRename &rename, const QString &folder, const QString &current
 
 bool ConfirmAndDelete(QWidget *parent, const QString &path)
 {
+    // A heightfield of another format goes with its own side files, a terrain file alone; exactly
+    // the files named in the question go, even when the folder changes meanwhile.
+    const QStringList files = OtherHeightfieldFiles(path);
     const auto answer = ShowMessageBox(parent,
         { QMessageBox::Warning, QStringLiteral("Confirm File Delete"),
-            QStringLiteral("Are you sure you want permanently to delete '%1'?")
-                .arg(FileNamePart(path)),
+            QStringLiteral("Are you sure you want permanently to delete %1?")
+                .arg(QuotedNames(files)),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes });
     if (answer != QMessageBox::Yes)
         return false;
-    if (DeleteListedFile(path))
+    if (DeleteFiles(files))
         return true;
     ShowMessageBox(parent,
         { QMessageBox::Critical, QStringLiteral("Unable to Delete File"),

@@ -1,16 +1,23 @@
 #include "browser/TerrainDrag.h"
 
+#include "heightfieldqt/OtherHeightfields.h"
+
 #include <QDrag>
 #include <QImage>
 #include <QMimeData>
 #include <QPixmap>
-#include <QWidget>
 #include <QUrl>
+#include <QWidget>
 
 std::unique_ptr<QMimeData> TerrainFileMimeData(const QString &path)
 {
+    // A heightfield of another format is of no use to the receiver without its side files: a
+    // .bil without its .hdr cannot be read. A terrain file goes alone.
+    QList<QUrl> urls;
+    for (const QString &file : OtherHeightfieldFiles(path))
+        urls.append(QUrl::fromLocalFile(file));
     auto data = std::make_unique<QMimeData>();
-    data->setUrls({ QUrl::fromLocalFile(path) });
+    data->setUrls(urls);
     return data;
 }
 

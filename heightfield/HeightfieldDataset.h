@@ -5,14 +5,29 @@
 
 #include <utility>
 
-// A heightfield is a dataset: a .bil is nothing without its .hdr. Deleting and renaming act on
-// all of its files together.
+// A heightfield is a dataset: a .bil is nothing without its .hdr, a GeoTIFF loses its place on
+// the map without its .tfw. Deleting and renaming act on all of its own files together, and on
+// none that another heightfield of the folder needs.
 
-// GDAL's list of the dataset's files, the given one first; just the given one when GDAL cannot
-// open it.
+// The dataset's own files: the given one first, then by name the files GDAL reads with it and the
+// side files of its name beside it that GDAL or ESRI's programs keep (IsSideFileName). A file
+// that is itself a heightfield candidate, or a side file that another candidate of the folder
+// has too (shared.prj of shared.asc and shared.bil), is left out: it is not this dataset's alone.
+// Files GDAL names outside the folder are left out as well. Just the given path for a name that
+// is no candidate (a .ter).
 QStringList HeightfieldDatasetFiles(const QString &path);
 
-// Removes every file of the dataset. False when any of them could not be removed.
+// True when the file name (not a path) is, in any letter case, a side file of the heightfield
+// named heightfieldName (dem.tif, site.bil):
+// - after its whole name: .aux.xml (GDAL's statistics), .xml (ESRI's metadata), .ovr, .msk;
+// - after its name without extension: .prj, .hdr, .stx (ESRI's statistics), and the world files
+//   .wld, first and last letter of the extension + "w" (.tfw, .blw) and extension + "w" (.tifw).
+// A bare dem.xml beside dem.tif is not ESRI's metadata of it, nor dem.ovr its overviews: GDAL
+// and ESRI never name them so, and such a name may well be another program's file.
+bool IsSideFileName(const QString &name, const QString &heightfieldName);
+
+// Removes every file of the dataset (HeightfieldDatasetFiles). False when any of them could not
+// be removed.
 bool DeleteHeightfieldDataset(const QString &path);
 
 enum class DatasetRename { Renamed, NameTaken, Failed };

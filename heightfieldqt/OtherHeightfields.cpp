@@ -40,9 +40,9 @@ bool ReadOtherHeightfieldInfo(const QString &path, HeightfieldInfo &info)
     return info.readable;
 }
 
-bool DeleteOtherHeightfield(const QString &path)
+QStringList OtherHeightfieldFiles(const QString &path)
 {
-    return DeleteHeightfieldDataset(path);
+    return HeightfieldDatasetFiles(path);
 }
 
 bool RenameOtherHeightfield(const QString &path, const QString &newPath)

@@ -31,11 +31,15 @@ bool DrawOtherHeightfield(const QString &path, QImage &image, PointSource source
 // readable and says why.
 bool ReadOtherHeightfieldInfo(const QString &path, HeightfieldInfo &info);
 
-// Removes every file of the dataset (a .bil and its .hdr). False when any could not be removed.
-bool DeleteOtherHeightfield(const QString &path);
+// The dataset's own files, the heightfield first and the rest by name: what GDAL reads with it
+// and the side files of its name beside it (a .bil's .hdr and .prj, a GeoTIFF's .tfw and
+// .tif.aux.xml), less any that another heightfield of the folder uses too (shared.prj of
+// shared.asc and shared.bil). Just the path for any other file (a .ter, or on Windows).
+QStringList OtherHeightfieldFiles(const QString &path);
 
-// Renames every file of the dataset to the new base name, never replacing a file. True when all
-// were renamed; otherwise (a name taken, a failure part way) none is.
+// Renames every file of the dataset (OtherHeightfieldFiles) to the new base name, never
+// replacing a file. True when all were renamed; otherwise (a name taken, a failure part way)
+// none is.
 bool RenameOtherHeightfield(const QString &path, const QString &newPath);
 
 // The viewer's relief strength, on the scale of a .ter file's, and the altitude of a grey level.

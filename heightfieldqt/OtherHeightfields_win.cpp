@@ -35,9 +35,9 @@ bool ReadOtherHeightfieldInfo(const QString &, HeightfieldInfo &info)
     return false;
 }
 
-bool DeleteOtherHeightfield(const QString &)
+QStringList OtherHeightfieldFiles(const QString &path)
 {
-    return false;
+    return { path };
 }
 
 bool RenameOtherHeightfield(const QString &, const QString &)

@@ -4,6 +4,8 @@
 #include "heightfield/HeightfieldScan.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 
 using gdalfixtures::Raster;
@@ -26,6 +28,12 @@ private slots:
     void failurePartWayIsRolledBack();
     void deleteRemovesEveryFile();
     void deleteOfAnUnreadableFile();
+    void renameTakesItsSideFiles_data();
+    void renameTakesItsSideFiles();
+    void deleteTakesItsSideFiles_data() { renameTakesItsSideFiles_data(); }
+    void deleteTakesItsSideFiles();
+    void sharedSideFileStays_data();
+    void sharedSideFileStays();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -45,6 +53,36 @@ private:
         QFile aux(path("grid.bil.aux.xml"));
         QVERIFY(aux.open(QIODevice::WriteOnly));
         aux.write("<PAMDataset><Metadata><MDI key=\"NOTE\">kept</MDI></Metadata></PAMDataset>\n");
+    }
+    // A georeferenced heightfield as the driver of its extension writes it: a GeoTIFF keeps its
+    // georeferencing inside, so GDAL has no use for a world file beside it.
+    void writeDataset(const QString &name)
+    {
+        static const QHash<QString, const char *> drivers {
+            { "tif", "GTiff" },
+            { "tiff", "GTiff" },
+            { "png", "PNG" },
+            { "asc", "AAIGrid" },
+            { "bil", "EHdr" },
+            { "flt", "EHdr" },
+            { "bt", "BT" },
+        };
+        const QString extension = QFileInfo(name).suffix().toLower();
+        Raster raster;
+        raster.pixelSize = 25;
+        raster.reference = "EPSG:32632";
+        if (extension == "png")
+            raster.type = GDT_UInt16;
+        if (extension == "flt")
+            raster.type = GDT_Float32;
+        QVERIFY2(
+            gdalfixtures::Write(path(name), drivers.value(extension), raster), qPrintable(name));
+    }
+    void writeText(const QString &name)
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("side\n");
     }
 };
 
@@ -173,6 +211,178 @@ void tst_HeightfieldDataset::deleteOfAnUnreadableFile()
     QVERIFY(DeleteHeightfieldDataset(path("notes.tif")));
     QVERIFY(!DeleteHeightfieldDataset(path("notes.tif")));
     QCOMPARE(entries(), QStringList { "notes.tfw.tif" });
+}
+
+// A side file of the dataset's name, and the name it has after the dataset is renamed to "new";
+// no new name for a file that is not the dataset's and stays.
+void tst_HeightfieldDataset::renameTakesItsSideFiles_data()
+{
+    QTest::addColumn<QString>("dataset");
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<QString>("renamed");
+    QTest::newRow("world file") << "dem.tif"
+                                << "dem.tfw"
+                                << "new.tfw";
+    QTest::newRow("world file in capitals") << "dem.tif"
+                                            << "DEM.TFW"
+                                            << "new.TFW";
+    QTest::newRow("world file of the whole extension") << "dem.tif"
+                                                       << "dem.tifw"
+                                                       << "new.tifw";
+    QTest::newRow("world file .wld") << "dem.tif"
+                                     << "dem.wld"
+                                     << "new.wld";
+    QTest::newRow("world file of a .tiff") << "dem.tiff"
+                                           << "dem.tfw"
+                                           << "new.tfw";
+    QTest::newRow("ESRI metadata") << "dem.tif"
+                                   << "dem.tif.xml"
+                                   << "new.tif.xml";
+    QTest::newRow("statistics") << "dem.tif"
+                                << "dem.tif.aux.xml"
+                                << "new.tif.aux.xml";
+    QTest::newRow("overviews") << "dem.tif"
+                               << "dem.tif.ovr"
+                               << "new.tif.ovr";
+    QTest::newRow("mask") << "dem.tif"
+                          << "dem.tif.msk"
+                          << "new.tif.msk";
+    QTest::newRow("projection of a GeoTIFF") << "dem.tif"
+                                             << "dem.prj"
+                                             << "new.prj";
+    QTest::newRow("metadata without the extension") << "dem.tif"
+                                                    << "dem.xml"
+                                                    << "";
+    QTest::newRow("world file of another name") << "dem.tif"
+                                                << "dem2.tfw"
+                                                << "";
+    QTest::newRow("world file of a PNG's name") << "dem.tif"
+                                                << "dem.pgw"
+                                                << "";
+    QTest::newRow("overviews of the name without extension") << "dem.tif"
+                                                             << "dem.ovr"
+                                                             << "";
+    QTest::newRow("world file of a .bil") << "site.bil"
+                                          << "site.blw"
+                                          << "new.blw";
+    QTest::newRow("world file of a .bil's whole extension") << "site.bil"
+                                                            << "site.bilw"
+                                                            << "new.bilw";
+    QTest::newRow("ESRI metadata of a .bil") << "site.bil"
+                                             << "site.bil.xml"
+                                             << "new.bil.xml";
+    QTest::newRow("ESRI statistics") << "site.bil"
+                                     << "site.stx"
+                                     << "new.stx";
+    QTest::newRow("ESRI statistics in capitals") << "site.bil"
+                                                 << "SITE.STX"
+                                                 << "new.STX";
+    QTest::newRow("world file of a .bip's name") << "site.bil"
+                                                 << "site.bpw"
+                                                 << "";
+    QTest::newRow("header of another name") << "site.bil"
+                                            << "site2.hdr"
+                                            << "";
+    QTest::newRow("world file of a .flt") << "grid.flt"
+                                          << "grid.ftw"
+                                          << "new.ftw";
+    QTest::newRow("world file of a .bt") << "land.bt"
+                                         << "land.btw"
+                                         << "new.btw";
+    QTest::newRow("projection of an ASCII grid") << "land.asc"
+                                                 << "land.prj"
+                                                 << "new.prj";
+}
+
+void tst_HeightfieldDataset::renameTakesItsSideFiles()
+{
+    QFETCH(QString, dataset);
+    QFETCH(QString, side);
+    QFETCH(QString, renamed);
+    writeDataset(dataset);
+    if (!QFile::exists(path(side)))
+        writeText(side);
+    const QString newName = "new." + QFileInfo(dataset).suffix();
+
+    QCOMPARE(RenameHeightfieldDataset(path(dataset), path(newName)), DatasetRename::Renamed);
+
+    const QStringList after = entries();
+    QVERIFY(after.contains(newName));
+    QVERIFY(!after.contains(dataset));
+    if (renamed.isEmpty()) {
+        QVERIFY2(after.contains(side), qPrintable(after.join(' ')));
+    } else {
+        QVERIFY2(after.contains(renamed), qPrintable(after.join(' ')));
+        QVERIFY2(!after.contains(side), qPrintable(after.join(' ')));
+    }
+}
+
+void tst_HeightfieldDataset::deleteTakesItsSideFiles()
+{
+    QFETCH(QString, dataset);
+    QFETCH(QString, side);
+    QFETCH(QString, renamed);
+    writeDataset(dataset);
+    if (!QFile::exists(path(side)))
+        writeText(side);
+
+    QVERIFY(DeleteHeightfieldDataset(path(dataset)));
+
+    const QStringList after = entries();
+    QVERIFY(!after.contains(dataset));
+    QCOMPARE(after.contains(side), renamed.isEmpty());
+}
+
+// Two datasets of one base name use one side file: it stays with the other when either is
+// renamed or deleted, also when GDAL lists it as the file's own.
+void tst_HeightfieldDataset::sharedSideFileStays_data()
+{
+    QTest::addColumn<QString>("dataset");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("shared");
+    QTest::newRow("projection of an ASCII grid and a .bil") << "shared.asc"
+                                                            << "shared.bil"
+                                                            << "shared.prj";
+    QTest::newRow("projection of a .bil and an ASCII grid") << "shared.bil"
+                                                            << "shared.asc"
+                                                            << "shared.prj";
+    QTest::newRow("other dataset's name in capitals") << "shared.asc"
+                                                      << "SHARED.BIL"
+                                                      << "shared.prj";
+    QTest::newRow("world file .wld of a GeoTIFF and a PNG") << "shared.tif"
+                                                            << "shared.png"
+                                                            << "shared.wld";
+    QTest::newRow("world file of a .tif and a .tiff") << "shared.tif"
+                                                      << "shared.tiff"
+                                                      << "shared.tfw";
+    QTest::newRow("ESRI statistics of a .bil beside an ASCII grid") << "shared.bil"
+                                                                    << "shared.asc"
+                                                                    << "shared.stx";
+}
+
+void tst_HeightfieldDataset::sharedSideFileStays()
+{
+    QFETCH(QString, dataset);
+    QFETCH(QString, other);
+    QFETCH(QString, shared);
+    writeDataset(other);
+    writeDataset(dataset);
+    if (!QFile::exists(path(shared)))
+        writeText(shared);
+    const QString extension = QFileInfo(dataset).suffix();
+
+    QVERIFY(!HeightfieldDatasetFiles(path(dataset)).contains(path(shared)));
+
+    const QString moved = "moved." + extension;
+    QCOMPARE(RenameHeightfieldDataset(path(dataset), path(moved)), DatasetRename::Renamed);
+    QVERIFY(QFile::exists(path(moved)));
+    QVERIFY(QFile::exists(path(shared)));
+    QVERIFY(!QFile::exists(path("moved." + QFileInfo(shared).suffix())));
+
+    QVERIFY(DeleteHeightfieldDataset(path(moved)));
+    QVERIFY(!QFile::exists(path(moved)));
+    QVERIFY(QFile::exists(path(shared)));
+    QVERIFY(QFile::exists(path(other)));
 }
 
 QTEST_GUILESS_MAIN(tst_HeightfieldDataset)
