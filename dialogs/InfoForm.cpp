@@ -4,19 +4,71 @@
 
 #include "dialogs/CentreOnScreen.h"
 #include "dialogs/GroupBoxPlacement.h"
+#include "dialogs/HeightfieldText.h"
 #include "dialogs/NumberText.h"
 #include "heightfieldqt/OtherHeightfields.h"
 #include "terrain/TerrainPath.h"
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QRegularExpression>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
+
+// Room around the heightfield layout: the .ter layout's margins.
+constexpr int SideMargin = 16;
+constexpr int PageTop = 24;
+constexpr int GapAboveOk = 8;
+// Texts longer than this wrap, so that a long reference name or message keeps the dialog within
+// reason.
+constexpr int MaxTextWidth = 400;
+// A longer list of files scrolls.
+constexpr int MaxFileLines = 8;
 
 void SetLabel(QLabel *label, const QString &text)
 {
     label->setText(text);
     label->adjustSize();
+}
+
+// Fixes the label to its text on one line, or, when that is wider than maxWidth, to its text
+// wrapped at maxWidth (or at its widest word, which cannot wrap).
+void FitWrapping(QLabel &label, int maxWidth)
+{
+    label.setMinimumSize(0, 0);
+    label.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    label.setWordWrap(false);
+    const QSize oneLine = label.sizeHint();
+    if (oneLine.width() <= maxWidth) {
+        label.setFixedSize(oneLine);
+        return;
+    }
+    label.setWordWrap(true);
+    int width = maxWidth;
+    const QMargins margins = label.contentsMargins();
+    for (const QString &word : label.text().split(QRegularExpression(QStringLiteral("\\s+"))))
+        width = std::max(
+            width, label.fontMetrics().horizontalAdvance(word) + margins.left() + margins.right());
+    label.setFixedSize(width, label.heightForWidth(width));
+}
+
+// Takes the sizes of the widget's content afresh: its layout learns of changes in the widgets it
+// holds only from events, and the dialog is sized before any of them comes.
+void Remeasure(QWidget &widget)
+{
+    widget.layout()->invalidate();
+    widget.layout()->activate();
+    widget.updateGeometry();
+}
+
+// Places the children of the widget's layout now: a hidden dialog would place them only when it
+// is next shown, and its size is taken before that.
+void LayOutNow(QWidget &widget)
+{
+    widget.layout()->setGeometry(widget.contentsRect());
 }
 
 } // namespace
@@ -28,6 +80,9 @@ TfrmInfo::TfrmInfo(QWidget *parent)
     ui->setupUi(this);
     PlaceInClientArea(*ui->gbxScal);
     PlaceInClientArea(*ui->gbxAltw);
+    TerrainSize = size();
+    TerrainOk = ui->btnOk->geometry();
+    ui->wgtHeightfield->hide();
     // A dialog border without a system menu or close box: only OK closes it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
@@ -38,6 +93,7 @@ TfrmInfo::~TfrmInfo() = default;
 
 void TfrmInfo::SetHeader(TerrainHeader header)
 {
+    ShowTerrainLayout();
     Header = header;
     SetLabel(ui->lblSize, QStringLiteral("Size: %1").arg(header.Size));
     SetLabel(ui->lblxPts, QStringLiteral("X Points: %1").arg(header.XPts));
@@ -60,24 +116,104 @@ void TfrmInfo::SetHeader(TerrainHeader header)
 
 void TfrmInfo::SetHeightfieldInfo(const HeightfieldInfo &info)
 {
-    const QString none = QStringLiteral("n/a");
-    SetLabel(ui->lblSize, QStringLiteral("Size: %1").arg(info.size()));
-    SetLabel(ui->lblxPts, QStringLiteral("X Points: %1").arg(info.xPoints));
-    SetLabel(ui->lblyPts, QStringLiteral("Y Points: %1").arg(info.yPoints));
-    SetLabel(ui->lblScalX, QStringLiteral("X: ") + FloatText(float(info.scaleX)));
-    SetLabel(ui->lblScalY, QStringLiteral("Y: ") + FloatText(float(info.scaleY)));
-    SetLabel(ui->lblScalZ, QStringLiteral("Z: 1"));
-    SetLabel(ui->lblCRad, QStringLiteral("CRad: ") + none);
-    SetLabel(ui->lblCrvm, QStringLiteral("Crvm: ") + none);
-    SetLabel(ui->lblHeightscale, QStringLiteral("Height scale: ") + none);
-    SetLabel(ui->lblBaseHeight, QStringLiteral("Base height: ") + none);
-    SetLabel(ui->lblMinAlt, QStringLiteral("Min. altitude: ") + AltitudeText(float(info.minimum)));
-    SetLabel(ui->lblMaxAlt, QStringLiteral("Max. altitude: ") + AltitudeText(float(info.maximum)));
+    const HeightfieldTexts texts = HeightfieldInfoTexts(info);
+    ui->lblFormat->setText(texts.format);
+    ui->lblDataType->setText(texts.dataType);
+    ui->lblPoints->setText(texts.size);
+    ui->lblPixelSize->setText(texts.pixelSize);
+    ui->lblFilesCaption->setText(
+        texts.files.size() == 1 ? QStringLiteral("File:") : QStringLiteral("Files:"));
+    ui->lblFiles->setText(
+        texts.files.isEmpty() ? QStringLiteral("not given") : texts.files.join(u'\n'));
+    ui->lblReference->setText(texts.reference);
+    ui->lblWestEast->setText(texts.westEast);
+    ui->lblSouthNorth->setText(texts.southNorth);
+    ui->lblRotated->setVisible(info.rotated);
+    ui->lblVerticalUnit->setText(texts.verticalUnit);
+    ui->lblNoData->setText(texts.noData);
+    ui->lblScale->setText(texts.scale);
+    ui->lblOffset->setText(texts.offset);
+    ui->lblMinimum->setText(texts.minimum);
+    ui->lblMaximum->setText(texts.maximum);
+
+    // A file that cannot be read shows why, not the values of an empty file.
+    for (QWidget *box : { ui->gbxGrid, ui->gbxGeoreference, ui->gbxElevations })
+        box->setVisible(info.readable);
+    ui->lblCannotRead->setVisible(!info.readable);
+    ui->lblCannotRead->setText(info.readError.isEmpty()
+            ? QStringLiteral("This file cannot be read.")
+            : QStringLiteral("This file cannot be read:"));
+    ui->lblReadError->setVisible(!info.readable && !info.readError.isEmpty());
+    ui->lblReadError->setText(info.readError);
+
+    ui->wgtTerrain->hide();
+    ui->wgtHeightfield->show();
+    FitHeightfieldLayout();
 }
 
 void TfrmInfo::SetFileName(const QString &path)
 {
     SetLabel(ui->lblFilename, QStringLiteral("Filename: ") + FileNamePart(path));
+    if (!ui->wgtHeightfield->isHidden())
+        FitHeightfieldLayout();
+}
+
+void TfrmInfo::ShowTerrainLayout()
+{
+    ui->wgtHeightfield->hide();
+    ui->wgtTerrain->show();
+    setFixedSize(TerrainSize);
+    ui->btnOk->setGeometry(TerrainOk);
+}
+
+void TfrmInfo::FitHeightfieldLayout()
+{
+    // The style's fonts, before anything is measured.
+    ensurePolished();
+    FitWrapping(*ui->lblReference, MaxTextWidth);
+    FitWrapping(*ui->lblReadError, MaxTextWidth);
+
+    // The files: all of them, or the first lines of a long list with a scroll bar.
+    QScrollArea &files = *ui->scaFiles;
+    files.verticalScrollBar()->setValue(0);
+    ui->lblFiles->adjustSize();
+    const QStringList names = ui->lblFiles->text().split(u'\n');
+    const bool scrolls = names.size() > MaxFileLines;
+    files.setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    QSize shown = ui->lblFiles->size();
+    if (scrolls) {
+        shown.setHeight(MaxFileLines * ui->lblFiles->fontMetrics().lineSpacing());
+        shown.rwidth() += files.verticalScrollBar()->sizeHint().width();
+    }
+    files.setFixedSize(shown);
+
+    // One column of captions through all three boxes.
+    int captionWidth = 0;
+    for (const QLabel *caption :
+        ui->wgtHeightfield->findChildren<QLabel *>(QRegularExpression(QStringLiteral("Caption$"))))
+        captionWidth = std::max(captionWidth, caption->sizeHint().width());
+    for (QGridLayout *rows : { ui->layGrid, ui->layGeoreference, ui->layElevations })
+        rows->setColumnMinimumWidth(0, captionWidth);
+
+    for (QWidget *box : { ui->gbxGrid, ui->gbxGeoreference, ui->gbxElevations })
+        Remeasure(*box);
+    Remeasure(*ui->wgtHeightfield);
+
+    // The dialog fits the layout and the file name, and is never smaller than the .ter layout.
+    const QSize page = ui->wgtHeightfield->sizeHint();
+    const QRect name = ui->lblFilename->geometry();
+    const int right = TerrainSize.width() - TerrainOk.right() - 1;
+    const int bottom = TerrainSize.height() - TerrainOk.bottom() - 1;
+    const int width = std::max(
+        { TerrainSize.width(), page.width() + 2 * SideMargin, name.right() + 1 + name.left() });
+    const int height = std::max(
+        TerrainSize.height(), PageTop + page.height() + GapAboveOk + TerrainOk.height() + bottom);
+    setFixedSize(width, height);
+    ui->wgtHeightfield->setGeometry(SideMargin, PageTop, width - 2 * SideMargin, page.height());
+    LayOutNow(*ui->wgtHeightfield);
+    for (QWidget *box : { ui->gbxGrid, ui->gbxGeoreference, ui->gbxElevations })
+        LayOutNow(*box);
+    ui->btnOk->move(width - right - TerrainOk.width(), height - bottom - TerrainOk.height());
 }
 
 void TfrmInfo::keyPressEvent(QKeyEvent *event)
@@ -99,9 +235,11 @@ void TfrmInfo::showEvent(QShowEvent *event)
 void ShowTerrainInformation(TfrmInfo &info, const QString &path)
 {
     if (IsOtherHeightfieldName(path)) {
-        // One that cannot be read shows the values of an empty file: zero points, no range.
+        // Readable or not, the dialog shows what the reader gives: the values, or why it failed.
+        // A reader that returns true has read the file, whether or not it set readable.
         HeightfieldInfo values;
-        ReadOtherHeightfieldInfo(path, values);
+        if (ReadOtherHeightfieldInfo(path, values))
+            values.readable = true;
         info.SetHeightfieldInfo(values);
         info.SetFileName(path);
         info.exec();

@@ -26,9 +26,10 @@ public:
     explicit TfrmInfo(QWidget *parent = nullptr);
     ~TfrmInfo() override;
 
+    // A .ter file: the fixed layout of its header values.
     void SetHeader(TerrainHeader header);
-    // A heightfield of another format: its point counts, pixel size and elevation range; the
-    // values that only a .ter file has read "n/a".
+    // A heightfield of another format: a layout of its own, of its format, georeferencing and
+    // band, sized to its texts; or why it cannot be read.
     void SetHeightfieldInfo(const HeightfieldInfo &info);
     void SetFileName(const QString &path);
 
@@ -37,8 +38,14 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void ShowTerrainLayout();
+    void FitHeightfieldLayout();
+
     std::unique_ptr<Ui::TfrmInfo> ui;
     TerrainHeader Header {};
+    // The .ter layout's size and OK button, as designed.
+    QSize TerrainSize;
+    QRect TerrainOk;
 };
 
 // The information sequence: reads the header of the file at path afresh (a heightfield of another

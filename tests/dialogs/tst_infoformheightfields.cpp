@@ -4,6 +4,7 @@
 #include "tests/heightfield/GdalFixtures.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -43,10 +44,27 @@ Raster FloatWithNoData()
     return raster;
 }
 
+// Runs the information sequence and closes the dialog once it is up as the modal window. Returns
+// whether it was seen.
+bool RunSequence(TfrmInfo &info, const QString &path)
+{
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() == &info && info.isVisible()) {
+            shown = true;
+            info.accept();
+        }
+    });
+    poll.start(10);
+    ShowTerrainInformation(info, path);
+    return shown;
+}
+
 } // namespace
 
-// The information dialog for heightfields of other formats: the values GDAL gives, and "n/a"
-// for those that only a .ter file has.
+// The information sequence for heightfields of other formats: the dialog shows what GDAL reads of
+// the file in the heightfield layout, none of the .ter layout, and every text whole.
 class TestInfoFormHeightfields : public QObject
 {
     Q_OBJECT
@@ -60,32 +78,25 @@ private slots:
         QTest::addColumn<QString>("driver");
         QTest::addColumn<Raster>("raster");
         QTest::addColumn<QStringList>("texts");
+        // The texts of lblPoints, lblNoData, lblMinimum and lblMaximum.
         // The fixtures' elevations run from row 0, column 32 (-352) to row 28, column 0 (1036).
         QTest::newRow("GeoTIFF, 30 m pixels")
             << "dem.tif"
             << "GTiff" << Spaced(30)
-            << QStringList { "Size: 32", "X Points: 33", "Y Points: 29", "X: 30", "Y: 30", "Z: 1",
-                   "CRad: n/a", "Crvm: n/a", "Height scale: n/a", "Base height: n/a",
-                   "Min. altitude: -352.000", "Max. altitude: 1036.000" };
+            << QStringList { "33 × 29 points", "none", "-352.000", "1036.000" };
         QTest::newRow("without a geotransform")
             << "plain.tif"
             << "GTiff" << Raster()
-            << QStringList { "Size: 32", "X Points: 33", "Y Points: 29", "X: 1", "Y: 1", "Z: 1",
-                   "CRad: n/a", "Crvm: n/a", "Height scale: n/a", "Base height: n/a",
-                   "Min. altitude: -352.000", "Max. altitude: 1036.000" };
+            << QStringList { "33 × 29 points", "none", "-352.000", "1036.000" };
         QTest::newRow("ASCII grid")
             << "grid.asc"
             << "AAIGrid" << Columns(2.5)
-            << QStringList { "Size: 32", "X Points: 33", "Y Points: 29", "X: 2.5", "Y: 2.5", "Z: 1",
-                   "CRad: n/a", "Crvm: n/a", "Height scale: n/a", "Base height: n/a",
-                   "Min. altitude: -100.000", "Max. altitude: 252.000" };
+            << QStringList { "33 × 29 points", "none", "-100.000", "252.000" };
         // NoData points are left out of the range.
         QTest::newRow("floats with NoData")
             << "float.tif"
             << "GTiff" << FloatWithNoData()
-            << QStringList { "Size: 32", "X Points: 33", "Y Points: 29", "X: 30", "Y: 30", "Z: 1",
-                   "CRad: n/a", "Crvm: n/a", "Height scale: n/a", "Base height: n/a",
-                   "Min. altitude: -32.000", "Max. altitude: 69.000" };
+            << QStringList { "33 × 29 points", "-9999", "-32.000", "69.000" };
     }
 
     void showsTheFilesValues()
@@ -99,25 +110,47 @@ private slots:
         const QString path = dir.filePath(name);
         QVERIFY(gdalfixtures::Write(path, driver.toUtf8().constData(), raster));
         TfrmInfo info;
-        bool shown = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, [&] {
-            if (QApplication::activeModalWidget() == &info && info.isVisible()) {
-                shown = true;
-                info.accept();
-            }
-        });
-        poll.start(10);
 
-        ShowTerrainInformation(info, path);
+        QVERIFY(RunSequence(info, path));
 
-        QVERIFY(shown);
-        QCOMPARE(ValueTexts(info), texts);
-        QCOMPARE(info.findChild<QLabel *>("lblFilename")->text(), "Filename: " + name);
-        for (const QString &label : ValueLabels) {
+        QStringList shown;
+        for (const char *label : { "lblPoints", "lblNoData", "lblMinimum", "lblMaximum" }) {
             const QLabel *value = info.findChild<QLabel *>(label);
-            QVERIFY2(value->width() >= value->sizeHint().width(), qPrintable(label));
+            QVERIFY2(value && value->isVisibleTo(&info), label);
+            shown << value->text();
         }
+        QCOMPARE(shown, texts);
+        QCOMPARE(info.findChild<QLabel *>("lblFilename")->text(), "Filename: " + name);
+        for (const QString &label : ValueLabels)
+            QVERIFY2(!info.findChild<QLabel *>(label)->isVisibleTo(&info), qPrintable(label));
+        for (const QLabel *value : info.findChildren<QLabel *>()) {
+            if (value->isVisibleTo(&info))
+                QVERIFY2(
+                    value->width() >= value->sizeHint().width(), qPrintable(value->objectName()));
+        }
+    }
+
+    // A file that GDAL cannot read says so, instead of showing the values of an empty file.
+    void fileThatCannotBeRead()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("broken.tif");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a TIFF file at all");
+        file.close();
+        TfrmInfo info;
+
+        QVERIFY(RunSequence(info, path));
+
+        const QLabel *message = info.findChild<QLabel *>("lblCannotRead");
+        QVERIFY(message && message->isVisibleTo(&info));
+        QVERIFY(message->text().startsWith("This file cannot be read"));
+        for (const char *box : { "gbxGrid", "gbxGeoreference", "gbxElevations" })
+            QVERIFY2(!info.findChild<QWidget *>(box)->isVisibleTo(&info), box);
+        for (const QString &label : ValueLabels)
+            QVERIFY2(!info.findChild<QLabel *>(label)->isVisibleTo(&info), qPrintable(label));
     }
 };
 

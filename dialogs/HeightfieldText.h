@@ -1,0 +1,27 @@
+#pragma once
+
+#include "heightfield/HeightfieldInfo.h"
+
+#include <QString>
+#include <QStringList>
+
+// What the information dialog writes in each row for a heightfield of another format.
+struct HeightfieldTexts
+{
+    QString format; // "GeoTIFF (GTiff)"
+    QString dataType; // "Int16"
+    QString size; // "1201 × 1201 points"
+    QString pixelSize; // "0.000833333° × 0.000833333° (64.9 m × 92.7 m)", "30 × 30"
+    QString westEast; // "5.999583° to 7.000417°", "500000 to 590000"
+    QString southNorth;
+    QString reference; // "WGS 84 (EPSG:4326)", "none"
+    QString verticalUnit; // "metre", "not given"
+    QString noData; // "-9999", "alpha band", "none"
+    QString scale;
+    QString offset;
+    QString minimum; // "-352.250", "-352.250 (estimated)"
+    QString maximum;
+    QStringList files; // the dataset's file names, without their folders
+};
+
+HeightfieldTexts HeightfieldInfoTexts(const HeightfieldInfo &info);
