@@ -236,10 +236,8 @@ void ShowTerrainInformation(TfrmInfo &info, const QString &path)
 {
     if (IsOtherHeightfieldName(path)) {
         // Readable or not, the dialog shows what the reader gives: the values, or why it failed.
-        // A reader that returns true has read the file, whether or not it set readable.
         HeightfieldInfo values;
-        if (ReadOtherHeightfieldInfo(path, values))
-            values.readable = true;
+        ReadOtherHeightfieldInfo(path, values);
         info.SetHeightfieldInfo(values);
         info.SetFileName(path);
         info.exec();

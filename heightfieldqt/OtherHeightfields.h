@@ -27,8 +27,8 @@ QStringList OtherHeightfieldNames(const QString &folder);
 bool DrawOtherHeightfield(const QString &path, QImage &image, PointSource source,
     HeightfieldInfo *info = nullptr, HeightfieldPicture *picture = nullptr);
 
-// The file's values with its true range. False when it cannot be read: info is then not
-// readable and says why.
+// The file's values with its true range and its files. False when it cannot be read: info is
+// then not readable and says why.
 bool ReadOtherHeightfieldInfo(const QString &path, HeightfieldInfo &info);
 
 // The dataset's own files, the heightfield first and the rest by name: what GDAL reads with it
