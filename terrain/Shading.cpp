@@ -70,8 +70,9 @@ void ApplyRelief(const QImage &base, QImage &relief, float strength)
         const QRgb *above = Row(base, y - k);
         const QRgb *here = Row(base, y);
         QRgb *out = Row(relief, y);
+        // The last columns take the pixel above, or their own where that one has no data.
         for (int x = std::max(0, width - k); x < width; ++x)
-            out[x] = above[x];
+            out[x] = IsGrey(above[x]) ? above[x] : here[x];
         // Each pixel is compared with its neighbour k rows up and k columns right: a rise
         // towards it darkens the pixel, a fall lightens it from the neighbour's level.
         for (int x = 0; x + k < width; ++x) {
@@ -106,7 +107,11 @@ void ApplyWater(
         const QRgb *shaded = Row(shade, y);
         QRgb *out = Row(display, y);
         for (int x = 0; x < side; ++x) {
-            if (qRed(ground[x]) > level || !IsGrey(ground[x])) {
+            if (!IsGrey(ground[x])) {
+                out[x] = ground[x];
+                continue;
+            }
+            if (qRed(ground[x]) > level) {
                 out[x] = shaded[x];
                 continue;
             }

@@ -31,6 +31,7 @@ private slots:
     void waterCoversThePictureAtItsRatio();
     void waterEveryLevelAndShade_data();
     void waterEveryLevelAndShade();
+    void pixelsWithoutData();
 };
 
 void TestShading::reliefWorkedExample()
@@ -303,6 +304,64 @@ void TestShading::waterEveryLevelAndShade()
         }
         ApplyWater(base, shade, display, scaled, level);
         QVERIFY2(display == expected, qPrintable(QString("water level %1").arg(level)));
+    }
+}
+
+// A pixel that is not grey marks a point without data: relief and water leave its colour, and the
+// pixel beside it sees no slope towards it, so no cliff runs along the edge of the data.
+void TestShading::pixelsWithoutData()
+{
+    const QRgb hole = qRgb(176, 48, 96);
+    const auto isHole = [](int x, int y) { return x == 100 || (x * 3 + y) % 11 == 0; };
+    QImage base = Grey(257, 257, [](int x, int y) { return (x + 2 * y) % 256; });
+    for (int y = 0; y < 257; ++y) {
+        for (int x = 0; x < 257; ++x) {
+            if (isHole(x, y))
+                base.setPixel(x, y, hole);
+        }
+    }
+    QImage relief(257, 257, QImage::Format_RGB32);
+    ApplyRelief(base, relief, 2.0f);
+    for (int y = 1; y < 257; ++y) {
+        for (int x = 0; x < 257; ++x) {
+            int expected = 0;
+            if (isHole(x, y) && x < 256) {
+                QCOMPARE(relief.pixel(x, y), hole);
+                continue;
+            }
+            const int c = Level(base, x, y);
+            if (x == 256) {
+                // The last column takes the pixel above, unless that one has no data.
+                const QRgb above = base.pixel(x, y - 1);
+                QCOMPARE(relief.pixel(x, y), isHole(x, y - 1) ? base.pixel(x, y) : above);
+                continue;
+            }
+            if (isHole(x + 1, y - 1)) {
+                expected = c;
+            } else {
+                const int a = Level(base, x + 1, y - 1);
+                expected = std::clamp(a > c ? c - 2 * (a - c) : a + 2 * (c - a), 0, 255);
+            }
+            if (relief.pixel(x, y) != qRgb(expected, expected, expected))
+                QFAIL(qPrintable(QString("(%1, %2): %3, not level %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(relief.pixel(x, y), 8, 16)
+                                     .arg(expected)));
+        }
+    }
+
+    const QImage *shades[] = { &base, &relief };
+    for (const QImage *shade : shades) {
+        QImage display(257, 257, QImage::Format_RGB32);
+        ApplyWater(base, *shade, display, true, 255);
+        for (int y = 0; y < 257; ++y) {
+            for (int x = 0; x < 257; ++x) {
+                const QRgb pixel = display.pixel(x, y);
+                if (isHole(x, y) ? pixel != hole : qRed(pixel) == qGreen(pixel))
+                    QFAIL(qPrintable(QString("(%1, %2): %3").arg(x).arg(y).arg(pixel, 8, 16)));
+            }
+        }
     }
 }
 

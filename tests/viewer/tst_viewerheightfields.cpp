@@ -1,6 +1,7 @@
 #include "tests/heightfield/GdalFixtures.h"
 #include "tests/viewer/ViewerSandbox.h"
 
+#include <array>
 #include <cmath>
 
 using gdalfixtures::Raster;
@@ -175,6 +176,100 @@ private slots:
         QCOMPARE(f->shown(), terShown);
         // Not flat: the relief has something to shade.
         QVERIFY(terShown.pixel(10, 10) != terShown.pixel(11, 10));
+    }
+
+    // No water covers a point without data: it keeps its own colour, never grey, never blue.
+    void noDataStaysDry()
+    {
+        Store({ -255, true, true, true });
+        const QString path = m_files.filePath("float.tif");
+        QVERIFY(gdalfixtures::Write(path, "GTiff", FloatWithNoData()));
+        auto f = make();
+        f->viewer.LoadTerrain(path);
+        QVERIFY(f->showAndWait());
+        const QImage shown = f->shown();
+        const std::vector<double> points = gdalfixtures::NearestRead(path, Side, Side);
+        int holes = 0;
+        for (int y = 0; y < Side; ++y) {
+            for (int x = 0; x < Side; ++x) {
+                const QRgb pixel = shown.pixel(x, y);
+                const bool hole = points[size_t(y * Side + x)] == -9999;
+                holes += hole;
+                if (hole ? (pixel & 0xffffffu) != NoDataRgb : qBlue(pixel) <= qRed(pixel))
+                    QFAIL(qPrintable(QString("(%1, %2): %3").arg(x).arg(y).arg(pixel, 8, 16)));
+            }
+        }
+        QVERIFY(holes > 0);
+    }
+
+    void panelsHoldTheirTexts_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("designedWidths");
+        // Altitudes 0 to 63.75, as a raw heightmap's.
+        QTest::newRow("terrain of short texts") << "ter" << true;
+        QTest::newRow("terrain of extreme altitudes") << "extreme ter" << false;
+        QTest::newRow("heightfield from -99999.5 to 99999.25") << "heightfield" << false;
+        QTest::newRow("heightfield of 100000 points a row") << "wide heightfield" << false;
+    }
+
+    // Every text the readout and the water level can show fits its panel whole; a terrain whose
+    // texts fit keeps the designed widths 50, 50, 60 and 137 in a client area 297 wide.
+    void panelsHoldTheirTexts()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, designedWidths);
+        Store({ 0, true, true, true });
+        QString path;
+        if (kind.endsWith("ter")) {
+            const bool extreme = kind == "extreme ter";
+            path = file("a.ter",
+                fixtures::TerrainBytes(
+                    65, 65, [](int row, int column) { return (row * 1000 - column * 977) % 32768; },
+                    -1, extreme ? 32767 : 64, extreme ? -32768 : 32));
+        } else {
+            Raster raster;
+            const bool wide = kind == "wide heightfield";
+            raster.width = wide ? 100000 : 40;
+            raster.height = wide ? 2 : 40;
+            raster.type = GDT_Float64;
+            raster.elevation = [&](int row, int column) {
+                return row == 0 && column == 0 ? -99999.5
+                    : row == 1 && column == 1  ? 99999.25
+                                               : row * 3.25 - column;
+            };
+            path = m_files.filePath("a.tif");
+            QVERIFY(gdalfixtures::Write(path, "GTiff", raster));
+        }
+        auto f = make();
+        f->viewer.LoadTerrain(path);
+        QVERIFY(f->showAndWait());
+        auto *panels = f->viewer.findChild<StatusPanels *>("sbrCoordinates");
+        const auto check = [&] {
+            int sum = 0;
+            for (int i = 0; i < 4; ++i) {
+                if (panels->widthFor(f->panel(i)) > panels->panelWidth(i))
+                    return QString("panel %1 cuts \"%2\"").arg(i).arg(f->panel(i));
+                sum += panels->panelWidth(i);
+            }
+            return sum <= panels->width() && panels->geometry().right() < f->viewer.width()
+                ? QString()
+                : QString("panels %1 wide in a bar %2 wide").arg(sum).arg(panels->width());
+        };
+        for (const int position : { 0, -255 }) {
+            f->slider()->setValue(position);
+            for (const QPoint point : { QPoint(0, 0), QPoint(1, 1), QPoint(2, 1), QPoint(256, 256),
+                     QPoint(130, 1) }) {
+                f->moveTo(point);
+                const QString fault = check();
+                QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            }
+        }
+        if (designedWidths) {
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(panels->panelWidth(i), (std::array { 50, 50, 60, 137 })[size_t(i)]);
+            QCOMPARE(panels->width(), 297);
+        }
     }
 };
 
