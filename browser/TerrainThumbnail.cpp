@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace {
 
 QImage NewThumbnail(QImage::Format format, qreal ratio)
@@ -27,14 +29,23 @@ QImage ErrorThumbnail(qreal ratio)
 {
     QImage thumbnail = NewThumbnail(QImage::Format_RGB32, ratio);
     QPainter painter(&thumbnail);
+    // The browser's 8-point font, a little smaller where the system's font is too wide for the
+    // thumbnail (DejaVu Sans is wider than the 8-point fonts this layout was made for).
     QFont font = QGuiApplication::font();
-    font.setPointSize(8);
+    font.setPointSizeF(8);
+    const QString lines[] = { QStringLiteral("Error reading"), QStringLiteral("terrain file") };
+    const auto widest = [&] {
+        const QFontMetrics metrics(font, &thumbnail);
+        return std::max(metrics.horizontalAdvance(lines[0]), metrics.horizontalAdvance(lines[1]));
+    };
+    while (widest() > ThumbnailSize - 4 && font.pointSizeF() > 5)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
     painter.setFont(font);
     painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
     const int ascent = QFontMetrics(font, &thumbnail).ascent();
     // Each line placed by its top-left corner.
-    painter.drawText(QPoint(2, 10 + ascent), QStringLiteral("Error reading"));
-    painter.drawText(QPoint(2, 24 + ascent), QStringLiteral("terrain file"));
+    painter.drawText(QPoint(2, 10 + ascent), lines[0]);
+    painter.drawText(QPoint(2, 24 + ascent), lines[1]);
     return thumbnail;
 }
 

@@ -1,4 +1,5 @@
 #include "browser/MainForm.h"
+#include "browser/TerrainThumbnail.h"
 
 #include "heightfieldqt/OtherHeightfields.h"
 #include "tests/browser/MainFormSandbox.h"
@@ -117,6 +118,7 @@ private slots:
     void thumbnailIsGdalsNearestRead_data();
     void thumbnailIsGdalsNearestRead();
     void terragenIsDisabledForOtherFormats();
+    void unreadableFileGetsTheErrorThumbnail();
 
 private:
     // a.ter, b.raw, the heightfields, the pictures, and a FIFO named like a GeoTIFF.
@@ -310,6 +312,39 @@ void TestBrowserOtherHeightfields::terragenIsDisabledForOtherFormats()
     QTest::keyClick(grid, Qt::Key_Left);
     QTest::keyClick(grid, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(terragen.count(), 1);
+}
+
+// A listed heightfield that turns out unreadable (cut short after it was listed) shows "Error
+// reading" / "terrain file" on white, not a picture of a flat terrain.
+void TestBrowserOtherHeightfields::unreadableFileGetsTheErrorThumbnail()
+{
+    const QString folder = MakeFolder("cut", {});
+    Raster raster;
+    raster.width = raster.height = 200;
+    QVERIFY(gdalfixtures::Write(QDir(folder).filePath("cut.tif"), "GTiff", raster));
+    QVERIFY(gdalfixtures::Write(QDir(folder).filePath("whole.tif"), "GTiff", raster));
+    QVERIFY(QFile::resize(QDir(folder).filePath("cut.tif"), 30000));
+    StoreShowOther(1);
+    auto form = Open();
+    QVERIFY(ListFolder(*form, folder, 2));
+    QCOMPARE(Names(*form), (QStringList { "cut.tif", "whole.tif" }));
+
+    const QImage error = ErrorThumbnail(form->devicePixelRatioF());
+    const QImage cut = form->Thumbnails().image(0).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(cut, error.convertToFormat(QImage::Format_RGB32));
+    QVERIFY(form->Thumbnails().image(1).convertToFormat(QImage::Format_RGB32) != cut);
+    // White above the first line, text on it.
+    const auto dark = [&](int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 0; x < 64; ++x)
+                count += qGray(cut.pixel(x, y)) < 128;
+        }
+        return count;
+    };
+    QCOMPARE(dark(0, 10), 0);
+    QVERIFY(dark(10, 24) > 20);
+    QVERIFY(dark(24, 40) > 20);
 }
 
 QTEST_MAIN(TestBrowserOtherHeightfields)
