@@ -42,12 +42,29 @@ QString FormatText(const HeightfieldInfo &info)
     return QStringLiteral("%1 (%2)").arg(info.driverName, info.driver);
 }
 
+// The unit after a projected grid's pixel size, as a map's scale bar writes it.
+QString UnitText(const QString &unit)
+{
+    const QString name = unit.toLower();
+    if (name.isEmpty())
+        return {};
+    if (name == QLatin1String("metre") || name == QLatin1String("meter"))
+        return QStringLiteral(" m");
+    if (name.contains(QLatin1String("us survey foot")) || name == QLatin1String("us-ft"))
+        return QStringLiteral(" US ft");
+    if (name.startsWith(QLatin1String("foot")) || name == QLatin1String("international foot"))
+        return QStringLiteral(" ft");
+    return u' ' + unit;
+}
+
 QString PixelSizeText(const HeightfieldInfo &info)
 {
     if (!info.hasGeotransform)
         return NotGiven;
-    if (!info.degrees)
-        return PixelText(info.scaleX) + QStringLiteral(" × ") + PixelText(info.scaleY);
+    if (!info.degrees) {
+        const QString unit = UnitText(info.horizontalUnit);
+        return PixelText(info.scaleX) + unit + QStringLiteral(" × ") + PixelText(info.scaleY) + unit;
+    }
     QString text = PixelText(info.scaleX) + QStringLiteral("° × ") + PixelText(info.scaleY) + u'°';
     if (info.groundScaleX > 0 && info.groundScaleY > 0)
         text += QStringLiteral(" (%1 × %2)")

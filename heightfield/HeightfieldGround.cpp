@@ -87,7 +87,9 @@ void ReadGround(GDALDatasetH dataset, GDALRasterBandH band, HeightfieldInfo &inf
             info.degrees = true;
             radius = OSRGetSemiMajor(reference, nullptr);
         } else if (OSRIsProjected(reference)) {
-            metresPerUnit = OSRGetLinearUnits(reference, nullptr);
+            char *unit = nullptr;
+            metresPerUnit = OSRGetLinearUnits(reference, &unit);
+            info.horizontalUnit = QString::fromUtf8(unit ? unit : "");
         }
     } else {
         info.degrees = LooksLikeDegrees(info);

@@ -39,6 +39,7 @@ struct HeightfieldInfo
     double south = 0;
     double north = 0;
     QString referenceName; // the reference system's name, empty without one
+    QString horizontalUnit; // a projected system's unit ("metre", "US survey foot"), else empty
     int epsgCode = 0; // 0 when it has none
     QString verticalUnit; // the band's unit as the file names it, empty when it says none
 

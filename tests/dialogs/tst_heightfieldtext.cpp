@@ -87,6 +87,15 @@ private slots:
         QTest::newRow("EPSG code without a name")
             << With([](HeightfieldInfo &i) { i.referenceName.clear(); }) << "reference"
             << "EPSG:32632";
+        QTest::newRow("pixels in metres")
+            << With([](HeightfieldInfo &i) { i.horizontalUnit = "metre"; }) << "pixelSize"
+            << "30 m × 30 m";
+        QTest::newRow("pixels in US survey feet")
+            << With([](HeightfieldInfo &i) { i.horizontalUnit = "US survey foot"; }) << "pixelSize"
+            << "30 US ft × 30 US ft";
+        QTest::newRow("pixels in another unit")
+            << With([](HeightfieldInfo &i) { i.horizontalUnit = "Clarke's link"; }) << "pixelSize"
+            << "30 Clarke's link × 30 Clarke's link";
         QTest::newRow("degrees, no ground size") << With([](HeightfieldInfo &i) {
             i.degrees = true;
             i.scaleX = 0.25;

@@ -92,6 +92,7 @@ void tst_HeightfieldInfo::values()
     QCOMPARE(info.south, 5300000.0 - 25 * 12.5);
     QCOMPARE(info.referenceName, QString("WGS 84 / UTM zone 32N"));
     QCOMPARE(info.epsgCode, 32632);
+    QCOMPARE(info.horizontalUnit, QString("metre"));
     QCOMPARE(info.size(), 39);
     QCOMPARE(info.xPoints, 40);
     QCOMPARE(info.yPoints, 25);
