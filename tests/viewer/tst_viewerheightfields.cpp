@@ -220,6 +220,19 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, designedWidths);
         Store({ 0, true, true, true });
+        const auto extremes = [&](const QString &name, int width, int height) {
+            Raster raster;
+            raster.width = width;
+            raster.height = height;
+            raster.type = GDT_Float64;
+            raster.elevation = [](int row, int column) {
+                return row == 0 && column == 0 ? -99999.5
+                    : row == 1 && column == 1  ? 99999.25
+                                               : row * 3.25 - column;
+            };
+            const QString written = m_files.filePath(name);
+            return gdalfixtures::Write(written, "GTiff", raster) ? written : QString();
+        };
         QString path;
         if (kind.endsWith("ter")) {
             const bool extreme = kind == "extreme ter";
@@ -228,20 +241,14 @@ private slots:
                     65, 65, [](int row, int column) { return (row * 1000 - column * 977) % 32768; },
                     -1, extreme ? 32767 : 64, extreme ? -32768 : 32));
         } else {
-            Raster raster;
             const bool wide = kind == "wide heightfield";
-            raster.width = wide ? 100000 : 40;
-            raster.height = wide ? 2 : 40;
-            raster.type = GDT_Float64;
-            raster.elevation = [&](int row, int column) {
-                return row == 0 && column == 0 ? -99999.5
-                    : row == 1 && column == 1  ? 99999.25
-                                               : row * 3.25 - column;
-            };
-            path = m_files.filePath("a.tif");
-            QVERIFY(gdalfixtures::Write(path, "GTiff", raster));
+            path = extremes("a.tif", wide ? 100000 : 40, wide ? 2 : 40);
         }
+        const QString before = extremes("before.tif", 40, 40);
+        QVERIFY(!path.isEmpty() && !before.isEmpty());
         auto f = make();
+        // Whatever was shown before, the panels follow the file shown now.
+        f->viewer.LoadTerrain(before);
         f->viewer.LoadTerrain(path);
         QVERIFY(f->showAndWait());
         auto *panels = f->viewer.findChild<StatusPanels *>("sbrCoordinates");
@@ -269,6 +276,7 @@ private slots:
             for (int i = 0; i < 4; ++i)
                 QCOMPARE(panels->panelWidth(i), (std::array { 50, 50, 60, 137 })[size_t(i)]);
             QCOMPARE(panels->width(), 297);
+            QCOMPARE(f->viewer.findChild<QWidget *>("clientArea")->width(), 297);
         }
     }
 };
