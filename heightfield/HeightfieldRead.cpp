@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -101,10 +103,91 @@ std::vector<int> StoredIndices(std::vector<int> points, int count, bool flip)
     return points;
 }
 
-// Every point of the band, strip by strip: the range from all of them, the picture's points from
-// the rows that hold them.
-bool ReadWhole(const HeightfieldFile &file, const Elevations &elevations, HeightfieldPicture &picture,
-    HeightfieldRange &range)
+template <typename T>
+constexpr GDALDataType SampleType()
+{
+    if constexpr (std::is_same_v<T, GInt16>)
+        return GDT_Int16;
+    else if constexpr (std::is_same_v<T, GUInt16>)
+        return GDT_UInt16;
+    else if constexpr (std::is_same_v<T, GInt32>)
+        return GDT_Int32;
+    else if constexpr (std::is_same_v<T, GUInt32>)
+        return GDT_UInt32;
+    else if constexpr (std::is_same_v<T, float>)
+        return GDT_Float32;
+    else
+        return GDT_Float64;
+}
+
+// The NoData value as a stored sample of type T; none where no sample can hold it (-9999.5 in an
+// Int16 band), as then no point matches it.
+template <typename T>
+std::optional<T> StoredNoData(GDALRasterBandH band)
+{
+    int hasNoData = 0;
+    const double noData = GDALGetRasterNoDataValue(band, &hasNoData);
+    if (!hasNoData)
+        return std::nullopt;
+    if constexpr (std::is_integral_v<T>) {
+        if (!(noData >= double(std::numeric_limits<T>::min())
+                && noData <= double(std::numeric_limits<T>::max()) && std::trunc(noData) == noData))
+            return std::nullopt;
+    }
+    return T(noData);
+}
+
+// The samples of one row that are elevations: not NaN, not the NoData value, not masked out.
+template <typename T>
+class RowElevations
+{
+public:
+    RowElevations(const T *row, const GByte *mask, const std::optional<T> &noData)
+        : m_row(row)
+        , m_mask(mask)
+        , m_noData(noData)
+    {
+    }
+
+    bool at(int x) const
+    {
+        if constexpr (std::is_floating_point_v<T>) {
+            if (std::isnan(m_row[x]))
+                return false;
+        }
+        return (!m_mask || m_mask[x]) && !(m_noData && m_row[x] == *m_noData);
+    }
+
+    // Folds the row's elevations into low..high.
+    void fold(int width, T &low, T &high) const
+    {
+        if (!m_mask && !m_noData && !std::is_floating_point_v<T>) {
+            // The common integer grid: a loop the compiler turns into vector instructions.
+            for (int x = 0; x < width; ++x) {
+                low = std::min(low, m_row[x]);
+                high = std::max(high, m_row[x]);
+            }
+            return;
+        }
+        for (int x = 0; x < width; ++x) {
+            if (at(x)) {
+                low = std::min(low, m_row[x]);
+                high = std::max(high, m_row[x]);
+            }
+        }
+    }
+
+private:
+    const T *m_row;
+    const GByte *m_mask;
+    std::optional<T> m_noData;
+};
+
+// Every point of the band in its own sample type, strip by strip: the range from all of them, the
+// picture's points from the rows that hold them.
+template <typename T>
+bool ReadWholeAs(const HeightfieldFile &file, const Elevations &elevations,
+    HeightfieldPicture &picture, HeightfieldRange &range)
 {
     GDALRasterBandH band = file.band();
     const int width = GDALGetRasterBandXSize(band);
@@ -123,15 +206,16 @@ bool ReadWhole(const HeightfieldFile &file, const Elevations &elevations, Height
     std::sort(wanted.begin(), wanted.end());
     auto next = wanted.cbegin();
 
-    std::vector<double> values(size_t(strip) * size_t(width));
+    const std::optional<T> noData = StoredNoData<T>(band);
+    std::vector<T> values(size_t(strip) * size_t(width));
     GDALRasterBandH mask = elevations.mask();
     std::vector<GByte> masks(mask ? values.size() : 0);
-    double minimum = std::numeric_limits<double>::infinity();
-    double maximum = -minimum;
+    T low = std::numeric_limits<T>::max();
+    T high = std::numeric_limits<T>::lowest();
     for (int top = 0; top < height; top += strip) {
         const int count = std::min(strip, height - top);
         if (GDALRasterIO(band, GF_Read, 0, top, width, count, values.data(), width, count,
-                GDT_Float64, 0, 0)
+                SampleType<T>(), 0, 0)
             != CE_None)
             return false;
         if (mask
@@ -140,28 +224,43 @@ bool ReadWhole(const HeightfieldFile &file, const Elevations &elevations, Height
                 != CE_None)
             return false;
         for (int r = 0; r < count; ++r) {
-            const double *row = values.data() + size_t(r) * size_t(width);
-            const GByte *rowMask = mask ? masks.data() + size_t(r) * size_t(width) : nullptr;
-            const auto isElevation = [&](int x) {
-                return (!rowMask || rowMask[x]) && elevations.isElevation(row[x]);
-            };
-            for (int x = 0; x < width; ++x) {
-                if (isElevation(x)) {
-                    minimum = std::min(minimum, row[x]);
-                    maximum = std::max(maximum, row[x]);
-                }
-            }
+            const size_t start = size_t(r) * size_t(width);
+            const RowElevations<T> row(
+                values.data() + start, mask ? masks.data() + start : nullptr, noData);
+            row.fold(width, low, high);
             for (; next != wanted.cend() && next->first == top + r; ++next) {
-                double *out = picture.elevations.data() + size_t(next->second) * size_t(picture.width);
+                double *out
+                    = picture.elevations.data() + size_t(next->second) * size_t(picture.width);
                 for (int u = 0; u < picture.width; ++u) {
                     const int x = columns[size_t(u)];
-                    out[u] = isElevation(x) ? elevations.metres(row[x]) : NoElevation;
+                    out[u] = row.at(x) ? elevations.metres(double(values[start + size_t(x)]))
+                                       : NoElevation;
                 }
             }
         }
     }
-    range = elevations.range(minimum, maximum, true);
+    range = elevations.range(double(low), double(high), true);
     return true;
+}
+
+bool ReadWhole(const HeightfieldFile &file, const Elevations &elevations,
+    HeightfieldPicture &picture, HeightfieldRange &range)
+{
+    switch (GDALGetRasterDataType(file.band())) {
+    case GDT_Int16:
+        return ReadWholeAs<GInt16>(file, elevations, picture, range);
+    case GDT_UInt16:
+        return ReadWholeAs<GUInt16>(file, elevations, picture, range);
+    case GDT_Int32:
+        return ReadWholeAs<GInt32>(file, elevations, picture, range);
+    case GDT_UInt32:
+        return ReadWholeAs<GUInt32>(file, elevations, picture, range);
+    case GDT_Float32:
+        return ReadWholeAs<float>(file, elevations, picture, range);
+    default:
+        // Bytes of an ASCII grid, 64-bit values: doubles hold them all.
+        return ReadWholeAs<double>(file, elevations, picture, range);
+    }
 }
 
 // GDAL's own nearest-neighbour read at the picture's size: only the points it shows, or an
