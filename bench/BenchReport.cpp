@@ -69,11 +69,19 @@ const std::vector<Goal> Goals {
     { "thumbnailer/raw257", "thumbnailer/minimal process", Held::WithinTimes, 2 },
     { "thumbnailer/raw257", "thumbnailer/raw257/least work", Held::Floor, 0 },
     { "thumbnailer/raw257", "thumbnailer/raw257/gdal_translate", Held::FasterBy, 25 },
-    { "heightfield/tif4097 tiled", "heightfield/tif4097 tiled/whole band", Held::FasterBy, 100 },
+    // Without statistics the range takes every point: a thumbnail costs one read of the band.
+    { "heightfield/tif4097 tiled", "heightfield/tif4097 tiled/whole band", Held::WithinTimes,
+        1.15 },
     { "heightfield/tif4097 tiled, overviews", "heightfield/tif4097 tiled, overviews/whole band",
-        Held::FasterBy, 100 },
-    { "heightfield/tif4097 striped", "heightfield/tif4097 striped/whole band", Held::NoGoal, 0 },
-    { "heightfield/png4097", "heightfield/png4097/whole band", Held::NoGoal, 0 },
+        Held::WithinTimes, 1.15 },
+    // With exact statistics only the points shown are read.
+    { "heightfield/tif4097 tiled, exact statistics",
+        "heightfield/tif4097 tiled, exact statistics/whole band", Held::FasterBy, 100 },
+    { "heightfield/tif4097 tiled, overviews, exact statistics",
+        "heightfield/tif4097 tiled, overviews, exact statistics/whole band", Held::FasterBy, 100 },
+    { "heightfield/tif4097 striped", "heightfield/tif4097 striped/whole band", Held::WithinTimes,
+        1.15 },
+    { "heightfield/png4097", "heightfield/png4097/whole band", Held::WithinTimes, 1.15 },
     { "heightfield/listing of 1000 candidates", "heightfield/listing of 1000 candidates/option off",
         Held::WithinTimes, 3 },
 };

@@ -86,6 +86,37 @@ QString TiledWithOverviews()
     return path;
 }
 
+// The same file with the exact statistics that gdalinfo -stats leaves in its .aux.xml: its range
+// is then known without reading every point.
+QString WithExactStatistics(const QString &name, const QString &source)
+{
+    const QString path = Folder().filePath(name);
+    QFile::remove(path);
+    if (!QFile::copy(source, path))
+        std::abort();
+    GDALDatasetH dataset = GDALOpen(QFile::encodeName(path).constData(), GA_ReadOnly);
+    double minimum, maximum, mean, deviation;
+    if (!dataset
+        || GDALComputeRasterStatistics(GDALGetRasterBand(dataset, 1), FALSE, &minimum, &maximum,
+               &mean, &deviation, nullptr, nullptr)
+            != CE_None)
+        std::abort();
+    GDALClose(dataset);
+    return path;
+}
+
+QString TiledWithStatistics()
+{
+    static const QString path = WithExactStatistics("tiled-stats.tif", Tiled());
+    return path;
+}
+
+QString OverviewsWithStatistics()
+{
+    static const QString path = WithExactStatistics("overviews-stats.tif", TiledWithOverviews());
+    return path;
+}
+
 QString Striped()
 {
     static const QString path = Write("striped.tif", "GTiff", GDT_Int16, Points, Points, {});
@@ -186,6 +217,18 @@ BENCHMARK_CAPTURE(ThumbnailBench, overviews, TiledWithOverviews)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WholeBandBench, overviews, TiledWithOverviews)
     ->Name("heightfield/tif4097 tiled, overviews/whole band")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ThumbnailBench, tiledStatistics, TiledWithStatistics)
+    ->Name("heightfield/tif4097 tiled, exact statistics")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeBandBench, tiledStatistics, TiledWithStatistics)
+    ->Name("heightfield/tif4097 tiled, exact statistics/whole band")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ThumbnailBench, overviewsStatistics, OverviewsWithStatistics)
+    ->Name("heightfield/tif4097 tiled, overviews, exact statistics")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeBandBench, overviewsStatistics, OverviewsWithStatistics)
+    ->Name("heightfield/tif4097 tiled, overviews, exact statistics/whole band")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ThumbnailBench, striped, Striped)
     ->Name("heightfield/tif4097 striped")
