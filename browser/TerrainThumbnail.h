@@ -9,5 +9,5 @@
 // never an earlier picture; a heightfield that cannot be read gets the error thumbnail.
 QImage MakeTerrainThumbnail(const QString &path, bool flipVertical, qreal ratio = 1);
 
-// "Error reading" and "terrain file" on white, in the 8-point font (smaller where it would not fit).
+// "Error reading" and "terrain file" on white, in the 8-point font, smaller where it is too wide.
 QImage ErrorThumbnail(qreal ratio = 1);

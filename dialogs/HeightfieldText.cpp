@@ -63,7 +63,8 @@ QString PixelSizeText(const HeightfieldInfo &info)
         return NotGiven;
     if (!info.degrees) {
         const QString unit = UnitText(info.horizontalUnit);
-        return PixelText(info.scaleX) + unit + QStringLiteral(" × ") + PixelText(info.scaleY) + unit;
+        return PixelText(info.scaleX) + unit + QStringLiteral(" × ") + PixelText(info.scaleY)
+            + unit;
     }
     QString text = PixelText(info.scaleX) + QStringLiteral("° × ") + PixelText(info.scaleY) + u'°';
     if (info.groundScaleX > 0 && info.groundScaleY > 0)

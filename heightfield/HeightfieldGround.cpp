@@ -68,10 +68,12 @@ void ReadGround(GDALDatasetH dataset, GDALRasterBandH band, HeightfieldInfo &inf
     info.scaleY = std::hypot(transform[2], transform[5]);
     // The four corners' bounds; for a grid without rotation, its edges.
     const double width = info.xPoints, height = info.yPoints;
-    const double xs[] = { transform[0], transform[0] + width * transform[1],
-        transform[0] + height * transform[2], transform[0] + width * transform[1] + height * transform[2] };
-    const double ys[] = { transform[3], transform[3] + width * transform[4],
-        transform[3] + height * transform[5], transform[3] + width * transform[4] + height * transform[5] };
+    const double xs[]
+        = { transform[0], transform[0] + width * transform[1], transform[0] + height * transform[2],
+              transform[0] + width * transform[1] + height * transform[2] };
+    const double ys[]
+        = { transform[3], transform[3] + width * transform[4], transform[3] + height * transform[5],
+              transform[3] + width * transform[4] + height * transform[5] };
     info.west = *std::min_element(std::begin(xs), std::end(xs));
     info.east = *std::max_element(std::begin(xs), std::end(xs));
     info.south = *std::min_element(std::begin(ys), std::end(ys));

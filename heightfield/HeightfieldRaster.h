@@ -11,10 +11,10 @@
 int ElevationLevel(double elevation, double minimum, double maximum);
 
 // Draws the heightfield over the whole target, north up, each pixel the level of the point under
-// its centre, stretched over the band's true range; points without data in NoDataRgb (HeightfieldPicture.h) (black in
-// an 8-bit grey target). With info, everything the file says of itself, its range included.
-// With picture, the elevations under the target's pixels and the grid points they show (the
-// viewer's readout). False when GDAL cannot read the file: the target is left as it was and info
-// is not readable, with GDAL's reason.
+// its centre, stretched over the band's true range; points without data in NoDataRgb, or black in
+// a grey target. With info, everything the file says of itself, its range included. With picture,
+// the elevations under the target's pixels and the grid points they show (the viewer's readout).
+// False when GDAL cannot read the file: the target is left as it was and info is not readable,
+// with GDAL's reason.
 bool DrawHeightfield(const QString &path, const GreyRaster &target, PointSource source,
     HeightfieldInfo *info = nullptr, HeightfieldPicture *picture = nullptr);

@@ -103,8 +103,7 @@ std::vector<int> StoredIndices(std::vector<int> points, int count, bool flip)
     return points;
 }
 
-template <typename T>
-constexpr GDALDataType SampleType()
+template <typename T> constexpr GDALDataType SampleType()
 {
     if constexpr (std::is_same_v<T, GInt16>)
         return GDT_Int16;
@@ -122,8 +121,7 @@ constexpr GDALDataType SampleType()
 
 // The NoData value as a stored sample of type T; none where no sample can hold it (-9999.5 in an
 // Int16 band), as then no point matches it.
-template <typename T>
-std::optional<T> StoredNoData(GDALRasterBandH band)
+template <typename T> std::optional<T> StoredNoData(GDALRasterBandH band)
 {
     int hasNoData = 0;
     const double noData = GDALGetRasterNoDataValue(band, &hasNoData);
@@ -138,8 +136,7 @@ std::optional<T> StoredNoData(GDALRasterBandH band)
 }
 
 // The samples of one row that are elevations: not NaN, not the NoData value, not masked out.
-template <typename T>
-class RowElevations
+template <typename T> class RowElevations
 {
 public:
     RowElevations(const T *row, const GByte *mask, const std::optional<T> &noData)
@@ -194,8 +191,8 @@ bool ReadWholeAs(const HeightfieldFile &file, const Elevations &elevations,
     const int height = GDALGetRasterBandYSize(band);
     int blockWidth = 0, blockHeight = 0;
     GDALGetBlockSize(band, &blockWidth, &blockHeight);
-    const int strip = int(std::clamp<qint64>(
-        std::min<qint64>(blockHeight, MostStripValues / width), 1, height));
+    const int strip = int(
+        std::clamp<qint64>(std::min<qint64>(blockHeight, MostStripValues / width), 1, height));
 
     const std::vector<int> columns = StoredIndices(picture.columns, width, file.flipsColumns());
     const std::vector<int> rows = StoredIndices(picture.rows, height, file.flipsRows());
@@ -265,7 +262,8 @@ bool ReadWhole(const HeightfieldFile &file, const Elevations &elevations,
 
 // GDAL's own nearest-neighbour read at the picture's size: only the points it shows, or an
 // overview's.
-bool ReadSampled(const HeightfieldFile &file, const Elevations &elevations, HeightfieldPicture &picture)
+bool ReadSampled(
+    const HeightfieldFile &file, const Elevations &elevations, HeightfieldPicture &picture)
 {
     if (picture.width == 0 || picture.height == 0)
         return true;
@@ -336,8 +334,7 @@ bool ReadHeightfieldPicture(const HeightfieldFile &file, int width, int height, 
         read = GDALComputeRasterMinMax(band, TRUE, minMax) == CE_None
             && ReadSampled(file, elevations, picture);
         range = elevations.range(minMax[0], minMax[1], false);
-    } else if (StoredExactRange(band, minimum, maximum) && !file.flipsRows()
-        && !file.flipsColumns()
+    } else if (StoredExactRange(band, minimum, maximum) && !file.flipsRows() && !file.flipsColumns()
         && (source == PointSource::OverviewsAllowed || GDALGetOverviewCount(band) == 0)) {
         // Without overviews GDAL's nearest read takes the same points as a whole read would.
         read = ReadSampled(file, elevations, picture);

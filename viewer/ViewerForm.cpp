@@ -192,7 +192,8 @@ void TfrmViewer::FitPanels()
         for (const QString &text : widest[size_t(panel)])
             needed[size_t(panel)]
                 = std::max(needed[size_t(panel)], ui->sbrCoordinates->widthFor(text));
-    const std::array<int, 4> widths = FitPanelWidths(DesignedPanelWidths, needed, DesignedClientWidth);
+    const std::array<int, 4> widths
+        = FitPanelWidths(DesignedPanelWidths, needed, DesignedClientWidth);
     int clientWidth = 0;
     for (int panel = XPanel; panel <= WaterPanel; ++panel) {
         ui->sbrCoordinates->setPanelWidth(panel, widths[size_t(panel)]);

@@ -54,8 +54,8 @@ inline bool Write(
     const QString &path, const char *driver, const Raster &raster, const QStringList &options = {})
 {
     const int bands = raster.bands + (raster.alpha ? 1 : 0);
-    GDALDatasetH memory = GDALCreate(GDALGetDriverByName("MEM"), "", raster.width, raster.height,
-        bands, raster.type, nullptr);
+    GDALDatasetH memory = GDALCreate(
+        GDALGetDriverByName("MEM"), "", raster.width, raster.height, bands, raster.type, nullptr);
     if (!memory)
         return false;
     std::vector<double> row(size_t(raster.width));
@@ -87,9 +87,9 @@ inline bool Write(
         }
     }
     if (raster.pixelSize > 0) {
-        double transform[6] = { raster.originX,
-            raster.eastToWest ? -raster.pixelSize : raster.pixelSize, 0, raster.originY, 0,
-            raster.southUp ? raster.pixelSize : -raster.pixelSize };
+        double transform[6]
+            = { raster.originX, raster.eastToWest ? -raster.pixelSize : raster.pixelSize, 0,
+                  raster.originY, 0, raster.southUp ? raster.pixelSize : -raster.pixelSize };
         GDALSetGeoTransform(memory, transform);
     }
     if (*raster.reference) {

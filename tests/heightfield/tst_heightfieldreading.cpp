@@ -24,8 +24,8 @@ Q_DECLARE_METATYPE(Fixture)
 
 namespace {
 
-QString Written(const QString &path, const char *driver, const Raster &raster,
-    const QStringList &options = {})
+QString Written(
+    const QString &path, const char *driver, const Raster &raster, const QStringList &options = {})
 {
     return gdalfixtures::Write(path, driver, raster, options) ? path : QString();
 }
@@ -312,7 +312,8 @@ void tst_HeightfieldReading::drawnAlike()
         const double got = drawing.picture.elevations[i];
         const double want = expected.picture.elevations[i];
         if (!(got == want || (std::isnan(got) && std::isnan(want))))
-            QFAIL(qPrintable(QStringLiteral("pixel %1: %2, expected %3").arg(i).arg(got).arg(want)));
+            QFAIL(
+                qPrintable(QStringLiteral("pixel %1: %2, expected %3").arg(i).arg(got).arg(want)));
     }
     QCOMPARE(drawing.image, expected.image);
 }

@@ -90,9 +90,8 @@ void tst_HeightfieldScan::identifies_data()
     QTest::newRow("PNG RGBA") << "a.png"
                               << "PNG" << GDT_Byte << 4 << none << false << false;
     // Elevations and an alpha band that marks where there are none (gdalwarp -dstalpha).
-    QTest::newRow("PNG 16-bit grey and alpha")
-        << "a.png"
-        << "PNG" << GDT_UInt16 << 2 << none << false << true;
+    QTest::newRow("PNG 16-bit grey and alpha") << "a.png"
+                                               << "PNG" << GDT_UInt16 << 2 << none << false << true;
     QTest::newRow("GeoTIFF Int16 and alpha")
         << "a.tif"
         << "GTiff" << GDT_Int16 << 2 << QStringList { "ALPHA=YES" } << false << true;

@@ -65,7 +65,8 @@ private slots:
             for (int x = 0; x < Side; ++x) {
                 const double e = points[size_t(y * Side + x)];
                 const int level = int(std::nearbyint(255 * (e + 32) / 101));
-                base.setPixel(x, y, e == -9999 ? 0xff000000u | NoDataRgb : qRgb(level, level, level));
+                base.setPixel(
+                    x, y, e == -9999 ? 0xff000000u | NoDataRgb : qRgb(level, level, level));
             }
         }
         QImage expected = Black();
@@ -265,8 +266,8 @@ private slots:
         };
         for (const int position : { 0, -255 }) {
             f->slider()->setValue(position);
-            for (const QPoint point : { QPoint(0, 0), QPoint(1, 1), QPoint(2, 1), QPoint(256, 256),
-                     QPoint(130, 1) }) {
+            for (const QPoint point :
+                { QPoint(0, 0), QPoint(1, 1), QPoint(2, 1), QPoint(256, 256), QPoint(130, 1) }) {
                 f->moveTo(point);
                 const QString fault = check();
                 QVERIFY2(fault.isEmpty(), qPrintable(fault));
