@@ -68,6 +68,29 @@ Raster Hills()
     return raster;
 }
 
+// The hills as UInt16 holding (metres + 1000) × 4, with the scale and offset that say so.
+QString ScaledHills(const QString &folder)
+{
+    Raster raster = Hills();
+    raster.type = GDT_UInt16;
+    raster.elevation = [](int row, int column) { return (Hill(row, column) + 1000) * 4; };
+    raster.scale = 0.25;
+    raster.offset = -1000;
+    return Written(folder + "/scaled.tif", "GTiff", raster);
+}
+
+// The hills in quarter metres as Int16 with holes that an alpha band marks; the holes hold a
+// height far above the hills.
+QString AlphaHills(const QString &folder)
+{
+    Raster raster = Hills();
+    raster.type = GDT_Int16;
+    raster.elevation
+        = [](int row, int column) { return IsHole(row, column) ? 20000 : Hill(row, column) * 4; };
+    raster.alpha = [](int row, int column) { return IsHole(row, column) ? 0 : 255; };
+    return Written(folder + "/alpha.tif", "GTiff", raster, { "ALPHA=YES" });
+}
+
 // Statistics stored beside the file in its .aux.xml, as gdalinfo -stats leaves them.
 QString WithStatistics(const QString &path, double minimum, double maximum, bool approximate)
 {
@@ -165,15 +188,7 @@ void tst_HeightfieldReading::range_data()
     QTest::newRow("approximate statistics the file stores") << Fixture([](const QString &folder) {
         return WithStatistics(Written(folder + "/a.tif", "GTiff", Hills()), 0, 10, true);
     }) << low << high;
-    // UInt16 holding (metres + 1000) × 4.
-    QTest::newRow("scale and offset") << Fixture([](const QString &folder) {
-        Raster raster = Hills();
-        raster.type = GDT_UInt16;
-        raster.elevation = [](int row, int column) { return (Hill(row, column) + 1000) * 4; };
-        raster.scale = 0.25;
-        raster.offset = -1000;
-        return Written(folder + "/a.tif", "GTiff", raster);
-    }) << low << high;
+    QTest::newRow("scale and offset") << Fixture(ScaledHills) << low << high;
     QTest::newRow("NoData value left out") << Fixture([](const QString &folder) {
         Raster raster = Hills();
         raster.type = GDT_Float32;
@@ -183,15 +198,7 @@ void tst_HeightfieldReading::range_data()
             = [](int row, int column) { return IsHole(row, column) ? -9999 : Hill(row, column); };
         return Written(folder + "/a.flt", "EHdr", raster);
     }) << lowOfData << highOfData;
-    QTest::newRow("alpha band left out") << Fixture([](const QString &folder) {
-        Raster raster = Hills();
-        raster.type = GDT_Int16;
-        raster.elevation = [](int row, int column) {
-            return IsHole(row, column) ? 20000 : Hill(row, column) * 4;
-        };
-        raster.alpha = [](int row, int column) { return IsHole(row, column) ? 0 : 255; };
-        return Written(folder + "/a.tif", "GTiff", raster, { "ALPHA=YES" });
-    }) << lowOfData * 4 << highOfData * 4;
+    QTest::newRow("alpha band left out") << Fixture(AlphaHills) << lowOfData * 4 << highOfData * 4;
     QTest::newRow("no elevation at all") << Fixture([](const QString &folder) {
         Raster raster = Hills();
         raster.hasNoData = true;
@@ -230,14 +237,6 @@ void tst_HeightfieldReading::drawnAlike_data()
 
     const Fixture metres
         = [](const QString &folder) { return Written(folder + "/m.tif", "GTiff", Hills()); };
-    const Fixture scaled = [](const QString &folder) {
-        Raster raster = Hills();
-        raster.type = GDT_UInt16;
-        raster.elevation = [](int row, int column) { return (Hill(row, column) + 1000) * 4; };
-        raster.scale = 0.25;
-        raster.offset = -1000;
-        return Written(folder + "/scaled.tif", "GTiff", raster);
-    };
     const Fixture southUp = [](const QString &folder) {
         Raster raster = Hills();
         raster.southUp = true;
@@ -262,24 +261,15 @@ void tst_HeightfieldReading::drawnAlike_data()
         };
         return Written(folder + "/nodata.tif", "GTiff", raster);
     };
-    const Fixture alpha = [](const QString &folder) {
-        Raster raster = Hills();
-        raster.type = GDT_Int16;
-        raster.elevation = [](int row, int column) {
-            return IsHole(row, column) ? 7777 : Hill(row, column) * 4;
-        };
-        raster.alpha = [](int row, int column) { return IsHole(row, column) ? 0 : 255; };
-        return Written(folder + "/alpha.tif", "GTiff", raster, { "ALPHA=YES" });
-    };
     const struct
     {
         const char *name;
         Fixture fixture, reference;
     } pairs[] = {
-        { "scale and offset like metres", scaled, metres },
+        { "scale and offset like metres", ScaledHills, metres },
         { "south up like north up", southUp, metres },
         { "east to west like west to east", eastToWest, metres },
-        { "alpha band like NoData", alpha, noData },
+        { "alpha band like NoData", AlphaHills, noData },
     };
     for (const auto &pair : pairs) {
         QTest::addRow("%s, thumbnail", pair.name) << pair.fixture << pair.reference << 64 << 64;
