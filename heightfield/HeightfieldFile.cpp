@@ -61,10 +61,11 @@ bool IsHeightfieldDataset(GDALDatasetH dataset, const QByteArray &path)
 }
 
 HeightfieldFile::HeightfieldFile(const QString &path)
+    : m_path(QFile::encodeName(path))
 {
     CPLErrorReset();
     m_dataset = OpenCandidate(path);
-    m_isHeightfield = IsHeightfieldDataset(m_dataset.get(), QFile::encodeName(path));
+    m_isHeightfield = IsHeightfieldDataset(m_dataset.get(), m_path);
     if (!m_isHeightfield) {
         m_openError = m_dataset ? QStringLiteral("It holds no elevation band GDAL can read.")
                                 : LastGdalMessage();

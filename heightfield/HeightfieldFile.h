@@ -22,6 +22,7 @@ public:
     // when it is no heightfield.
     HeightfieldInfo info() const;
 
+    const QByteArray &path() const { return m_path; }
     GDALDatasetH dataset() const { return m_dataset.get(); }
     GDALRasterBandH band() const { return m_band; }
     // The band whose zeros mark points without data: the alpha band, or a mask of the file's own
@@ -38,6 +39,7 @@ public:
     QStringList files() const;
 
 private:
+    QByteArray m_path;
     GdalDataset m_dataset;
     GDALRasterBandH m_band = nullptr;
     GDALRasterBandH m_mask = nullptr;

@@ -36,9 +36,9 @@ struct HeightfieldRange
     bool exact = true;
 };
 
-// Where the picture's points may come from. A thumbnail may take them from one of the file's
-// overviews where GDAL has one at hand; the viewer shows the grid's own points, so that the
-// readout's point and elevation always agree.
+// Where the picture's points may come from. A thumbnail may take them from GDAL's cheapest
+// nearest-neighbour read (an overview where the file has one); the viewer shows the grid's own
+// points, so that the readout's point and elevation always agree.
 enum class PointSource { Grid, OverviewsAllowed };
 
 // The point under the centre of each of `pixels` pixels across `points` points.

@@ -1,5 +1,7 @@
 #include "HeightfieldRead.h"
 
+#include "RangeMemory.h"
+
 #include <cpl_conv.h>
 #include <cpl_error.h>
 #include <cpl_string.h>
@@ -180,11 +182,12 @@ private:
     std::optional<T> m_noData;
 };
 
-// Every point of the band in its own sample type, strip by strip: the range from all of them, the
-// picture's points from the rows that hold them.
+// The picture's points from the rows that hold them, in the band's own sample type; with
+// everyRow, every point of the band, strip by strip, for the range of stored values (more than
+// the maximum when there were none).
 template <typename T>
-bool ReadWholeAs(const HeightfieldFile &file, const Elevations &elevations,
-    HeightfieldPicture &picture, HeightfieldRange &range)
+bool ReadRowsAs(const HeightfieldFile &file, const Elevations &elevations,
+    HeightfieldPicture &picture, bool everyRow, double &minimum, double &maximum)
 {
     GDALRasterBandH band = file.band();
     const int width = GDALGetRasterBandXSize(band);
@@ -202,6 +205,17 @@ bool ReadWholeAs(const HeightfieldFile &file, const Elevations &elevations,
         wanted.emplace_back(rows[size_t(t)], t);
     std::sort(wanted.begin(), wanted.end());
     auto next = wanted.cbegin();
+    // The rows read at once: (first, count).
+    std::vector<std::pair<int, int>> spans;
+    if (everyRow) {
+        for (int top = 0; top < height; top += strip)
+            spans.emplace_back(top, std::min(strip, height - top));
+    } else {
+        for (const auto &[row, t] : wanted) {
+            if (spans.empty() || spans.back().first != row)
+                spans.emplace_back(row, 1);
+        }
+    }
 
     const std::optional<T> noData = StoredNoData<T>(band);
     std::vector<T> values(size_t(strip) * size_t(width));
@@ -209,8 +223,7 @@ bool ReadWholeAs(const HeightfieldFile &file, const Elevations &elevations,
     std::vector<GByte> masks(mask ? values.size() : 0);
     T low = std::numeric_limits<T>::max();
     T high = std::numeric_limits<T>::lowest();
-    for (int top = 0; top < height; top += strip) {
-        const int count = std::min(strip, height - top);
+    for (const auto &[top, count] : spans) {
         if (GDALRasterIO(band, GF_Read, 0, top, width, count, values.data(), width, count,
                 SampleType<T>(), 0, 0)
             != CE_None)
@@ -224,7 +237,8 @@ bool ReadWholeAs(const HeightfieldFile &file, const Elevations &elevations,
             const size_t start = size_t(r) * size_t(width);
             const RowElevations<T> row(
                 values.data() + start, mask ? masks.data() + start : nullptr, noData);
-            row.fold(width, low, high);
+            if (everyRow)
+                row.fold(width, low, high);
             for (; next != wanted.cend() && next->first == top + r; ++next) {
                 double *out
                     = picture.elevations.data() + size_t(next->second) * size_t(picture.width);
@@ -236,27 +250,28 @@ bool ReadWholeAs(const HeightfieldFile &file, const Elevations &elevations,
             }
         }
     }
-    range = elevations.range(double(low), double(high), true);
+    minimum = double(low);
+    maximum = double(high);
     return true;
 }
 
-bool ReadWhole(const HeightfieldFile &file, const Elevations &elevations,
-    HeightfieldPicture &picture, HeightfieldRange &range)
+bool ReadRows(const HeightfieldFile &file, const Elevations &elevations,
+    HeightfieldPicture &picture, bool everyRow, double &minimum, double &maximum)
 {
     switch (GDALGetRasterDataType(file.band())) {
     case GDT_Int16:
-        return ReadWholeAs<GInt16>(file, elevations, picture, range);
+        return ReadRowsAs<GInt16>(file, elevations, picture, everyRow, minimum, maximum);
     case GDT_UInt16:
-        return ReadWholeAs<GUInt16>(file, elevations, picture, range);
+        return ReadRowsAs<GUInt16>(file, elevations, picture, everyRow, minimum, maximum);
     case GDT_Int32:
-        return ReadWholeAs<GInt32>(file, elevations, picture, range);
+        return ReadRowsAs<GInt32>(file, elevations, picture, everyRow, minimum, maximum);
     case GDT_UInt32:
-        return ReadWholeAs<GUInt32>(file, elevations, picture, range);
+        return ReadRowsAs<GUInt32>(file, elevations, picture, everyRow, minimum, maximum);
     case GDT_Float32:
-        return ReadWholeAs<float>(file, elevations, picture, range);
+        return ReadRowsAs<float>(file, elevations, picture, everyRow, minimum, maximum);
     default:
         // Bytes of an ASCII grid, 64-bit values: doubles hold them all.
-        return ReadWholeAs<double>(file, elevations, picture, range);
+        return ReadRowsAs<double>(file, elevations, picture, everyRow, minimum, maximum);
     }
 }
 
@@ -329,18 +344,27 @@ bool ReadHeightfieldPicture(const HeightfieldFile &file, int width, int height, 
     CPLErrorReset();
     bool read = false;
     double minimum = 0, maximum = 0;
+    const bool rangeKnown
+        = StoredExactRange(band, minimum, maximum) || RecallRange(file.path(), minimum, maximum);
     if (double(points) * rows > MostPointsReadWhole) {
         double minMax[2] = { 0, 0 };
         read = GDALComputeRasterMinMax(band, TRUE, minMax) == CE_None
             && ReadSampled(file, elevations, picture);
         range = elevations.range(minMax[0], minMax[1], false);
-    } else if (StoredExactRange(band, minimum, maximum) && !file.flipsRows() && !file.flipsColumns()
-        && (source == PointSource::OverviewsAllowed || GDALGetOverviewCount(band) == 0)) {
-        // Without overviews GDAL's nearest read takes the same points as a whole read would.
+    } else if (rangeKnown && source == PointSource::OverviewsAllowed) {
+        // A thumbnail: GDAL reads the fewest points it can, from an overview where there is one.
         read = ReadSampled(file, elevations, picture);
         range = elevations.range(minimum, maximum, true);
+    } else if (rangeKnown) {
+        // The grid's own points, from the rows that hold them.
+        double unused = 0;
+        read = ReadRows(file, elevations, picture, false, unused, unused);
+        range = elevations.range(minimum, maximum, true);
     } else {
-        read = ReadWhole(file, elevations, picture, range);
+        read = ReadRows(file, elevations, picture, true, minimum, maximum);
+        range = elevations.range(minimum, maximum, true);
+        if (read)
+            RememberRange(file.path(), minimum, maximum);
     }
     if (read)
         return true;

@@ -4,8 +4,9 @@
 #include "HeightfieldPicture.h"
 
 // Reads a width × height picture (0 × 0 for the range alone) and the band's range. Statistics the
-// file stores count only when they are exact; otherwise the range comes from every point, read in
-// the same pass as the picture's. False, with GDAL's reason in error, when the file cannot be read.
+// file stores count only when they are exact, and a range read whole before while the file is
+// unchanged (RangeMemory.h); otherwise the range comes from every point, read in the same pass as
+// the picture's. False, with GDAL's reason in error, when the file cannot be read.
 bool ReadHeightfieldPicture(const HeightfieldFile &file, int width, int height, PointSource source,
     HeightfieldPicture &picture, HeightfieldRange &range, QString &error);
 

@@ -6,12 +6,15 @@
 #include "terrain/TerrainData.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 using gdalfixtures::Raster;
 
@@ -142,6 +145,7 @@ private slots:
     void drawnAlike();
     void degreesShadeLikeSrtm();
     void rotatedGridIsDrawnAsStored();
+    void rangeIsReadOnceWhileTheFileIsUnchanged();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -370,6 +374,39 @@ void tst_HeightfieldReading::rotatedGridIsDrawnAsStored()
     QVERIFY(drawing.info.rotated);
     QCOMPARE(drawing.info.scaleX, 30.0);
     QCOMPARE(drawing.image, DrawAt(stored, 64, 64).image);
+}
+
+// A range read whole is remembered: the viewer and the information after a thumbnail do not read
+// the file again, until the file changes.
+void tst_HeightfieldReading::rangeIsReadOnceWhileTheFileIsUnchanged()
+{
+    const QString path = m_folder->filePath("a.tif");
+    QVERIFY(gdalfixtures::Write(path, "GTiff", Hills()));
+    const auto [low, high] = HillRange();
+    QCOMPARE(DrawAt(path, 64, 64).info.maximum, high);
+
+    // A point raised in place, the file's size and time kept: the range read before still holds.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before;
+    QCOMPARE(::stat(name.constData(), &before), 0);
+    GDALDatasetH dataset = GDALOpen(name.constData(), GA_Update);
+    QVERIFY(dataset);
+    double raised = 5000;
+    QCOMPARE(GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Write, 7, 9, 1, 1, &raised, 1, 1,
+                 GDT_Float64, 0, 0),
+        CE_None);
+    GDALClose(dataset);
+    QCOMPARE(QFileInfo(path).size(), qint64(before.st_size));
+    struct timespec times[2] = { before.st_atim, before.st_mtim };
+    QCOMPARE(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    QCOMPARE(ReadHeightfieldInfo(path).maximum, high);
+    QCOMPARE(DrawAt(path, 257, 257).info.maximum, high);
+
+    // Once the file's time says it changed, it is read again.
+    times[1].tv_sec += 60;
+    QCOMPARE(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    QCOMPARE(ReadHeightfieldInfo(path).maximum, 5000.0);
+    QCOMPARE(ReadHeightfieldInfo(path).minimum, low);
 }
 
 QTEST_GUILESS_MAIN(tst_HeightfieldReading)
