@@ -11,7 +11,9 @@
 
 #include <cmath>
 #include <cpl_string.h>
+#include <fcntl.h>
 #include <gdal.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -135,7 +137,16 @@ void ThumbnailBench(benchmark::State &state, QString (*fixture)())
     std::vector<uchar> pixels(ThumbnailSide * ThumbnailSide);
     const GreyRaster target { pixels.data(), ThumbnailSide, ThumbnailSide, ThumbnailSide,
         GreyRaster::Layout::Grey8 };
+    const QByteArray name = QFile::encodeName(path);
+    struct timespec times[2] = { { 0, UTIME_OMIT }, { 1, 0 } };
     for (auto _ : state) {
+        // A new modification time each round: the range a round reads is not remembered for the
+        // next, so that every round costs what a first look at the file does.
+        state.PauseTiming();
+        ++times[1].tv_nsec;
+        if (::utimensat(AT_FDCWD, name.constData(), times, 0) != 0)
+            state.SkipWithError("cannot set the file's time");
+        state.ResumeTiming();
         if (!DrawHeightfield(path, target, PointSource::OverviewsAllowed))
             state.SkipWithError("GDAL could not read the file");
         benchmark::DoNotOptimize(pixels.data());
