@@ -15,8 +15,9 @@
 
 namespace {
 
-// A grid of more points than this (a 16384 × 16384 one) is not read whole for its range: GDAL
-// estimates it. Reading it would take many seconds, and a sparse file can claim terabytes.
+// A grid of more points than this (a 16384 × 16384 one) is not read whole for its range unless it
+// stores exact statistics: GDAL estimates it. Reading it would take many seconds, and a sparse
+// file can claim terabytes.
 constexpr double MostPointsReadWhole = double(1 << 28);
 // The rows read at once: a block's height, as long as its values fit in 32 MiB.
 constexpr qint64 MostStripValues = qint64(1) << 22;
@@ -76,16 +77,25 @@ private:
     double m_offset = 0;
 };
 
-// The statistics the file stores, when they say they are exact.
+// The statistics the file stores, when they say they are exact: GDAL's own (band metadata from an
+// .aux.xml or the file itself) unless marked approximate, or a format's own (a .bil's .stx).
 bool StoredExactRange(GDALRasterBandH band, double &minimum, double &maximum)
 {
     const char *low = GDALGetMetadataItem(band, "STATISTICS_MINIMUM", nullptr);
     const char *high = GDALGetMetadataItem(band, "STATISTICS_MAXIMUM", nullptr);
     const char *approximate = GDALGetMetadataItem(band, "STATISTICS_APPROXIMATE", nullptr);
-    if (!low || !high || (approximate && CPLTestBool(approximate)))
+    if (approximate && CPLTestBool(approximate))
         return false;
-    minimum = CPLAtof(low);
-    maximum = CPLAtof(high);
+    if (low && high) {
+        minimum = CPLAtof(low);
+        maximum = CPLAtof(high);
+    } else {
+        // Not forced: nothing is computed, and nothing is written beside the file.
+        double mean = 0, deviation = 0;
+        if (GDALGetRasterStatistics(band, FALSE, FALSE, &minimum, &maximum, &mean, &deviation)
+            != CE_None)
+            return false;
+    }
     return std::isfinite(minimum) && std::isfinite(maximum) && minimum <= maximum;
 }
 
@@ -305,7 +315,7 @@ bool ReadSampled(
         const bool isElevation = (masks.empty() || masks[i]) && elevations.isElevation(values[i]);
         values[i] = isElevation ? elevations.metres(values[i]) : NoElevation;
     }
-    // Mirrored into north up: near enough for the huge grids this is used for with a flip.
+    // Mirrored into north up: a thumbnail may show a point one off its centre's.
     for (int y = 0; y < picture.height; ++y) {
         double *row = values.data() + size_t(y) * size_t(picture.width);
         if (file.flipsColumns())
@@ -346,20 +356,22 @@ bool ReadHeightfieldPicture(const HeightfieldFile &file, int width, int height, 
     double minimum = 0, maximum = 0;
     const bool rangeKnown
         = StoredExactRange(band, minimum, maximum) || RecallRange(file.path(), minimum, maximum);
-    if (double(points) * rows > MostPointsReadWhole) {
+    const bool estimated = !rangeKnown && double(points) * rows > MostPointsReadWhole;
+    if (estimated) {
         double minMax[2] = { 0, 0 };
-        read = GDALComputeRasterMinMax(band, TRUE, minMax) == CE_None
-            && ReadSampled(file, elevations, picture);
-        range = elevations.range(minMax[0], minMax[1], false);
-    } else if (rangeKnown && source == PointSource::OverviewsAllowed) {
-        // A thumbnail: GDAL reads the fewest points it can, from an overview where there is one.
-        read = ReadSampled(file, elevations, picture);
-        range = elevations.range(minimum, maximum, true);
-    } else if (rangeKnown) {
-        // The grid's own points, from the rows that hold them.
+        read = GDALComputeRasterMinMax(band, TRUE, minMax) == CE_None;
+        minimum = minMax[0];
+        maximum = minMax[1];
+    }
+    if (rangeKnown || estimated) {
+        // A thumbnail lets GDAL read the fewest points it can, from an overview where there is
+        // one; the viewer reads the grid's own points from the rows that hold them.
         double unused = 0;
-        read = ReadRows(file, elevations, picture, false, unused, unused);
-        range = elevations.range(minimum, maximum, true);
+        read = (rangeKnown || read)
+            && (source == PointSource::OverviewsAllowed
+                    ? ReadSampled(file, elevations, picture)
+                    : ReadRows(file, elevations, picture, false, unused, unused));
+        range = elevations.range(minimum, maximum, !estimated);
     } else {
         read = ReadRows(file, elevations, picture, true, minimum, maximum);
         range = elevations.range(minimum, maximum, true);

@@ -128,6 +128,17 @@ void tst_HeightfieldRobustness::giganticRasterIsReadDecimated()
         QCOMPARE(pixels[size_t(i)],
             uchar(ElevationLevel(expected[size_t(i)], info.minimum, info.maximum)));
     }
+
+    // Exact statistics stored beside it are its range, estimate no more.
+    GDALDatasetH dataset = GDALOpen(QFile::encodeName(path("huge.bil")).constData(), GA_ReadOnly);
+    QVERIFY(dataset);
+    GDALSetRasterStatistics(GDALGetRasterBand(dataset, 1), -5, 7000, 100, 10);
+    GDALClose(dataset);
+    Draw(path("huge.bil"), size, size, &drawn, &info);
+    QVERIFY(drawn);
+    QVERIFY(info.rangeExact);
+    QCOMPARE(info.minimum, -5.0);
+    QCOMPARE(info.maximum, 7000.0);
 }
 
 // Statistics stay in memory: browsing leaves no .aux.xml or anything else in the folder.
