@@ -40,14 +40,6 @@ QString QuotedNames(const QStringList &files)
                            : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
-bool DeleteFiles(const QStringList &files)
-{
-    bool all = true;
-    for (const QString &file : files)
-        all = DeleteTerrainFile(file) && all;
-    return all;
-}
-
 } // namespace
 
 bool HasInvalidChar(const QString &name)

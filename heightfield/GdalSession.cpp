@@ -76,6 +76,12 @@ GdalSession::~GdalSession()
     CPLPopErrorHandler();
 }
 
+QString LastGdalMessage(const QString &otherwise)
+{
+    const QString message = QString::fromUtf8(CPLGetLastErrorMsg()).trimmed();
+    return message.isEmpty() ? otherwise : message;
+}
+
 GdalDataset OpenCandidate(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);

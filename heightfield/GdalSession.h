@@ -26,6 +26,9 @@ struct GdalDatasetCloser
 };
 using GdalDataset = std::unique_ptr<void, GdalDatasetCloser>;
 
+// GDAL's last error message on this thread, or `otherwise` when it left none.
+QString LastGdalMessage(const QString &otherwise);
+
 // Opens a candidate read-only with the raster drivers of its extension alone. Only a regular
 // file reaches GDAL, and only when no sidecar name of it is a FIFO or device that would block
 // GDAL's reads. Null when the name is no candidate or GDAL cannot open it.

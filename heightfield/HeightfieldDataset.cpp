@@ -105,16 +105,20 @@ QStringList HeightfieldDatasetFiles(const QString &path)
 {
     if (!IsHeightfieldCandidateName(path))
         return { path };
+    const GdalSession session;
+    return HeightfieldDatasetFiles(HeightfieldFile(path));
+}
+
+QStringList HeightfieldDatasetFiles(const HeightfieldFile &heightfield)
+{
+    const QString path = QFile::decodeName(heightfield.path());
     const QString folder = FolderOf(path);
     const QString name = FileNamePart(path);
 
     QStringList own;
-    {
-        const GdalSession session;
-        for (const QString &file : HeightfieldFile(path).files()) {
-            if (FolderOf(file) == folder)
-                own.append(FileNamePart(file));
-        }
+    for (const QString &file : heightfield.files()) {
+        if (FolderOf(file) == folder)
+            own.append(FileNamePart(file));
     }
     // GDAL lists only the side files it reads: a GeoTIFF's .tfw is not when the GeoTIFF holds its
     // own georeferencing, nor ESRI's .tif.xml; they belong to the dataset all the same.
@@ -139,10 +143,7 @@ QStringList HeightfieldDatasetFiles(const QString &path)
 
 bool DeleteHeightfieldDataset(const QString &path)
 {
-    bool all = true;
-    for (const QString &file : HeightfieldDatasetFiles(path))
-        all = DeleteTerrainFile(file) && all;
-    return all;
+    return DeleteFiles(HeightfieldDatasetFiles(path));
 }
 
 QList<FileMove> DatasetMoves(const QStringList &files, const QString &path, const QString &newPath)

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+class HeightfieldFile;
+
 // A heightfield is a dataset: a .bil is nothing without its .hdr, a GeoTIFF loses its place on
 // the map without its .tfw. Deleting and renaming act on all of its own files together, and on
 // none that another heightfield of the folder needs.
@@ -16,6 +18,8 @@
 // Files GDAL names outside the folder are left out as well. Just the given path for a name that
 // is no candidate (a .ter).
 QStringList HeightfieldDatasetFiles(const QString &path);
+// The same for a heightfield already open (hold a GdalSession around it).
+QStringList HeightfieldDatasetFiles(const HeightfieldFile &heightfield);
 
 // True when the file name (not a path) is, in any letter case, a side file of the heightfield
 // named heightfieldName (dem.tif, site.bil):

@@ -42,12 +42,6 @@ bool HasElevationBands(GDALDatasetH dataset)
     return GDALGetRasterCount(dataset) == 1 || AlphaBand(dataset);
 }
 
-QString LastGdalMessage()
-{
-    const QString message = QString::fromUtf8(CPLGetLastErrorMsg()).trimmed();
-    return message.isEmpty() ? QStringLiteral("GDAL cannot read it as a heightfield.") : message;
-}
-
 } // namespace
 
 bool IsHeightfieldDataset(GDALDatasetH dataset, const QByteArray &path)
@@ -67,14 +61,25 @@ HeightfieldFile::HeightfieldFile(const QString &path)
     m_dataset = OpenCandidate(path);
     m_isHeightfield = IsHeightfieldDataset(m_dataset.get(), m_path);
     if (!m_isHeightfield) {
-        m_openError = m_dataset ? QStringLiteral("It holds no elevation band GDAL can read.")
-                                : LastGdalMessage();
+        m_openError = m_dataset
+            ? QStringLiteral("It holds no elevation band GDAL can read.")
+            : LastGdalMessage(QStringLiteral("GDAL cannot read it as a heightfield."));
         return;
     }
     m_band = GDALGetRasterBand(m_dataset.get(), 1);
+    int hasNoData = 0;
+    m_noData = GDALGetRasterNoDataValue(m_band, &hasNoData);
+    m_hasNoData = hasNoData != 0;
+    int hasScale = 0, hasOffset = 0;
+    const double scale = GDALGetRasterScale(m_band, &hasScale);
+    const double offset = GDALGetRasterOffset(m_band, &hasOffset);
+    // A scale of 0 would flatten every elevation: it is a file's way of saying none.
+    m_scale = hasScale && scale != 0 && std::isfinite(scale) ? scale : 1;
+    m_offset = hasOffset && std::isfinite(offset) ? offset : 0;
     // GDAL takes an alpha band for the mask only when it holds bytes or UInt16; a warped Int16
     // DEM's alpha band is Int16, as all bands of a TIFF share their type.
     m_mask = AlphaBand(m_dataset.get());
+    m_alphaMask = m_mask || (GDALGetMaskFlags(m_band) & GMF_ALPHA);
     if (!m_mask && !(GDALGetMaskFlags(m_band) & (GMF_ALL_VALID | GMF_NODATA)))
         m_mask = GDALGetMaskBand(m_band);
     double transform[6];
@@ -102,16 +107,11 @@ HeightfieldInfo HeightfieldFile::info() const
     info.xPoints = GDALGetRasterXSize(dataset);
     info.yPoints = GDALGetRasterYSize(dataset);
     ReadGround(dataset, m_band, info);
-    int hasNoData = 0;
-    info.noData = GDALGetRasterNoDataValue(m_band, &hasNoData);
-    info.hasNoData = hasNoData != 0;
-    info.alphaMask = AlphaBand(dataset) || (GDALGetMaskFlags(m_band) & GMF_ALPHA);
-    int hasScale = 0, hasOffset = 0;
-    const double scale = GDALGetRasterScale(m_band, &hasScale);
-    const double offset = GDALGetRasterOffset(m_band, &hasOffset);
-    // A scale of 0 would flatten every elevation: it is a file's way of saying none.
-    info.scale = hasScale && scale != 0 && std::isfinite(scale) ? scale : 1;
-    info.offset = hasOffset && std::isfinite(offset) ? offset : 0;
+    info.hasNoData = m_hasNoData;
+    info.noData = m_noData;
+    info.alphaMask = m_alphaMask;
+    info.scale = m_scale;
+    info.offset = m_offset;
     return info;
 }
 

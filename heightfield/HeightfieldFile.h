@@ -25,6 +25,12 @@ public:
     const QByteArray &path() const { return m_path; }
     GDALDatasetH dataset() const { return m_dataset.get(); }
     GDALRasterBandH band() const { return m_band; }
+    // The band's NoData value as stored, and what a stored value stands for: stored × scale +
+    // offset (scale 1 and offset 0 where the file gives none, or a scale of 0).
+    bool hasNoData() const { return m_hasNoData; }
+    double noData() const { return m_noData; }
+    double scale() const { return m_scale; }
+    double offset() const { return m_offset; }
     // The band whose zeros mark points without data: the alpha band, or a mask of the file's own
     // (a .msk, an internal mask). Null where only the NoData value marks them.
     GDALRasterBandH maskBand() const { return m_mask; }
@@ -43,6 +49,11 @@ private:
     GdalDataset m_dataset;
     GDALRasterBandH m_band = nullptr;
     GDALRasterBandH m_mask = nullptr;
+    bool m_alphaMask = false;
+    bool m_hasNoData = false;
+    double m_noData = 0;
+    double m_scale = 1;
+    double m_offset = 0;
     bool m_isHeightfield = false;
     bool m_flipRows = false;
     bool m_flipColumns = false;

@@ -50,16 +50,8 @@ bool DrawHeightfield(const QString &path, const GreyRaster &target, PointSource 
     QString error;
     const bool read
         = ReadHeightfieldPicture(file, target.width, target.height, source, points, range, error);
-    if (info) {
-        *info = file.info();
-        info->minimum = range.minimum;
-        info->maximum = range.maximum;
-        info->rangeExact = range.exact;
-        if (!read) {
-            info->readable = false;
-            info->readError = error;
-        }
-    }
+    if (info)
+        *info = InfoWithRange(file, read, range, error);
     if (!read)
         return false;
     const double *elevation = points.elevations.data();

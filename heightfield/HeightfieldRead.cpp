@@ -1,5 +1,6 @@
 #include "HeightfieldRead.h"
 
+#include "HeightfieldDataset.h"
 #include "RangeMemory.h"
 
 #include <cpl_conv.h>
@@ -30,22 +31,19 @@ class Elevations
 public:
     explicit Elevations(const HeightfieldFile &file)
         : m_mask(file.maskBand())
-    {
-        GDALRasterBandH band = file.band();
-        int hasNoData = 0;
-        m_noData = GDALGetRasterNoDataValue(band, &hasNoData);
-        m_hasNoData = hasNoData != 0;
+        , m_hasNoData(file.hasNoData())
+        , m_noData(file.noData())
         // A Float32 band's NoData value is matched as a float: -9999.9 in a header is not the
         // double -9999.9 once stored in 32 bits.
-        m_singlePrecision = GDALGetRasterDataType(band) == GDT_Float32;
-        int hasScale = 0, hasOffset = 0;
-        const double scale = GDALGetRasterScale(band, &hasScale);
-        const double offset = GDALGetRasterOffset(band, &hasOffset);
-        m_scale = hasScale && scale != 0 && std::isfinite(scale) ? scale : 1;
-        m_offset = hasOffset && std::isfinite(offset) ? offset : 0;
+        , m_singlePrecision(GDALGetRasterDataType(file.band()) == GDT_Float32)
+        , m_scale(file.scale())
+        , m_offset(file.offset())
+    {
     }
 
     GDALRasterBandH mask() const { return m_mask; }
+    bool hasNoData() const { return m_hasNoData; }
+    double noData() const { return m_noData; }
 
     bool isElevation(double stored) const
     {
@@ -99,12 +97,6 @@ bool StoredExactRange(GDALRasterBandH band, double &minimum, double &maximum)
     return std::isfinite(minimum) && std::isfinite(maximum) && minimum <= maximum;
 }
 
-QString ReadError()
-{
-    const QString message = QString::fromUtf8(CPLGetLastErrorMsg()).trimmed();
-    return message.isEmpty() ? QStringLiteral("GDAL could not read its elevations.") : message;
-}
-
 // The stored index of each north-up point.
 std::vector<int> StoredIndices(std::vector<int> points, int count, bool flip)
 {
@@ -133,12 +125,11 @@ template <typename T> constexpr GDALDataType SampleType()
 
 // The NoData value as a stored sample of type T; none where no sample can hold it (-9999.5 in an
 // Int16 band), as then no point matches it.
-template <typename T> std::optional<T> StoredNoData(GDALRasterBandH band)
+template <typename T> std::optional<T> StoredNoData(const Elevations &elevations)
 {
-    int hasNoData = 0;
-    const double noData = GDALGetRasterNoDataValue(band, &hasNoData);
-    if (!hasNoData)
+    if (!elevations.hasNoData())
         return std::nullopt;
+    const double noData = elevations.noData();
     if constexpr (std::is_integral_v<T>) {
         if (!(noData >= double(std::numeric_limits<T>::min())
                 && noData <= double(std::numeric_limits<T>::max()) && std::trunc(noData) == noData))
@@ -227,7 +218,7 @@ bool ReadRowsAs(const HeightfieldFile &file, const Elevations &elevations,
         }
     }
 
-    const std::optional<T> noData = StoredNoData<T>(band);
+    const std::optional<T> noData = StoredNoData<T>(elevations);
     std::vector<T> values(size_t(strip) * size_t(width));
     GDALRasterBandH mask = elevations.mask();
     std::vector<GByte> masks(mask ? values.size() : 0);
@@ -380,25 +371,35 @@ bool ReadHeightfieldPicture(const HeightfieldFile &file, int width, int height, 
     }
     if (read)
         return true;
-    error = ReadError();
+    error = LastGdalMessage(QStringLiteral("GDAL could not read its elevations."));
     picture = HeightfieldPicture();
     range = HeightfieldRange();
     return false;
+}
+
+HeightfieldInfo InfoWithRange(
+    const HeightfieldFile &file, bool read, const HeightfieldRange &range, const QString &error)
+{
+    HeightfieldInfo info = file.info();
+    info.minimum = range.minimum;
+    info.maximum = range.maximum;
+    info.rangeExact = range.exact;
+    if (!read && info.readable) {
+        info.readable = false;
+        info.readError = error;
+    }
+    return info;
 }
 
 HeightfieldInfo ReadHeightfieldInfo(const QString &path)
 {
     const GdalSession session;
     const HeightfieldFile file(path);
-    HeightfieldInfo info = file.info();
-    if (!info.readable)
-        return info;
     HeightfieldPicture none;
     HeightfieldRange range;
-    if (!ReadHeightfieldPicture(file, 0, 0, PointSource::Grid, none, range, info.readError))
-        info.readable = false;
-    info.minimum = range.minimum;
-    info.maximum = range.maximum;
-    info.rangeExact = range.exact;
+    QString error;
+    const bool read = ReadHeightfieldPicture(file, 0, 0, PointSource::Grid, none, range, error);
+    HeightfieldInfo info = InfoWithRange(file, read, range, error);
+    info.files = HeightfieldDatasetFiles(file);
     return info;
 }

@@ -10,6 +10,11 @@
 bool ReadHeightfieldPicture(const HeightfieldFile &file, int width, int height, PointSource source,
     HeightfieldPicture &picture, HeightfieldRange &range, QString &error);
 
-// Everything the file says of itself and its true range, read whole where it must be. Not
-// readable, with GDAL's reason, when GDAL cannot read it.
+// The file's values with the range a read gave it; not readable, with the read's error, when the
+// read failed.
+HeightfieldInfo InfoWithRange(
+    const HeightfieldFile &file, bool read, const HeightfieldRange &range, const QString &error);
+
+// Everything the file says of itself, its true range and its files, read whole where it must be.
+// Not readable, with GDAL's reason, when GDAL cannot read it.
 HeightfieldInfo ReadHeightfieldInfo(const QString &path);

@@ -37,7 +37,6 @@ bool DrawOtherHeightfield(const QString &path, QImage &image, PointSource source
 bool ReadOtherHeightfieldInfo(const QString &path, HeightfieldInfo &info)
 {
     info = ReadHeightfieldInfo(path);
-    info.files = OtherHeightfieldFiles(path);
     return info.readable;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Deleting and renaming a listed file. Both calls act on the name itself: a symbolic link is
 // removed or renamed, never the file it points to.
@@ -8,6 +9,16 @@
 // Removes the file for good (there is no recycle bin). False when it cannot be removed: the
 // name is missing, the user lacks the rights, or the name is a folder.
 bool DeleteTerrainFile(const QString &path);
+
+// Removes every one of the files, going on past any that cannot be removed. False when any of
+// them could not be.
+inline bool DeleteFiles(const QStringList &files)
+{
+    bool all = true;
+    for (const QString &file : files)
+        all = DeleteTerrainFile(file) && all;
+    return all;
+}
 
 // Gives the entry `from` the name `to`. A rename never replaces an entry that already has the
 // new name: the file system refuses it in the same step as the rename, so no other program can

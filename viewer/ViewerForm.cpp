@@ -21,8 +21,8 @@ namespace {
 
 constexpr int WheelNotch = 120; // QWheelEvent::angleDelta of one notch
 enum Panel { XPanel, YPanel, ZPanel, WaterPanel };
+// They fill the client area's designed width, 297.
 constexpr std::array<int, 4> DesignedPanelWidths { 50, 50, 60, 137 };
-constexpr int DesignedClientWidth = 297;
 
 } // namespace
 
@@ -192,8 +192,7 @@ void TfrmViewer::FitPanels()
         for (const QString &text : widest[size_t(panel)])
             needed[size_t(panel)]
                 = std::max(needed[size_t(panel)], ui->sbrCoordinates->widthFor(text));
-    const std::array<int, 4> widths
-        = FitPanelWidths(DesignedPanelWidths, needed, DesignedClientWidth);
+    const std::array<int, 4> widths = FitPanelWidths(DesignedPanelWidths, needed);
     int clientWidth = 0;
     for (int panel = XPanel; panel <= WaterPanel; ++panel) {
         ui->sbrCoordinates->setPanelWidth(panel, widths[size_t(panel)]);

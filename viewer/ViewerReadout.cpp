@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -91,14 +92,14 @@ std::array<QStringList, 4> WidestReadoutTexts(const TerrainHeader &header)
 }
 
 std::array<int, 4> FitPanelWidths(
-    const std::array<int, 4> &designed, const std::array<int, 4> &needed, int clientWidth)
+    const std::array<int, 4> &designed, const std::array<int, 4> &needed)
 {
     std::array<int, 4> widths {};
-    int used = 0;
+    int rest = std::accumulate(designed.begin(), designed.end(), 0);
     for (size_t panel = 0; panel < 3; ++panel) {
         widths[panel] = std::max(designed[panel], needed[panel]);
-        used += widths[panel];
+        rest -= widths[panel];
     }
-    widths[3] = std::max({ clientWidth - used, needed[3], 0 });
+    widths[3] = std::max({ rest, needed[3], 0 });
     return widths;
 }

@@ -49,7 +49,7 @@ PointerReadout ReadPointer(QPoint pointer, TerrainHeader &header, const QImage &
 std::array<QStringList, 4> WidestReadoutTexts(const TerrainHeader &header);
 
 // The panels' widths: each at least as designed and as wide as its widest text. The water panel
-// takes what the first three leave of the designed client width, and more only where its text
+// takes what the first three leave of the designed widths' sum, and more only where its text
 // needs it; their sum is the client width then.
 std::array<int, 4> FitPanelWidths(
-    const std::array<int, 4> &designed, const std::array<int, 4> &needed, int clientWidth);
+    const std::array<int, 4> &designed, const std::array<int, 4> &needed);
