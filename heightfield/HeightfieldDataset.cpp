@@ -141,11 +141,6 @@ QStringList HeightfieldDatasetFiles(const HeightfieldFile &heightfield)
     return files;
 }
 
-bool DeleteHeightfieldDataset(const QString &path)
-{
-    return DeleteFiles(HeightfieldDatasetFiles(path));
-}
-
 QList<FileMove> DatasetMoves(const QStringList &files, const QString &path, const QString &newPath)
 {
     const QString oldName = FileNamePart(path);

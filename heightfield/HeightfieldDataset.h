@@ -30,10 +30,6 @@ QStringList HeightfieldDatasetFiles(const HeightfieldFile &heightfield);
 // and ESRI never name them so, and such a name may well be another program's file.
 bool IsSideFileName(const QString &name, const QString &heightfieldName);
 
-// Removes every file of the dataset (HeightfieldDatasetFiles). False when any of them could not
-// be removed.
-bool DeleteHeightfieldDataset(const QString &path);
-
 enum class DatasetRename { Renamed, NameTaken, Failed };
 
 // Gives the dataset the new name newPath for its file `path`; the other files follow its base

@@ -2,6 +2,7 @@
 
 #include "heightfield/HeightfieldDataset.h"
 #include "heightfield/HeightfieldScan.h"
+#include "platform/FileOperations.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -197,7 +198,7 @@ void tst_HeightfieldDataset::failurePartWayIsRolledBack()
 void tst_HeightfieldDataset::deleteRemovesEveryFile()
 {
     writeBil();
-    QVERIFY(DeleteHeightfieldDataset(path("grid.bil")));
+    QVERIFY(DeleteFiles(HeightfieldDatasetFiles(path("grid.bil"))));
     QCOMPARE(entries(), (QStringList { "grid2.bil", "grid2.hdr", "grid2.prj" }));
 }
 
@@ -208,8 +209,8 @@ void tst_HeightfieldDataset::deleteOfAnUnreadableFile()
     text.close();
     QVERIFY(gdalfixtures::Write(path("notes.tfw.tif"), "GTiff", Raster()));
     QCOMPARE(HeightfieldDatasetFiles(path("notes.tif")), QStringList { path("notes.tif") });
-    QVERIFY(DeleteHeightfieldDataset(path("notes.tif")));
-    QVERIFY(!DeleteHeightfieldDataset(path("notes.tif")));
+    QVERIFY(DeleteFiles(HeightfieldDatasetFiles(path("notes.tif"))));
+    QVERIFY(!DeleteFiles(HeightfieldDatasetFiles(path("notes.tif"))));
     QCOMPARE(entries(), QStringList { "notes.tfw.tif" });
 }
 
@@ -326,7 +327,7 @@ void tst_HeightfieldDataset::deleteTakesItsSideFiles()
     if (!QFile::exists(path(side)))
         writeText(side);
 
-    QVERIFY(DeleteHeightfieldDataset(path(dataset)));
+    QVERIFY(DeleteFiles(HeightfieldDatasetFiles(path(dataset))));
 
     const QStringList after = entries();
     QVERIFY(!after.contains(dataset));
@@ -379,7 +380,7 @@ void tst_HeightfieldDataset::sharedSideFileStays()
     QVERIFY(QFile::exists(path(shared)));
     QVERIFY(!QFile::exists(path("moved." + QFileInfo(shared).suffix())));
 
-    QVERIFY(DeleteHeightfieldDataset(path(moved)));
+    QVERIFY(DeleteFiles(HeightfieldDatasetFiles(path(moved))));
     QVERIFY(!QFile::exists(path(moved)));
     QVERIFY(QFile::exists(path(shared)));
     QVERIFY(QFile::exists(path(other)));
