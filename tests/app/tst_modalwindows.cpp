@@ -15,7 +15,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -15,8 +15,9 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace fixtures;
@@ -97,9 +98,11 @@ class TestTerragenWarning : public QObject
         return meeting;
     }
 
-    // The terrains that the stand-in was started with, once the last expected one has arrived.
-    QStringList Started(const QStringList &expected)
+    // The terrains that the stand-in was started with, once every expected start has arrived:
+    // each start is a process of its own, and they may finish in any order.
+    QStringList Started(QStringList expected)
     {
+        expected.sort();
         QStringList lines;
         // On a time-out the caller's comparison shows what did arrive.
         static_cast<void>(QTest::qWaitFor(
@@ -108,10 +111,12 @@ class TestTerragenWarning : public QObject
                 lines = file.open(QIODevice::ReadOnly)
                     ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
                     : QStringList();
-                return lines.contains(expected.last());
+                lines.sort();
+                return std::all_of(expected.cbegin(), expected.cend(), [&](const QString &line) {
+                    return lines.count(line) >= expected.count(line);
+                });
             },
             10000));
-        lines.sort();
         return lines;
     }
 

@@ -8,7 +8,7 @@
 #include <QSplitter>
 #include <QTimer>
 
-#include <QtTest>
+#include <QTest>
 
 using namespace fixtures;
 

@@ -5,8 +5,8 @@
 #include "tests/common/TerrainFolders.h"
 #include "tests/common/ThumbnailLevel.h"
 
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 using namespace fixtures;
 

@@ -8,7 +8,8 @@
 #include "tests/heightfield/GdalFixtures.h"
 
 #include <QMenu>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <cmath>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #include "browser/GridGeometry.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestGridGeometry : public QObject
 {

@@ -7,7 +7,7 @@
 #include "tests/common/TerrainFolders.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
-#include <QtTest>
 
 class TestTerrainDrag : public QObject
 {

@@ -3,7 +3,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

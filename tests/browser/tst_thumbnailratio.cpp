@@ -7,7 +7,7 @@
 #include "tests/common/BrowserWindow.h"
 #include "tests/common/TerrainFolders.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace fixtures;
 

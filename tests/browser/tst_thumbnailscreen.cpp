@@ -6,7 +6,7 @@
 #include "tests/common/TwoScreens.h"
 
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 using namespace fixtures;
 

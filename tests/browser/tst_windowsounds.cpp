@@ -1,6 +1,6 @@
 #include "browser/WindowSounds.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestWindowSounds : public QObject
 {

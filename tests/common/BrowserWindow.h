@@ -5,7 +5,7 @@
 #include "controls/ShellTree.h"
 #include "controls/StatusPanels.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The browser window's parts as the tests reach them, and the waits before a test may look.
 

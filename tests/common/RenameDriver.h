@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/RenameForm.h"
+#include "tests/common/UnansweredWindows.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -17,6 +18,7 @@ public:
     using Answer = std::function<QString(TfrmRename &)>;
     RenameDriver(TfrmRename &dialog, Answer answer)
         : m_dialog(dialog)
+        , m_answers(dialog)
         , m_answer(std::move(answer))
     {
         dialog.installEventFilter(this);
@@ -43,5 +45,6 @@ protected:
 
 private:
     TfrmRename &m_dialog;
+    AnswersWindow m_answers;
     Answer m_answer;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/common/UnansweredWindows.h"
+
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
@@ -13,7 +15,8 @@ class WhenShown : public QObject
 {
 public:
     WhenShown(QWidget &window, std::function<void()> action)
-        : m_action(std::move(action))
+        : m_answers(window)
+        , m_action(std::move(action))
     {
         window.installEventFilter(this);
     }
@@ -32,5 +35,6 @@ protected:
     }
 
 private:
+    AnswersWindow m_answers;
     std::function<void()> m_action;
 };

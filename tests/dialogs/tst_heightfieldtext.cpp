@@ -1,7 +1,7 @@
 #include "dialogs/HeightfieldText.h"
 
 #include <QLocale>
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

@@ -1,6 +1,7 @@
 #include "dialogs/InfoForm.h"
 
 #include "tests/common/TerrainFixtures.h"
+#include "tests/common/UnansweredWindows.h"
 #include "tests/dialogs/InfoFormTexts.h"
 
 #include <QApplication>
@@ -11,8 +12,8 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 using namespace fixtures;
 
@@ -35,6 +36,7 @@ const QStringList DefaultTexts { "Size: 0", "X Points: 1", "Y Points: 1", "X: 1"
 // so that a fault fails the test instead of hanging it.
 bool RunSequence(TfrmInfo &info, const QString &path, Qt::Key key = Qt::Key_Return)
 {
+    const AnswersWindow answers(info);
     bool seenModal = false;
     int pollsAfterKey = -1;
     QTimer poll;

@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(HeightfieldInfo)
 

@@ -1,5 +1,6 @@
 #include "dialogs/InfoForm.h"
 
+#include "tests/common/UnansweredWindows.h"
 #include "tests/dialogs/InfoFormTexts.h"
 #include "tests/heightfield/GdalFixtures.h"
 
@@ -7,8 +8,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 using gdalfixtures::Raster;
 
@@ -48,6 +49,7 @@ Raster FloatWithNoData()
 // whether it was seen.
 bool RunSequence(TfrmInfo &info, const QString &path)
 {
+    const AnswersWindow answers(info);
     bool shown = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {

@@ -1,12 +1,14 @@
 #include "dialogs/MessageBox.h"
 
+#include "tests/common/UnansweredWindows.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 #include <optional>
 
@@ -46,6 +48,7 @@ public:
     std::optional<SeenBox> seen;
 
 private:
+    AnswersMessageBoxes m_answers;
     QMessageBox::StandardButton m_click;
     QTimer m_poll;
 };
@@ -162,6 +165,18 @@ private slots:
         QCOMPARE(ShowMessageBox(nullptr, request), QMessageBox::No);
         QCOMPARE(ShowMessageBox(nullptr, request), QMessageBox::Yes);
         QCOMPARE(calls, 1);
+    }
+
+    // A box that nothing answers would wait for a user forever: every test program fails the
+    // test at once instead, and closes the box so that the test goes on.
+    void unansweredBoxFailsTheTestAtOnce()
+    {
+        QEXPECT_FAIL("", "nothing answers the box", Continue);
+        const QMessageBox::StandardButton answer = ShowMessageBox(nullptr,
+            { QMessageBox::Warning, "Confirm", "Nobody answers", QMessageBox::Ok,
+                QMessageBox::Ok });
+        // Closed, with no button pressed.
+        QCOMPARE(answer, QMessageBox::NoButton);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "dialogs/NumberText.h"
 
 #include <QLocale>
-#include <QtTest>
+#include <QTest>
 
 #include <bit>
 #include <charconv>

@@ -17,7 +17,7 @@ enum class TitleKind { NetWmName, WmName };
 
 // The test's own connection to the display, making windows the way any X client does, so that
 // the list is checked against windows that no toolkit has touched.
-class Display
+class TestDisplay
 {
 public:
     bool open()
@@ -116,7 +116,7 @@ private slots:
     void noDisplayGivesNoWindows();
 
 private:
-    Display m_display;
+    TestDisplay m_display;
     bool m_haveDisplay = false;
 };
 

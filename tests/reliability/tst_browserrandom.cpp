@@ -1,7 +1,8 @@
 // Random sequences of folder changes, refreshes, Raw Files toggles, deletes and renames, some of
 // them run inside a thumbnail load. After each sequence the browser must show exactly one
 // thumbnail per entry, each the picture of its own file, and no file may have been lost but
-// those whose delete was confirmed. The seed is printed; ORVANEL_RANDOM_SEED replays one.
+// those whose delete was confirmed. The same seeds run every time, so that a failure can be
+// repeated; ORVANEL_RANDOM_SEED=<seed> runs that seed alone, ORVANEL_RANDOM_SEED=new a new one.
 
 #include "tests/common/BrowserDriver.h"
 #include "tests/common/TerrainFixtures.h"
@@ -18,7 +19,9 @@ using namespace fixtures;
 
 namespace {
 
-constexpr int Sequences = 200;
+// Each seed's sequences run one after another in one browser, as a user keeps it open.
+constexpr uint Seeds[] = { 1, 2, 3, 4 };
+constexpr int SequencesPerSeed = 50;
 constexpr int MaxSteps = 8;
 
 // The grey level that the entry on disk stands for, read without the code under test: every
@@ -42,7 +45,7 @@ class TestBrowserRandom : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir config;
+    std::unique_ptr<QTemporaryDir> config;
     QRandomGenerator random;
     std::unique_ptr<QTemporaryDir> root;
     std::unique_ptr<Browser> browser;
@@ -255,14 +258,6 @@ class TestBrowserRandom : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-        bool fixed = false;
-        const uint given = qEnvironmentVariable("ORVANEL_RANDOM_SEED").toUInt(&fixed);
-        const uint seed = fixed ? given : QRandomGenerator::global()->generate();
-        random.seed(seed);
-        qInfo("seed %u (set ORVANEL_RANDOM_SEED=%u to replay)", seed, seed);
-
         SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
             if (request.title == "Confirm File Delete") {
                 deletingExisted = QFileInfo(deleting).isFile();
@@ -287,19 +282,45 @@ private slots:
         SetMessageBoxAnswerer(nullptr);
     }
 
-    // One browser for all sequences, as a user keeps it open: each sequence moves it to a fresh
-    // fixture, with whatever Raw Files options the last one left.
+    void sequences_data()
+    {
+        QTest::addColumn<uint>("seed");
+        const QString asked = qEnvironmentVariable("ORVANEL_RANDOM_SEED");
+        bool given = false;
+        const uint seed = asked.toUInt(&given);
+        if (given) {
+            QTest::addRow("seed %u", seed) << seed;
+        } else if (asked == "new") {
+            const uint fresh = QRandomGenerator::global()->generate();
+            QTest::addRow("seed %u", fresh) << fresh;
+        } else {
+            QVERIFY2(asked.isEmpty(), "ORVANEL_RANDOM_SEED is a seed, \"new\" or unset");
+            for (const uint fixed : Seeds)
+                QTest::addRow("seed %u", fixed) << fixed;
+        }
+    }
+
+    // One browser for all of a seed's sequences: each sequence moves it to a fresh fixture, with
+    // whatever Raw Files options the last one left.
     void sequences()
     {
+        QFETCH(uint, seed);
+        random.seed(seed);
+        // Settings of their own, so that a seed run alone starts as it does among the others.
+        config = std::make_unique<QTemporaryDir>();
+        QVERIFY(config->isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config->path()));
         browser = OpenBrowser();
         // Folder changes still reach the browser through the tree's timer, only sooner.
         browser->tree()->setChangeDelay(1);
-        for (int sequence = 0; sequence < Sequences; ++sequence) {
+        for (int sequence = 0; sequence < SequencesPerSeed; ++sequence) {
             MakeFixture();
             deleted = 0;
             unexpectedBoxes.clear();
             arrivals.clear();
-            log = QStringList { QString("sequence %1").arg(sequence) };
+            log = QStringList { QString("seed %1 (ORVANEL_RANDOM_SEED=%1 repeats it), sequence %2")
+                                    .arg(seed)
+                                    .arg(sequence) };
             ChangeFolder(false);
 
             const int steps = 1 + Pick(MaxSteps);
@@ -313,6 +334,7 @@ private slots:
             const QString broken = Broken();
             QVERIFY2(broken.isEmpty(), qPrintable(broken + "\n" + log.join("\n")));
         }
+        browser.reset();
     }
 };
 

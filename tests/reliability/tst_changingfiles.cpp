@@ -8,7 +8,7 @@
 
 #include "controls/StatusPanels.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace fixtures;
 

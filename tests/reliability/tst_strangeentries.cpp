@@ -5,7 +5,7 @@
 #include "tests/common/ThumbnailLevel.h"
 #include "tests/reliability/StrangeEntries.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestStrangeEntries : public QObject, private StrangeFilesSandbox
 {

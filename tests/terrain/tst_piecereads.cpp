@@ -3,7 +3,7 @@
 #include "terrain/TerrainPath.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <vector>
 

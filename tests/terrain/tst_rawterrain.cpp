@@ -4,7 +4,7 @@
 
 #include <QDir>
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 // Raw heightmaps: which files are ones, how they are drawn, and the header values they get.
 class TestRawTerrain : public QObject, private FixtureFolder

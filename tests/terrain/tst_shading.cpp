@@ -4,7 +4,7 @@
 
 #include <QImage>
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>

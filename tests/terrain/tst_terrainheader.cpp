@@ -4,7 +4,7 @@
 #include "tests/terrain/TerrainImages.h"
 
 #include <QBuffer>
-#include <QtTest>
+#include <QTest>
 
 #include <bit>
 

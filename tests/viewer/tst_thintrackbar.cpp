@@ -1,7 +1,7 @@
 #include "viewer/ThinTrackBar.h"
 
 #include <QStyleOptionSlider>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QImage>
 #include <QLocale>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(TerrainHeader)
 

@@ -1,3 +1,4 @@
+#include "tests/common/UnansweredWindows.h"
 #include "tests/viewer/ViewerSandbox.h"
 
 #include <QMenu>
@@ -140,6 +141,7 @@ private slots:
         Store({ -20 });
         auto f = make();
         f->viewer.LoadTerrain(file("Gradient.ter", GradientTer(257)));
+        const AnswersWindow answers(f->viewer);
         bool seen = false;
         QTimer poll;
         connect(&poll, &QTimer::timeout, this, [&] {
@@ -181,6 +183,7 @@ private slots:
         f->viewer.LoadTerrain(path);
         QVERIFY(f->showAndWait());
 
+        const AnswersWindow answers(f->info);
         bool seen = false;
         QStringList texts;
         QTimer poll;

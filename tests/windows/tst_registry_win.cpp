@@ -1,7 +1,7 @@
 // The settings store on Windows, against the registry itself, under a key of the test's own.
 #include "platform/Registry.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <windows.h>
 

@@ -1,0 +1,1 @@
+// The precompiled header that every test shares is made from this file alone.
