@@ -1,0 +1,32 @@
+# The release that package/changelog's newest entry describes: its version, into
+# orvanel_version, and its date as YYYY-MM-DD, into orvanel_release_date. The changelog is the one
+# place where both are written; a new entry configures the build again.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog)
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^orvanel \\(([0-9.]+)\\)")
+    message(FATAL_ERROR "package/changelog does not start with \"orvanel (<version>)\"")
+endif()
+set(orvanel_version ${CMAKE_MATCH_1})
+
+# The entry's trailer: " -- Name <address>  Wed, 16 Dec 2026 12:00:00 +0000".
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog changelog_trailer REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT changelog_trailer MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    message(FATAL_ERROR "package/changelog's newest entry has no date: ${changelog_trailer}")
+endif()
+set(day ${CMAKE_MATCH_1})
+set(year ${CMAKE_MATCH_3})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${CMAKE_MATCH_2} month)
+math(EXPR month "${month} + 1")
+if(month EQUAL 0)
+    message(FATAL_ERROR "package/changelog's newest entry has no date: ${changelog_trailer}")
+endif()
+string(LENGTH ${month} length)
+if(length EQUAL 1)
+    set(month 0${month})
+endif()
+string(LENGTH ${day} length)
+if(length EQUAL 1)
+    set(day 0${day})
+endif()
+set(orvanel_release_date ${year}-${month}-${day})
