@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QSaveFile>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -60,6 +61,10 @@ private:
 
 QMutex noticeMutex;
 QString damagedNotice;
+
+std::atomic<int> rewrites = 0;
+std::atomic<int> fileSyncs = 0;
+std::atomic<int> folderSyncs = 0;
 
 QString lockPath()
 {
@@ -122,7 +127,8 @@ void syncFolder(const QString &folder)
     const int fd
         = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd);
+        if (::fsync(fd) == 0)
+            ++folderSyncs;
         ::close(fd);
     }
 }
@@ -137,8 +143,10 @@ bool save(const QString &path, const QByteArray &text)
         file.cancelWriting();
         return false;
     }
+    ++fileSyncs;
     if (!file.commit())
         return false;
+    ++rewrites;
     syncFolder(QFileInfo(path).path());
     return true;
 }
@@ -205,6 +213,11 @@ QString TakeDamagedNotice()
 {
     QMutexLocker locker(&noticeMutex);
     return std::exchange(damagedNotice, QString());
+}
+
+DiskWrites DiskWritesSoFar()
+{
+    return { rewrites, fileSyncs, folderSyncs };
 }
 
 } // namespace RegStore

@@ -26,4 +26,14 @@ bool Update(const std::function<bool(RegDocument &)> &change);
 // The path a damaged file was renamed to, once; empty when none was, or it was taken already.
 QString TakeDamagedNotice();
 
+// What the store has done to the disk since the program started: each rewrite of the file, and
+// each sync of the file and of its folder. Every change costs one of each.
+struct DiskWrites
+{
+    int rewrites = 0;
+    int fileSyncs = 0;
+    int folderSyncs = 0;
+};
+DiskWrites DiskWritesSoFar();
+
 } // namespace RegStore

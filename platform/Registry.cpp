@@ -20,11 +20,9 @@ QString fullPath(const QString &key)
     return path.isEmpty() ? root : root + u'\\' + path;
 }
 
-// The value as stored now; nothing when no key is open (keyPath empty) or it lacks the value.
-std::optional<RegValue> findValue(const QString &keyPath, const QString &name)
+// The value as stored now; nothing when the key lacks the value.
+std::optional<RegValue> storedValue(const QString &keyPath, const QString &name)
 {
-    if (keyPath.isEmpty())
-        return std::nullopt;
     const RegDocument document = RegStore::Read();
     const RegKey *key = document.key(keyPath);
     const RegValue *value = key ? key->value(name) : nullptr;
@@ -43,6 +41,15 @@ bool fitsOnALine(const QString &text)
 }
 
 } // namespace
+
+TRegistry::~TRegistry()
+{
+    try {
+        CloseKey();
+    } catch (const ERegistryException &) {
+        // Nobody is left to tell; whoever needs to know closes the key first.
+    }
+}
 
 bool TRegistry::KeyExists(const QString &key)
 {
@@ -69,17 +76,51 @@ bool TRegistry::OpenKey(const QString &key, bool canCreate)
 
 void TRegistry::CloseKey()
 {
-    m_key.clear();
+    const QString key = std::exchange(m_key, QString());
+    const QList<PendingValue> values = std::exchange(m_pending, {});
+    if (values.isEmpty())
+        return;
+    bool keyFound = false;
+    const bool written = RegStore::Update([&](RegDocument &document) {
+        // A key removed since it was opened takes no values.
+        keyFound = document.hasKey(key);
+        if (keyFound) {
+            RegKey &stored = document.addKey(key);
+            for (const PendingValue &value : values)
+                stored.setValue(RegValue { value.name, value.type, value.data });
+        }
+        return keyFound;
+    });
+    if (!written || !keyFound)
+        fail("Failed to set data for '%1'", values.first().name);
+}
+
+TRegistry::PendingValue *TRegistry::pending(const QString &name)
+{
+    for (PendingValue &value : m_pending) {
+        if (value.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &value;
+    }
+    return nullptr;
+}
+
+std::optional<RegValue> TRegistry::findValue(const QString &name)
+{
+    if (m_key.isEmpty())
+        return std::nullopt;
+    if (const PendingValue *value = pending(name))
+        return RegValue { value->name, value->type, value->data };
+    return storedValue(m_key, name);
 }
 
 bool TRegistry::ValueExists(const QString &name)
 {
-    return findValue(m_key, name).has_value();
+    return findValue(name).has_value();
 }
 
 QString TRegistry::ReadString(const QString &name)
 {
-    const std::optional<RegValue> value = findValue(m_key, name);
+    const std::optional<RegValue> value = findValue(name);
     if (!value || value->data.isEmpty())
         return {};
     if (value->type != RegSz && value->type != RegExpandSz)
@@ -91,7 +132,7 @@ QString TRegistry::ReadString(const QString &name)
 
 int TRegistry::ReadInteger(const QString &name)
 {
-    const std::optional<RegValue> value = findValue(m_key, name);
+    const std::optional<RegValue> value = findValue(name);
     // The data is fetched into four bytes before its type is looked at, so anything longer fails
     // to be fetched at all, whatever its type.
     if (!value || value->data.size() > 4)
@@ -127,17 +168,14 @@ void TRegistry::WriteBool(const QString &name, bool value)
 
 void TRegistry::write(const QString &name, quint32 type, const QByteArray &data)
 {
-    bool keyFound = false;
-    const bool written
-        = !m_key.isEmpty() && fitsOnALine(name) && RegStore::Update([&](RegDocument &document) {
-              // A key removed since it was opened takes no values.
-              keyFound = document.hasKey(m_key);
-              if (keyFound)
-                  document.addKey(m_key).setValue(RegValue { name, type, data });
-              return keyFound;
-          });
-    if (!written || !keyFound)
+    // What can be known now fails now: no key open, a name the file cannot hold, a key removed
+    // since it was opened. The value itself is stored when the key closes.
+    if (m_key.isEmpty() || !fitsOnALine(name) || !RegStore::Read().hasKey(m_key))
         fail("Failed to set data for '%1'", name);
+    if (PendingValue *value = pending(name))
+        *value = PendingValue { value->name, type, data };
+    else
+        m_pending.append(PendingValue { name, type, data });
 }
 
 QString TakeDamagedSettingsNotice()

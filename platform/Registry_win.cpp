@@ -31,6 +31,11 @@ std::wstring KeyPath(const QString &key)
 
 } // namespace
 
+TRegistry::~TRegistry()
+{
+    CloseKey();
+}
+
 bool TRegistry::KeyExists(const QString &key)
 {
     HKEY handle = nullptr;

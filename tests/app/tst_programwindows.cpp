@@ -9,6 +9,7 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/RenameForm.h"
 #include "dialogs/WarningForm.h"
+#include "platform/RegStore.h"
 #include "platform/Registry.h"
 #include "tests/common/BrowserWindow.h"
 #include "tests/common/TerrainFolders.h"
@@ -150,7 +151,8 @@ private slots:
     }
 
     // The close stores the twelve values in their order, the viewer's four as the viewer holds
-    // them (clamped, and Booleans as 0 or 1), and the next start restores the window's place.
+    // them (clamped, and Booleans as 0 or 1), all in one durable change of the file that is on
+    // disk when the close returns; the next start restores the window's place.
     void twelveValuesAtClose()
     {
         const QString folder = Folder("close", { { "a.ter", UniformTerrain(40) } });
@@ -178,7 +180,12 @@ private slots:
         windows->Main().resize(640, 480);
         // Emptied, so that the file holds what the close writes, in the order it writes it.
         QVERIFY(WriteFile(SettingsFile(), SettingsHeader));
+        const RegStore::DiskWrites before = RegStore::DiskWritesSoFar();
         windows->Main().close();
+        const RegStore::DiskWrites after = RegStore::DiskWritesSoFar();
+        QCOMPARE(after.rewrites - before.rewrites, 1);
+        QCOMPARE(after.fileSyncs - before.fileSyncs, 1);
+        QCOMPARE(after.folderSyncs - before.folderSyncs, 1);
 
         QFile settings(SettingsFile());
         QVERIFY(settings.open(QIODevice::ReadOnly));

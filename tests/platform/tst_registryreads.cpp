@@ -271,6 +271,7 @@ void TestRegistryReads::readsAndRewritesWindowsExport()
     QCOMPARE(registry.ReadInteger("TreeWidth"), 200);
     registry.WriteInteger("TreeWidth", 250);
     QCOMPARE(registry.ReadString("LastDir"), QStringLiteral("%USER%\u00e4"));
+    registry.CloseKey();
     QCOMPARE(settings(),
         Start + "\"LastDir\"=hex(2):25,55,53,45,52,25,c3,a4,00\n\"TreeWidth\"=dword:000000fa\n\n");
 }

@@ -1,3 +1,4 @@
+#include "platform/RegStore.h"
 #include "platform/Registry.h"
 
 #include "tests/common/AsNobody.h"
@@ -33,6 +34,7 @@ int writeValues(const QString &prefix, int count)
             if (!registry.OpenKey(Key, true))
                 return 1;
             registry.WriteInteger(prefix + QString::number(i), i);
+            registry.CloseKey();
         }
     } catch (const ERegistryException &) {
         return 2;
@@ -54,6 +56,7 @@ private slots:
     void cleanup() { endTest(); }
 
     void writeReplacesValueOfAnyType();
+    void keyStoresItsValuesOnceWhenClosed();
     void writeKeepsEverythingElse();
     void writeToRemovedKeyFails();
     void lineBreakInNameIsRefused();
@@ -76,10 +79,40 @@ void TestRegistryWrites::writeReplacesValueOfAnyType()
     registry.WriteString("LastDir", "/data");
     QCOMPARE(registry.ReadString("TgLocation"), QStringLiteral("/opt/terragen"));
     QCOMPARE(registry.ReadBool("ShowRaw"), false);
+    registry.CloseKey();
     QCOMPARE(settings(),
         Start
             + "\"TgLocation\"=\"/opt/terragen\"\n\"ShowRaw\"=dword:00000000\n"
               "\"lastdir\"=\"/data\"\n\n");
+}
+
+// The values written to a key are stored together when it closes, in one rewrite of the file and
+// one sync each of the file and its folder; until then the key's own reads see them.
+void TestRegistryWrites::keyStoresItsValuesOnceWhenClosed()
+{
+    writeSettings(Start + "\"x\"=dword:00000001\n");
+    const QByteArray before = settings();
+    const RegStore::DiskWrites start = RegStore::DiskWritesSoFar();
+    {
+        TRegistry registry;
+        QVERIFY(registry.OpenKey(Key, false));
+        registry.WriteInteger("x", 2);
+        registry.WriteString("LastDir", "/data");
+        registry.WriteInteger("X", 3); // the same value: names match without regard to case
+        registry.WriteBool("ShowRaw", true);
+        QCOMPARE(registry.ReadInteger("x"), 3);
+        QCOMPARE(settings(), before);
+        TRegistry other;
+        QVERIFY(other.OpenKey(Key, false));
+        QCOMPARE(other.ReadInteger("x"), 1);
+        // Closed by going out of scope, as a key whose closing no one waits for.
+    }
+    const RegStore::DiskWrites end = RegStore::DiskWritesSoFar();
+    QCOMPARE(end.rewrites - start.rewrites, 1);
+    QCOMPARE(end.fileSyncs - start.fileSyncs, 1);
+    QCOMPARE(end.folderSyncs - start.folderSyncs, 1);
+    QCOMPARE(settings(),
+        Start + "\"x\"=dword:00000003\n\"LastDir\"=\"/data\"\n\"ShowRaw\"=dword:00000001\n\n");
 }
 
 void TestRegistryWrites::writeKeepsEverythingElse()
@@ -96,6 +129,7 @@ void TestRegistryWrites::writeKeepsEverythingElse()
     TRegistry registry;
     QVERIFY(registry.OpenKey(Key, false));
     registry.WriteInteger("Width", 1024);
+    registry.CloseKey();
 
     QCOMPARE(settings(),
         QByteArray("Windows Registry Editor Version 5.00\n\n"
@@ -144,9 +178,14 @@ void TestRegistryWrites::writesKeepWhatOthersWroteMeanwhile()
     first.WriteInteger("x", 1);
     second.WriteInteger("y", 2);
     first.WriteInteger("Width", 3);
+    first.CloseKey();
     QCOMPARE(second.ReadInteger("x"), 1);
     QCOMPARE(second.ReadInteger("Width"), 3);
+    second.CloseKey();
+    QVERIFY(first.OpenKey(Key, false));
+    QCOMPARE(first.ReadInteger("x"), 1);
     QCOMPARE(first.ReadInteger("y"), 2);
+    QCOMPARE(first.ReadInteger("Width"), 3);
 }
 
 void TestRegistryWrites::twoProcessesKeepEachOthersValues()
@@ -218,18 +257,27 @@ void TestRegistryWrites::failedWriteLeavesFileIntact()
         QVERIFY(QFile::setPermissions(folder(), readAndEnter));
         {
             const AsNobody user;
-            error = writeError([&] { registry.WriteInteger("x", 2); });
+            error = writeError([&] {
+                registry.WriteInteger("x", 2);
+                registry.WriteInteger("y", 3);
+                registry.CloseKey();
+            });
         }
         QVERIFY(QFile::setPermissions(folder(), readAndEnter | QFileDevice::WriteOwner));
     } else {
         const FileSizeLimit limit;
-        error = writeError([&] { registry.WriteInteger("x", 2); });
+        error = writeError([&] {
+            registry.WriteInteger("x", 2);
+            registry.WriteInteger("y", 3);
+            registry.CloseKey();
+        });
     }
     QCOMPARE(error, QStringLiteral("Failed to set data for 'x'"));
     QCOMPARE(settings(), before);
     QStringList after = QDir(folder()).entryList(QDir::Files | QDir::Hidden);
     after.removeAll("registry.reg.lock");
     QCOMPARE(after, entries); // no temporary file left behind
+    QVERIFY(registry.OpenKey(Key, false));
     QCOMPARE(registry.ReadInteger("x"), 1);
 }
 
