@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace {
 
@@ -56,6 +57,11 @@ bool TryRename(TfrmRename &rename, const QString &folder, const QString &current
 
     // A backslash or slash in the typed name leads into a subfolder.
     const QString typed = rename.edtFilename()->text();
+    // Without a name the file would be only its extension, ".ter": hidden, and lost to the user.
+    if (typed.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1).isEmpty()) {
+        ShowRenameError(QStringLiteral("You must type a file name."));
+        return false;
+    }
     const QString target = (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'))
         + WindowsNameToPath(typed) + extension;
     if (MoveListedFile(currentPath, target)) {

@@ -92,6 +92,8 @@ private slots:
     void renameClashAsksAgainAndKeepsBothFiles();
     void renameInvalidCharacters_data();
     void renameInvalidCharacters();
+    void renameWithoutNameIsRefused_data();
+    void renameWithoutNameIsRefused();
     void renameCancelledChangesNothing();
     void renameIntoSubfolderLeavesList();
 };
@@ -274,6 +276,33 @@ void TestFileCommands::renameInvalidCharacters()
         QString("A filename cannot contain any of the following characters:\r"
                 "                 \\ / : * ? \" < > |"));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { "t00.ter" });
+}
+
+// A name that is empty, or empty after the subfolder it leads into, would leave the file named by
+// its extension alone: hidden, and lost to the user. It is refused, and the dialog asks again.
+void TestFileCommands::renameWithoutNameIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty") << "";
+    QTest::newRow("subfolder only") << "old\\";
+    QTest::newRow("subfolder only, slash") << "old/";
+}
+
+void TestFileCommands::renameWithoutNameIsRefused()
+{
+    QFETCH(QString, typed);
+    const QString folder = NumberedFolder("unnamed", 1);
+    QVERIFY(QDir(folder).mkdir("old"));
+    auto browser = OpenBrowser(folder, 1);
+    RenameAnswers answers(browser->rename, { typed, QString() });
+    browser->trigger("pmiRename");
+    QCOMPARE(answers.shown(), 2);
+    QCOMPARE(answers.textsSeen, (QStringList { "t00", typed }));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, QString("Error Renaming File"));
+    QCOMPARE(boxes[0].text, QString("You must type a file name."));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { "t00.ter" });
+    QCOMPARE(QDir(folder + "/old").entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestFileCommands::renameCancelledChangesNothing()
