@@ -82,6 +82,7 @@ TfrmInfo::TfrmInfo(QWidget *parent)
     PlaceInClientArea(*ui->gbxAltw);
     TerrainSize = size();
     TerrainOk = ui->btnOk->geometry();
+    TerrainFit.emplace(*this);
     ui->wgtHeightfield->hide();
     // A dialog border without a system menu or close box: only OK closes it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -112,6 +113,7 @@ void TfrmInfo::SetHeader(TerrainHeader header)
     SetLabel(ui->lblMaxAlt,
         QStringLiteral("Max. altitude: ")
             + AltitudeText(LevelToAltitude(255, header.BaseHeight, header.HeightScale)));
+    FitTerrainLayout();
 }
 
 void TfrmInfo::SetHeightfieldInfo(const HeightfieldInfo &info)
@@ -154,7 +156,9 @@ void TfrmInfo::SetHeightfieldInfo(const HeightfieldInfo &info)
 void TfrmInfo::SetFileName(const QString &path)
 {
     SetLabel(ui->lblFilename, QStringLiteral("Filename: ") + FileNamePart(path));
-    if (!ui->wgtHeightfield->isHidden())
+    if (ui->wgtHeightfield->isHidden())
+        FitTerrainLayout();
+    else
         FitHeightfieldLayout();
 }
 
@@ -162,8 +166,21 @@ void TfrmInfo::ShowTerrainLayout()
 {
     ui->wgtHeightfield->hide();
     ui->wgtTerrain->show();
-    setFixedSize(TerrainSize);
-    ui->btnOk->setGeometry(TerrainOk);
+}
+
+// From the design each time, so that the long values of one file do not widen the next.
+void TfrmInfo::FitTerrainLayout()
+{
+    // The style's fonts, before anything is measured.
+    ensurePolished();
+    TerrainFit->Restore();
+    for (QLabel *label : { ui->lblFilename, ui->lblSize, ui->lblxPts, ui->lblyPts, ui->lblCRad,
+             ui->lblCrvm, ui->lblScalX, ui->lblScalY, ui->lblScalZ, ui->lblHeightscale,
+             ui->lblBaseHeight, ui->lblMinAlt, ui->lblMaxAlt })
+        TerrainFit->GrowToWidth(*label);
+    TerrainFit->HoldLabels(*ui->gbxScal);
+    TerrainFit->HoldLabels(*ui->gbxAltw);
+    TerrainFit->GrowWindow(*ui->btnOk);
 }
 
 void TfrmInfo::FitHeightfieldLayout()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/TextFit.h"
 #include "heightfield/HeightfieldInfo.h"
 #include "platform/SystemPaths.h"
 
@@ -8,6 +9,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class QShowEvent;
@@ -17,7 +19,7 @@ class TfrmInfo;
 }
 
 // Shows the header values of one terrain file. Created once and shown again for every use; each
-// use replaces all of its texts.
+// use replaces all of its texts, and the layout fits them afresh from its design.
 class TfrmInfo : public QDialog
 {
     Q_OBJECT
@@ -39,6 +41,7 @@ protected:
 
 private:
     void ShowTerrainLayout();
+    void FitTerrainLayout();
     void FitHeightfieldLayout();
 
     std::unique_ptr<Ui::TfrmInfo> ui;
@@ -46,6 +49,8 @@ private:
     // The .ter layout's size and OK button, as designed.
     QSize TerrainSize;
     QRect TerrainOk;
+    // The .ter layout as designed, fitted afresh to each file's texts.
+    std::optional<TextFit> TerrainFit;
 };
 
 // The information sequence: reads the header of the file at path afresh (a heightfield of another

@@ -9,6 +9,8 @@ TfrmRename::TfrmRename(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmRename>())
 {
     ui->setupUi(this);
+    Fit.emplace(*this);
+    FitTexts();
 }
 
 TfrmRename::~TfrmRename() = default;
@@ -16,6 +18,21 @@ TfrmRename::~TfrmRename() = default;
 QLineEdit *TfrmRename::edtFilename() const
 {
     return ui->edtFilename;
+}
+
+void TfrmRename::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange && Fit)
+        FitTexts();
+    QDialog::changeEvent(event);
+}
+
+void TfrmRename::FitTexts()
+{
+    // The style's fonts, before anything is measured.
+    ensurePolished();
+    Fit->Restore();
+    Fit->GrowBeforeField(*ui->lblNewName, *ui->edtFilename);
 }
 
 void TfrmRename::showEvent(QShowEvent *event)

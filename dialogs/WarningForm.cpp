@@ -18,6 +18,8 @@ TfrmWarning::TfrmWarning(QWidget *parent)
 
     connect(ui->btnOK, &QPushButton::clicked, this, &TfrmWarning::btnOKClick);
 
+    Fit.emplace(*this);
+    FitTexts();
     FormCreate();
 }
 
@@ -26,6 +28,13 @@ TfrmWarning::~TfrmWarning() = default;
 QCheckBox *TfrmWarning::cbxNoShow() const
 {
     return ui->cbxNoShow;
+}
+
+void TfrmWarning::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange && Fit)
+        FitTexts();
+    QDialog::changeEvent(event);
 }
 
 void TfrmWarning::showEvent(QShowEvent *event)
@@ -47,6 +56,15 @@ void TfrmWarning::FormCreate()
     } catch (const ERegistryException &error) {
         ShowErrorBox(QString::fromUtf8(error.what()));
     }
+}
+
+void TfrmWarning::FitTexts()
+{
+    // The style's fonts, before anything is measured.
+    ensurePolished();
+    Fit->Restore();
+    Fit->GrowToLines(*ui->lblWarn1);
+    Fit->GrowToLines(*ui->lblIntructions);
 }
 
 void TfrmWarning::btnOKClick()

@@ -3,6 +3,7 @@
 #include "tests/common/TerrainFixtures.h"
 #include "tests/common/UnansweredWindows.h"
 #include "tests/dialogs/InfoFormTexts.h"
+#include "tests/dialogs/TextsShown.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <limits>
 
 using namespace fixtures;
 
@@ -30,6 +33,48 @@ QString FileNameText(const TfrmInfo &info)
 const QStringList DefaultTexts { "Size: 0", "X Points: 1", "Y Points: 1", "X: 1", "Y: 1", "Z: 1",
     "CRad: 1", "Crvm: 1", "Height scale: 1", "Base height: 0", "Min. altitude: -0.500",
     "Max. altitude: 0.496" };
+
+// The widgets of the .ter layout that the design places, with the file name above them and OK.
+const QStringList TerrainPlaces { "lblFilename", "lblSize", "lblxPts", "lblyPts", "lblCRad",
+    "lblCrvm", "gbxScal", "lblScalX", "lblScalY", "lblScalZ", "gbxAltw", "lblHeightscale",
+    "lblBaseHeight", "lblMinAlt", "lblMaxAlt", "btnOk" };
+
+QList<const QWidget *> TerrainWidgets(const TfrmInfo &info)
+{
+    QList<const QWidget *> widgets;
+    for (const QString &name : TerrainPlaces)
+        widgets << info.findChild<QWidget *>(name);
+    return widgets;
+}
+
+// The dialog's size and the place of each of those widgets in it.
+QStringList Geometries(const TfrmInfo &info)
+{
+    const auto text = [](const QString &name, const QRect &rect) {
+        return QString("%1 %2,%3 %4x%5")
+            .arg(name)
+            .arg(rect.x())
+            .arg(rect.y())
+            .arg(rect.width())
+            .arg(rect.height());
+    };
+    QStringList geometries { text("window", QRect(QPoint(), info.size())),
+        text("minimum", QRect(QPoint(), info.minimumSize())),
+        text("maximum", QRect(QPoint(), info.maximumSize())) };
+    for (const QWidget *widget : TerrainWidgets(info))
+        geometries << text(widget->objectName(), widget->geometry());
+    return geometries;
+}
+
+const TerrainHeader TerragenHeader { 256, 257, 257, 30, 30, 30, 6370, 0, 500, -20 };
+const TerrainHeader DefaultHeader { 0, 1, 1, 1, 1, 1, 1, 1, 1, 0 };
+// The lowest base height with the largest height scale.
+const TerrainHeader DeepHeader { 256, 257, 257, 30, 30, 30, 6370, 0, 32767, -32768 };
+// The longest texts a float gives, in every scale and the radius.
+constexpr float Lowest = std::numeric_limits<float>::lowest();
+const TerrainHeader LongestHeader { 65535, 65535, 65535, Lowest, Lowest, Lowest, Lowest,
+    4294967295u, 32767, -32768 };
+const QString LongName = "/data/a_rather_long_name_for_the_terrain_of_the_northern_ridge.ter";
 
 // Runs the information sequence; once the dialog is up as the modal window, presses the key.
 // Returns whether it was seen modal; a dialog that the key does not close is closed by force
@@ -162,6 +207,147 @@ private slots:
             const QLabel *label = info.findChild<QLabel *>(name);
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(name));
         }
+    }
+
+    void textsShownWhole_data()
+    {
+        QTest::addColumn<TerrainHeader>("header");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("as Terragen writes it") << TerragenHeader << "/data/Alps.ter"
+                                               << "Min. altitude: -270.000";
+        QTest::newRow("large negative base height") << DeepHeader << "/data/Alps.ter"
+                                                    << "Min. altitude: -49151.500";
+        QTest::newRow("long float scale")
+            << TerrainHeader { 256, 257, 257, 30.123455f, 30, 30, 6370, 0, 500, -20 }
+            << "/data/Alps.ter"
+            << "X: 30.123455";
+        QTest::newRow("longest float scale") << LongestHeader << "/data/Alps.ter"
+                                             << "X: -3.4028235e+38";
+        QTest::newRow("long file name")
+            << TerragenHeader << LongName
+            << "Filename: a_rather_long_name_for_the_terrain_of_the_northern_ridge.ter";
+        QTest::newRow("everything long") << LongestHeader << LongName << "CRad: -3.4028235e+38";
+    }
+
+    // Whatever the texts, each label shows all of it inside its group box and the dialog, no two
+    // widgets overlap, a group box leaves as much room right of its labels as left of them, and
+    // OK keeps its distance to the right and bottom edges.
+    void textsShownWhole()
+    {
+        QFETCH(TerrainHeader, header);
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        TfrmInfo info;
+
+        info.SetHeader(header);
+        info.SetFileName(path);
+
+        QVERIFY2((QStringList(ValueTexts(info)) << FileNameText(info)).contains(text),
+            qPrintable(ValueTexts(info).join(", ")));
+        for (const QWidget *widget : TerrainWidgets(info)) {
+            if (const auto *label = qobject_cast<const QLabel *>(widget))
+                QVERIFY2(NotWhole(*label).isEmpty(), qPrintable(NotWhole(*label)));
+            const QRect inWindow(widget->mapTo(&info, QPoint()), widget->size());
+            QVERIFY2(info.rect().contains(inWindow), qPrintable(widget->objectName()));
+        }
+        QVERIFY2(Overlapping(TerrainWidgets(info)).isEmpty(),
+            qPrintable(Overlapping(TerrainWidgets(info))));
+        for (const char *name : { "gbxScal", "gbxAltw" }) {
+            const auto *box = info.findChild<QGroupBox *>(name);
+            for (const QLabel *label : box->findChildren<QLabel *>())
+                QVERIFY2(box->width() - label->geometry().right() - 1 >= label->x(),
+                    qPrintable(label->text()));
+        }
+        const QRect ok = info.findChild<QPushButton *>("btnOk")->geometry();
+        QCOMPARE(ok.size(), QSize(75, 25));
+        QCOMPARE(info.width() - ok.right() - 1, 273 - 259);
+        QCOMPARE(info.height() - ok.bottom() - 1, 208 - 201);
+        QVERIFY(info.width() >= 273 && info.height() >= 208);
+        QCOMPARE(info.minimumSize(), info.size());
+        QCOMPARE(info.maximumSize(), info.size());
+        // The page of the .ter layout grows with the dialog, so it cuts nothing either.
+        QCOMPARE(info.findChild<QWidget *>("wgtTerrain")->geometry(), info.rect());
+    }
+
+    void designKept_data()
+    {
+        QTest::addColumn<TerrainHeader>("header");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("pixelSize");
+
+        QTest::newRow("short texts") << DefaultHeader << "/data/a.ter" << 0;
+        // The file name keeps its own bold font, which the small one does not change.
+        QTest::newRow("long values in a small font") << LongestHeader << "/data/Alps.ter" << 6;
+        QTest::newRow("large negative base height in a small font")
+            << DeepHeader << "/data/Alps.ter" << 6;
+    }
+
+    // Texts that fit the design leave it as it is: the dialog's size and every widget's place
+    // are the designed ones, and a label is as large as designed, or as its text where that is
+    // larger.
+    void designKept()
+    {
+        QFETCH(TerrainHeader, header);
+        QFETCH(QString, path);
+        QFETCH(int, pixelSize);
+        TfrmInfo designed;
+        TfrmInfo info;
+        if (pixelSize > 0) {
+            QFont font = info.font();
+            font.setPixelSize(pixelSize);
+            designed.setFont(font);
+            info.setFont(font);
+        }
+
+        info.SetHeader(header);
+        info.SetFileName(path);
+
+        QCOMPARE(info.size(), QSize(273, 208));
+        QCOMPARE(info.minimumSize(), QSize(273, 208));
+        QCOMPARE(info.maximumSize(), QSize(273, 208));
+        QCOMPARE(info.findChild<QPushButton *>("btnOk")->geometry(), QRect(184, 176, 75, 25));
+        QCOMPARE(info.findChild<QGroupBox *>("gbxScal")->geometry(), QRect(16, 96, 81, 73));
+        QCOMPARE(info.findChild<QGroupBox *>("gbxAltw")->geometry(), QRect(120, 80, 137, 89));
+        for (const QWidget *widget : TerrainWidgets(designed)) {
+            const QWidget *fitted = info.findChild<QWidget *>(widget->objectName());
+            QSize size = widget->size();
+            if (const auto *label = qobject_cast<const QLabel *>(fitted))
+                size = size.expandedTo(label->sizeHint());
+            QCOMPARE(fitted->geometry(), QRect(widget->pos(), size));
+        }
+    }
+
+    void fitsAfreshForEachFile_data()
+    {
+        QTest::addColumn<TerrainHeader>("header");
+        QTest::addColumn<QString>("path");
+
+        QTest::newRow("large negative base height") << DeepHeader << "/data/Alps.ter";
+        QTest::newRow("longest float scale") << LongestHeader << "/data/Alps.ter";
+        QTest::newRow("long file name") << TerragenHeader << LongName;
+    }
+
+    // A file with long texts widens the dialog; the next file, with short ones, finds it as a
+    // dialog that never showed the first.
+    void fitsAfreshForEachFile()
+    {
+        QFETCH(TerrainHeader, header);
+        QFETCH(QString, path);
+        TfrmInfo fresh;
+        fresh.SetHeader(DefaultHeader);
+        fresh.SetFileName("/data/a.ter");
+        TfrmInfo info;
+        info.SetHeader(header);
+        info.SetFileName(path);
+        QVERIFY(info.width() > 273);
+
+        info.SetHeader(DefaultHeader);
+        info.SetFileName("/data/a.ter");
+
+        QCOMPARE(Geometries(info), Geometries(fresh));
+        QCOMPARE(info.size(), QSize(273, 208));
     }
 
     void commaLocale()
