@@ -58,7 +58,8 @@ protected:
 
 void InstallUnansweredWindowGuard()
 {
-    qApp->installEventFilter(new UnansweredWindowGuard(qApp));
+    QCoreApplication *application = QCoreApplication::instance();
+    application->installEventFilter(new UnansweredWindowGuard(application));
 }
 
 } // namespace
