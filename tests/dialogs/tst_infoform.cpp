@@ -329,8 +329,8 @@ private slots:
         QTest::newRow("long file name") << TerragenHeader << LongName;
     }
 
-    // A file with long texts widens the dialog; the next file, with short ones, finds it as a
-    // dialog that never showed the first.
+    // A file with long texts widens what holds them; the next file, with short ones, finds the
+    // dialog as one that never showed the first.
     void fitsAfreshForEachFile()
     {
         QFETCH(TerrainHeader, header);
@@ -341,7 +341,7 @@ private slots:
         TfrmInfo info;
         info.SetHeader(header);
         info.SetFileName(path);
-        QVERIFY(info.width() > 273);
+        QVERIFY(Geometries(info) != Geometries(fresh));
 
         info.SetHeader(DefaultHeader);
         info.SetFileName("/data/a.ter");
