@@ -28,12 +28,6 @@ constexpr int MaxTextWidth = 400;
 // A longer list of files scrolls.
 constexpr int MaxFileLines = 8;
 
-void SetLabel(QLabel *label, const QString &text)
-{
-    label->setText(text);
-    label->adjustSize();
-}
-
 // Fixes the label to its text on one line, or, when that is wider than maxWidth, to its text
 // wrapped at maxWidth (or at its widest word, which cannot wrap).
 void FitWrapping(QLabel &label, int maxWidth)
@@ -96,23 +90,21 @@ void TfrmInfo::SetHeader(TerrainHeader header)
 {
     ShowTerrainLayout();
     Header = header;
-    SetLabel(ui->lblSize, QStringLiteral("Size: %1").arg(header.Size));
-    SetLabel(ui->lblxPts, QStringLiteral("X Points: %1").arg(header.XPts));
-    SetLabel(ui->lblyPts, QStringLiteral("Y Points: %1").arg(header.YPts));
-    SetLabel(ui->lblScalX, QStringLiteral("X: ") + FloatText(header.ScalX));
-    SetLabel(ui->lblScalY, QStringLiteral("Y: ") + FloatText(header.ScalY));
-    SetLabel(ui->lblScalZ, QStringLiteral("Z: ") + FloatText(header.ScalZ));
-    SetLabel(ui->lblCRad, QStringLiteral("CRad: ") + FloatText(header.CRad));
-    SetLabel(ui->lblCrvm, QStringLiteral("Crvm: %1").arg(header.Crvm));
-    SetLabel(ui->lblHeightscale, QStringLiteral("Height scale: %1").arg(header.HeightScale));
-    SetLabel(ui->lblBaseHeight, QStringLiteral("Base height: %1").arg(header.BaseHeight));
+    ui->lblSize->setText(QStringLiteral("Size: %1").arg(header.Size));
+    ui->lblxPts->setText(QStringLiteral("X Points: %1").arg(header.XPts));
+    ui->lblyPts->setText(QStringLiteral("Y Points: %1").arg(header.YPts));
+    ui->lblScalX->setText(QStringLiteral("X: ") + FloatText(header.ScalX));
+    ui->lblScalY->setText(QStringLiteral("Y: ") + FloatText(header.ScalY));
+    ui->lblScalZ->setText(QStringLiteral("Z: ") + FloatText(header.ScalZ));
+    ui->lblCRad->setText(QStringLiteral("CRad: ") + FloatText(header.CRad));
+    ui->lblCrvm->setText(QStringLiteral("Crvm: %1").arg(header.Crvm));
+    ui->lblHeightscale->setText(QStringLiteral("Height scale: %1").arg(header.HeightScale));
+    ui->lblBaseHeight->setText(QStringLiteral("Base height: %1").arg(header.BaseHeight));
     // With a negative height scale the "minimum" is the larger value; the labels keep their names.
-    SetLabel(ui->lblMinAlt,
-        QStringLiteral("Min. altitude: ")
-            + AltitudeText(LevelToAltitude(0, header.BaseHeight, header.HeightScale)));
-    SetLabel(ui->lblMaxAlt,
-        QStringLiteral("Max. altitude: ")
-            + AltitudeText(LevelToAltitude(255, header.BaseHeight, header.HeightScale)));
+    ui->lblMinAlt->setText(QStringLiteral("Min. altitude: ")
+        + AltitudeText(LevelToAltitude(0, header.BaseHeight, header.HeightScale)));
+    ui->lblMaxAlt->setText(QStringLiteral("Max. altitude: ")
+        + AltitudeText(LevelToAltitude(255, header.BaseHeight, header.HeightScale)));
     FitTerrainLayout();
 }
 
@@ -155,11 +147,14 @@ void TfrmInfo::SetHeightfieldInfo(const HeightfieldInfo &info)
 
 void TfrmInfo::SetFileName(const QString &path)
 {
-    SetLabel(ui->lblFilename, QStringLiteral("Filename: ") + FileNamePart(path));
-    if (ui->wgtHeightfield->isHidden())
+    ui->lblFilename->setText(QStringLiteral("Filename: ") + FileNamePart(path));
+    if (ui->wgtHeightfield->isHidden()) {
         FitTerrainLayout();
-    else
+    } else {
+        // The heightfield layout widens the dialog to the name's own width.
+        ui->lblFilename->adjustSize();
         FitHeightfieldLayout();
+    }
 }
 
 void TfrmInfo::ShowTerrainLayout()
