@@ -12,7 +12,7 @@ constexpr size_t BatchPieces = 64;
 
 } // namespace
 
-GridRows::GridRows(const TerrainFileReader &file, std::int64_t dataOffset, std::int64_t rowBytes,
+GridRows::GridRows(const PieceReader &file, std::int64_t dataOffset, std::int64_t rowBytes,
     std::int64_t spanOffset, std::int64_t spanBytes, std::vector<int> rows, std::int64_t batchBytes)
     : m_file(file)
     , m_dataOffset(dataOffset)

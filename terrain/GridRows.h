@@ -16,7 +16,7 @@ public:
     // spanBytes bytes that start spanOffset bytes into each row it asks for; rows lists those rows
     // in increasing order, the order in which it asks for them. A batch reads at most batchBytes
     // bytes, or one row's span where that is more.
-    GridRows(const TerrainFileReader &file, std::int64_t dataOffset, std::int64_t rowBytes,
+    GridRows(const PieceReader &file, std::int64_t dataOffset, std::int64_t rowBytes,
         std::int64_t spanOffset, std::int64_t spanBytes, std::vector<int> rows,
         std::int64_t batchBytes);
 
@@ -29,7 +29,7 @@ private:
     void readBatch(size_t first);
     std::int64_t spanStart(size_t index) const;
 
-    const TerrainFileReader &m_file;
+    const PieceReader &m_file;
     std::int64_t m_dataOffset, m_rowBytes, m_spanOffset, m_spanBytes, m_batchBytes;
     std::vector<int> m_rows;
     size_t m_asked = 0; // index in m_rows of the row asked for last

@@ -48,12 +48,6 @@ TerrainFileReader::~TerrainFileReader()
         ::close(int(m_file));
 }
 
-void TerrainFileReader::readZeroFilled(std::int64_t offset, char *buffer, std::int64_t size) const
-{
-    const FilePiece piece { offset, buffer, size };
-    ReadPiecesZeroFilled(int(m_file), { &piece, 1 });
-}
-
 void TerrainFileReader::readZeroFilled(std::span<const FilePiece> pieces) const
 {
     ReadPiecesZeroFilled(int(m_file), pieces);

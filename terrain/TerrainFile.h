@@ -12,6 +12,21 @@ struct FilePiece
     std::int64_t size;
 };
 
+// Where a drawing's bytes come from: a file, or on Windows the stream that Explorer hands its
+// thumbnail providers.
+class PieceReader
+{
+public:
+    virtual ~PieceReader() = default;
+    // Reads every piece; bytes the source does not deliver are zero.
+    virtual void readZeroFilled(std::span<const FilePiece> pieces) const = 0;
+    void readZeroFilled(std::int64_t offset, char *buffer, std::int64_t size) const
+    {
+        const FilePiece piece { offset, buffer, size };
+        readZeroFilled({ &piece, 1 });
+    }
+};
+
 // True for a regular file of exactly 257 × 257 bytes that this process may open for reading.
 bool IsRawTerrainFile(const std::filesystem::path &path);
 
@@ -20,8 +35,9 @@ bool IsRawTerrainFile(const std::filesystem::path &path);
 // else; the caller closes it.
 int OpenRegularFile(const std::filesystem::path &path);
 
-// IsRawTerrainFile for the entry `name` of the open folder `folder`: a folder scan names files relative
-// to the folder it lists, since looking up a whole path again costs more than the check itself.
+// IsRawTerrainFile for the entry `name` of the open folder `folder`: a folder scan names files
+// relative to the folder it lists, since looking up a whole path again costs more than the check
+// itself.
 bool IsRawTerrainAt(int folder, const char *name);
 #endif
 
@@ -30,7 +46,7 @@ bool IsRawTerrainAt(int folder, const char *name);
 // leaves the reader closed, so that every read delivers nothing. Reads go straight to the file at
 // an offset: no buffer of its own, no position, so a rasteriser reads the bytes it needs and
 // nothing around them.
-class TerrainFileReader
+class TerrainFileReader : public PieceReader
 {
 public:
     explicit TerrainFileReader(const std::filesystem::path &path);
@@ -39,11 +55,9 @@ public:
     TerrainFileReader &operator=(const TerrainFileReader &) = delete;
 
     bool isOpen() const { return m_file != -1; }
-    // Reads size bytes from the given offset into buffer; bytes the file does not deliver are
-    // zero.
-    void readZeroFilled(std::int64_t offset, char *buffer, std::int64_t size) const;
-    // Reads every piece the same way; on Linux many at once, in about one system call.
-    void readZeroFilled(std::span<const FilePiece> pieces) const;
+    using PieceReader::readZeroFilled;
+    // On Linux many pieces at once, in about one system call.
+    void readZeroFilled(std::span<const FilePiece> pieces) const override;
 
 private:
     std::intptr_t m_file = -1; // a descriptor, or on Windows a HANDLE; -1 when not open

@@ -13,13 +13,31 @@ namespace {
 // else (a folder fails to open, a device or a pipe is not a disk file).
 HANDLE OpenRegularFile(const std::filesystem::path &path, DWORD sharing)
 {
-    const HANDLE file = ::CreateFileW(
-        path.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE && ::GetFileType(file) != FILE_TYPE_DISK) {
         ::CloseHandle(file);
         return INVALID_HANDLE_VALUE;
     }
     return file;
+}
+
+void ReadZeroFilled(HANDLE file, std::int64_t offset, char *buffer, std::int64_t size)
+{
+    std::int64_t filled = 0;
+    while (file != INVALID_HANDLE_VALUE && filled < size) {
+        // A read at an offset: the handle's own position is neither used nor needed.
+        OVERLAPPED at {};
+        const std::int64_t from = offset + filled;
+        at.Offset = DWORD(from);
+        at.OffsetHigh = DWORD(from >> 32);
+        DWORD got = 0;
+        const auto wanted = DWORD(std::min<std::int64_t>(size - filled, 1 << 30));
+        if (!::ReadFile(file, buffer + filled, wanted, &got, &at) || got == 0)
+            break;
+        filled += got;
+    }
+    std::memset(buffer + filled, 0, size_t(size - filled));
 }
 
 } // namespace
@@ -48,27 +66,8 @@ TerrainFileReader::~TerrainFileReader()
         ::CloseHandle(reinterpret_cast<HANDLE>(m_file));
 }
 
-void TerrainFileReader::readZeroFilled(std::int64_t offset, char *buffer, std::int64_t size) const
-{
-    std::int64_t filled = 0;
-    while (isOpen() && filled < size) {
-        // A read at an offset: the handle's own position is neither used nor needed.
-        OVERLAPPED at {};
-        const std::int64_t from = offset + filled;
-        at.Offset = DWORD(from);
-        at.OffsetHigh = DWORD(from >> 32);
-        DWORD got = 0;
-        const auto wanted = DWORD(std::min<std::int64_t>(size - filled, 1 << 30));
-        if (!::ReadFile(reinterpret_cast<HANDLE>(m_file), buffer + filled, wanted, &got, &at)
-            || got == 0)
-            break;
-        filled += got;
-    }
-    std::memset(buffer + filled, 0, size_t(size - filled));
-}
-
 void TerrainFileReader::readZeroFilled(std::span<const FilePiece> pieces) const
 {
     for (const FilePiece &piece : pieces)
-        readZeroFilled(piece.offset, piece.buffer, piece.size);
+        ReadZeroFilled(reinterpret_cast<HANDLE>(m_file), piece.offset, piece.buffer, piece.size);
 }

@@ -15,7 +15,7 @@ namespace {
 // are read forward through the file, in batches of at most batchBytes, so its first row is drawn
 // at the bottom when firstRowAtBottom.
 template <typename LevelOf>
-void DrawSampledGrid(const TerrainFileReader &file, std::int64_t dataOffset, int gridWidth,
+void DrawSampledGrid(const PieceReader &file, std::int64_t dataOffset, int gridWidth,
     int gridHeight, int bytesPerPoint, bool firstRowAtBottom, std::int64_t batchBytes,
     const GreyRaster &target, LevelOf levelOf)
 {
@@ -46,8 +46,8 @@ void DrawSampledGrid(const TerrainFileReader &file, std::int64_t dataOffset, int
 
 } // namespace
 
-void DrawTerGrid(const TerrainFileReader &file, const TerrainHeader &header,
-    std::int64_t dataOffset, const GreyRaster &target, std::int64_t readBatchBytes)
+void DrawTerGrid(const PieceReader &file, const TerrainHeader &header, std::int64_t dataOffset,
+    const GreyRaster &target, std::int64_t readBatchBytes)
 {
     if (header.XPts == 0 || header.YPts == 0)
         return;
@@ -58,7 +58,7 @@ void DrawTerGrid(const TerrainFileReader &file, const TerrainHeader &header,
 }
 
 void DrawRawGrid(
-    const TerrainFileReader &file, const GreyRaster &target, bool flip, std::int64_t readBatchBytes)
+    const PieceReader &file, const GreyRaster &target, bool flip, std::int64_t readBatchBytes)
 {
     // Flip puts the file's first row at the top; otherwise at the bottom.
     DrawSampledGrid(file, 0, RawSide, RawSide, 1, !flip, readBatchBytes, target,

@@ -29,7 +29,7 @@ void DrawRawRaster(const std::filesystem::path &path, TerrainHeader &header,
 // The grids of files already open, for a caller that has read the header itself: a terrain file's
 // grid of header.XPts × header.YPts points at dataOffset (as ParseHeaderBlock gives them), and a
 // raw heightmap's.
-void DrawTerGrid(const TerrainFileReader &file, const TerrainHeader &header,
-    std::int64_t dataOffset, const GreyRaster &target, std::int64_t readBatchBytes);
-void DrawRawGrid(const TerrainFileReader &file, const GreyRaster &target, bool flip,
-    std::int64_t readBatchBytes);
+void DrawTerGrid(const PieceReader &file, const TerrainHeader &header, std::int64_t dataOffset,
+    const GreyRaster &target, std::int64_t readBatchBytes);
+void DrawRawGrid(
+    const PieceReader &file, const GreyRaster &target, bool flip, std::int64_t readBatchBytes);

@@ -4,9 +4,7 @@
 #include "terrain/TerrainRaster.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
@@ -27,8 +25,8 @@ GreyRaster RasterOf(GreyPicture &picture)
         GreyRaster::Layout::Grey8 };
 }
 
-GreyPicture TerThumbnail(const TerrainFileReader &file, const unsigned char *block,
-    std::int64_t fileSize, int longer, std::string &error)
+GreyPicture TerThumbnail(const PieceReader &file, const unsigned char *block, std::int64_t fileSize,
+    int longer, std::string &error)
 {
     TerrainHeader header {};
     const std::int64_t dataOffset = ParseHeaderBlock(block, header);
@@ -65,36 +63,16 @@ PictureSize ThumbnailSize(int xPts, int yPts, int longer)
     return { shorter(xPts, yPts), longer };
 }
 
-GreyPicture TerrainThumbnail(const std::filesystem::path &path, int longer, std::string &error)
+GreyPicture TerrainThumbnail(
+    const PieceReader &source, std::int64_t sourceSize, int longer, std::string &error)
 {
-    struct stat status
-    {
-    };
-    if (::stat(path.c_str(), &status) != 0) {
-        error = "no such file";
-        return {};
-    }
-    // A pipe or a device could block the read or never end.
-    if (!S_ISREG(status.st_mode)) {
-        error = "not a regular file";
-        return {};
-    }
-    errno = 0;
-    const TerrainFileReader file(path);
-    if (!file.isOpen()) {
-        // Without an error of its own the open found no regular file: it was replaced after
-        // the check above.
-        error = std::string("cannot be opened: ")
-            + (errno ? std::strerror(errno) : "not a regular file");
-        return {};
-    }
     unsigned char block[HeaderBlockSize];
-    file.readZeroFilled(0, reinterpret_cast<char *>(block), HeaderBlockSize);
+    source.readZeroFilled(0, reinterpret_cast<char *>(block), HeaderBlockSize);
     if (std::memcmp(block, TerrainIdentification, IdentificationSize) == 0)
-        return TerThumbnail(file, block, status.st_size, longer, error);
-    if (status.st_size == RawFileSize) {
+        return TerThumbnail(source, block, sourceSize, longer, error);
+    if (sourceSize == RawFileSize) {
         GreyPicture picture = BlackPicture({ longer, longer });
-        DrawRawGrid(file, RasterOf(picture), true, SmallReadBatch);
+        DrawRawGrid(source, RasterOf(picture), true, SmallReadBatch);
         return picture;
     }
     error = "neither a Terragen terrain file nor a 257 × 257 raw heightmap";

@@ -1,8 +1,8 @@
 // orvanel-thumbnailer [-s SIZE] INPUT OUTPUT.png: the grey PNG thumbnail of a terrain file, for
 // file managers. Exit status 0 when written, 1 when the input cannot be read or the output
 // cannot be written, 2 for wrong arguments; every failure says why in one line on stderr.
+#include "FileThumbnail.h"
 #include "PngFile.h"
-#include "TerrainThumbnail.h"
 
 #include <charconv>
 #include <cstdio>
@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int DefaultSize = 128;
-constexpr int LargestSize = 4096;
 const char *const Usage = "usage: orvanel-thumbnailer [-s SIZE] INPUT OUTPUT.png";
 
 enum ExitStatus { Written = 0, Unreadable = 1, WrongArguments = 2 };
@@ -55,9 +54,9 @@ int main(int argc, char **argv)
         if (argument == "-s") {
             if (++i == argc)
                 return WrongUsage("-s needs a size");
-            if (!ParseSize(argv[i], size) || size < 1 || size > LargestSize)
+            if (!ParseSize(argv[i], size) || size < 1 || size > LargestThumbnail)
                 return WrongUsage("SIZE must be a whole number from 1 to "
-                    + std::to_string(LargestSize) + ", not '" + argv[i] + "'");
+                    + std::to_string(LargestThumbnail) + ", not '" + argv[i] + "'");
         } else if (argument.size() > 1 && argument.front() == '-') {
             return WrongUsage("unknown option '" + argument + "'");
         } else {
@@ -65,11 +64,11 @@ int main(int argc, char **argv)
         }
     }
     if (paths.size() != 2)
-        return WrongUsage("it takes an input and an output file, not "
-            + std::to_string(paths.size()) + " names");
+        return WrongUsage(
+            "it takes an input and an output file, not " + std::to_string(paths.size()) + " names");
 
     std::string error;
-    const GreyPicture thumbnail = TerrainThumbnail(paths[0], size, error);
+    const GreyPicture thumbnail = FileThumbnail(paths[0], size, error);
     if (thumbnail.isNull())
         return Fail(Unreadable, paths[0] + ": " + error);
     if (!WriteGreyPng(thumbnail, paths[1], error))

@@ -1,6 +1,6 @@
 #include "terrain/TerrainData.h"
 
-#include "tests/common/TerrainFixtures.h"
+#include "ThumbnailCases.h"
 
 #include <QFile>
 #include <QImage>
@@ -10,7 +10,7 @@
 
 #include <sys/stat.h>
 
-using namespace fixtures;
+using namespace thumbnailcases;
 
 namespace {
 
@@ -28,18 +28,6 @@ Run Thumbnailer(const QStringList &arguments)
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         return {};
     return { process.exitCode(), process.readAllStandardError() };
-}
-
-// A terrain whose four quarters of the file's rows and columns have their own grey levels: the
-// first rows' first columns 40, the first rows' last columns 90, the last rows' first columns
-// 160, the last rows' last columns 220.
-QByteArray QuarterTerrain(int xPts, int yPts)
-{
-    return TerrainBytes(xPts, yPts, [xPts, yPts](int row, int column) {
-        const bool lastRows = row >= yPts / 2;
-        const bool lastColumns = column >= xPts / 2;
-        return ElevationOfLevel(lastRows ? (lastColumns ? 220 : 160) : (lastColumns ? 90 : 40));
-    });
 }
 
 int Level(const QImage &image, int x, int y)
@@ -137,25 +125,7 @@ void TestThumbnailer::writesAnEightBitGreyPng()
 
 void TestThumbnailer::orientation_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("terrain");
-    QTest::addColumn<int>("topLeft");
-    QTest::addColumn<int>("topRight");
-    QTest::addColumn<int>("bottomLeft");
-    QTest::addColumn<int>("bottomRight");
-
-    // A Terragen terrain's first row is drawn at the bottom, as the browser draws it.
-    QTest::newRow("terrain, square")
-        << "q.ter" << QuarterTerrain(100, 100) << 160 << 220 << 40 << 90;
-    QTest::newRow("terrain, wide") << "w.ter" << QuarterTerrain(300, 60) << 160 << 220 << 40 << 90;
-    // A raw heightmap's first row is at the top, as the browser's default Flip Vertical shows it.
-    QByteArray raw(257 * 257, 0);
-    for (int row = 0; row < 257; ++row) {
-        for (int column = 0; column < 257; ++column)
-            raw[row * 257 + column]
-                = char(row < 128 ? (column < 128 ? 10 : 70) : (column < 128 ? 130 : 250));
-    }
-    QTest::newRow("raw heightmap") << "r.raw" << raw << 10 << 70 << 130 << 250;
+    AddOrientationRows();
 }
 
 void TestThumbnailer::orientation()
@@ -180,19 +150,7 @@ void TestThumbnailer::orientation()
 
 void TestThumbnailer::pixelsAreTheBrowsersDrawing_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("terrain");
-    QTest::addColumn<int>("size");
-
-    const auto ramp
-        = [](int row, int column) { return (row * 977 + column * 331) % 65536 - 32768; };
-    QTest::newRow("257², shrunk") << "a.ter" << TerrainBytes(257, 257, ramp) << 128;
-    QTest::newRow("700 × 301, shrunk") << "b.ter" << TerrainBytes(700, 301, ramp) << 100;
-    QTest::newRow("12 × 20, enlarged") << "c.ter" << TerrainBytes(12, 20, ramp) << 77;
-    QByteArray raw(257 * 257, 0);
-    for (int i = 0; i < raw.size(); ++i)
-        raw[i] = char((i * 7) % 251);
-    QTest::newRow("raw heightmap") << "d.raw" << raw << 64;
+    AddBrowserDrawingRows();
 }
 
 void TestThumbnailer::pixelsAreTheBrowsersDrawing()
@@ -217,34 +175,9 @@ void TestThumbnailer::pixelsAreTheBrowsersDrawing()
 
 void TestThumbnailer::refusesWhatItCannotRead_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("message");
-
+    AddDamagedRows();
     QTest::newRow("missing") << "" << QByteArray() << "no such file";
     QTest::newRow("folder") << "/" << QByteArray() << "not a regular file";
-    QTest::newRow("empty file") << "empty.ter" << QByteArray()
-                                << "neither a Terragen terrain file nor a 257 × 257 raw heightmap";
-    QTest::newRow("text") << "notes.ter" << QByteArray("SIZE XPTS YPTS ALTW and so on")
-                          << "neither a Terragen terrain file nor a 257 × 257 raw heightmap";
-    QByteArray unidentified = UniformTerrain(100, 9);
-    unidentified.replace(0, 8, "TERRAGON");
-    QTest::newRow("no identification")
-        << "other.ter" << unidentified
-        << "neither a Terragen terrain file nor a 257 × 257 raw heightmap";
-    QTest::newRow("raw one byte short")
-        << "short.raw" << QByteArray(257 * 257 - 1, 'x')
-        << "neither a Terragen terrain file nor a 257 × 257 raw heightmap";
-    QByteArray noAltw = UniformTerrain(100, 9);
-    noAltw.replace(noAltw.indexOf("ALTW"), 4, "ALTX");
-    QTest::newRow("no ALTW") << "noaltw.ter" << noAltw
-                             << "the terrain header has no ALTW chunk, so its grid cannot be found";
-    QTest::newRow("no points") << "zero.ter" << TerrainBytes(0, 5, [](int, int) { return 0; })
-                               << "the terrain has 0 × 5 points";
-    QTest::newRow("cut short") << "cut.ter"
-                               << TerrainBytes(
-                                      9, 9, [](int, int) { return 0; }, 8)
-                               << "the file ends before its 9 × 9 grid does (224 of 242 bytes)";
 }
 
 void TestThumbnailer::refusesWhatItCannotRead()
@@ -334,7 +267,8 @@ void TestThumbnailer::replacesTheOutputWhole()
     const QString input = Write("whole.ter", QuarterTerrain(40, 40));
     QCOMPARE(Thumbnailer({ "-s", "40", input, output }).exitCode, 0);
     QCOMPARE(QImage(output).size(), QSize(40, 40));
-    QCOMPARE(QDir(outputs.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "thumb.png" });
+    QCOMPARE(
+        QDir(outputs.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "thumb.png" });
     // A write that fails at the last step (a folder holds the output's name) leaves no
     // temporary file behind.
     QVERIFY(QDir(outputs.path()).mkdir("taken.png"));
