@@ -2,6 +2,7 @@
 
 #include "tests/common/TerrainFixtures.h"
 
+#include <QImage>
 #include <QTest>
 
 // The cases that every thumbnail maker of Orvanel's (the command for Linux file managers,
@@ -45,6 +46,21 @@ inline void AddOrientationRows()
                 = char(row < 128 ? (column < 128 ? 10 : 70) : (column < 128 ? 130 : 250));
     }
     QTest::newRow("raw heightmap") << "r.raw" << raw << 10 << 70 << 130 << 250;
+}
+
+// Checks the corners of the picture, as grey levels, against the row's four corner levels.
+inline void CompareCorners(const QImage &picture)
+{
+    QFETCH(int, topLeft);
+    QFETCH(int, topRight);
+    QFETCH(int, bottomLeft);
+    QFETCH(int, bottomRight);
+    const int right = picture.width() - 1;
+    const int bottom = picture.height() - 1;
+    QCOMPARE(qGray(picture.pixel(0, 0)), topLeft);
+    QCOMPARE(qGray(picture.pixel(right, 0)), topRight);
+    QCOMPARE(qGray(picture.pixel(0, bottom)), bottomLeft);
+    QCOMPARE(qGray(picture.pixel(right, bottom)), bottomRight);
 }
 
 // Columns name, terrain and size: the thumbnail of that size is the browser's drawing.

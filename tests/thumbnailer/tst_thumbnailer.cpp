@@ -30,11 +30,6 @@ Run Thumbnailer(const QStringList &arguments)
     return { process.exitCode(), process.readAllStandardError() };
 }
 
-int Level(const QImage &image, int x, int y)
-{
-    return qGray(image.pixel(x, y));
-}
-
 } // namespace
 
 class TestThumbnailer : public QObject
@@ -132,20 +127,10 @@ void TestThumbnailer::orientation()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, terrain);
-    QFETCH(int, topLeft);
-    QFETCH(int, topRight);
-    QFETCH(int, bottomLeft);
-    QFETCH(int, bottomRight);
 
     const QString output = dir.filePath("orientation.png");
     QCOMPARE(Thumbnailer({ Write(name, terrain), output }).exitCode, 0);
-    const QImage image(output);
-    const int right = image.width() - 1;
-    const int bottom = image.height() - 1;
-    QCOMPARE(Level(image, 0, 0), topLeft);
-    QCOMPARE(Level(image, right, 0), topRight);
-    QCOMPARE(Level(image, 0, bottom), bottomLeft);
-    QCOMPARE(Level(image, right, bottom), bottomRight);
+    CompareCorners(QImage(output));
 }
 
 void TestThumbnailer::pixelsAreTheBrowsersDrawing_data()

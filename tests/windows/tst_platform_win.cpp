@@ -100,8 +100,8 @@ void TestPlatformWindows::windowTitlesIncludeANewWindow()
     windowClass.hInstance = ::GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"OrvanelWindowListTest";
     QVERIFY(::RegisterClassW(&windowClass));
-    const HWND window = ::CreateWindowExW(0, windowClass.lpszClassName, title,
-        WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, windowClass.hInstance, nullptr);
+    const HWND window = ::CreateWindowExW(0, windowClass.lpszClassName, title, WS_OVERLAPPEDWINDOW,
+        0, 0, 100, 100, nullptr, nullptr, windowClass.hInstance, nullptr);
     QVERIFY2(window, qPrintable(QString::number(::GetLastError())));
     QVERIFY(TopLevelWindowTitles().contains(QString::fromWCharArray(title)));
 
@@ -130,8 +130,8 @@ void TestPlatformWindows::terragenGetsItsCommandLine()
     QVERIFY2(result.started, qPrintable(result.error));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(record).size() > 0, 20000);
     const QByteArray bytes = ReadText(record);
-    const QString commandLine
-        = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+    const QString commandLine = QString::fromUtf16(
+        reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
     QCOMPARE(commandLine,
         QStringLiteral("\"%1\" /t \"%2\"")
             .arg(QDir::toNativeSeparators(program), QDir::toNativeSeparators(terrain)));

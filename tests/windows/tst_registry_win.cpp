@@ -13,8 +13,9 @@ const QString TestKey = QStringLiteral("Software\\Orvanel Tests");
 void SetRawValue(const QString &name, DWORD type, const QByteArray &data)
 {
     HKEY key = nullptr;
-    QCOMPARE(::RegCreateKeyExW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t *>(TestKey.utf16()),
-                 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+    QCOMPARE(
+        ::RegCreateKeyExW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t *>(TestKey.utf16()), 0,
+            nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
         LSTATUS(ERROR_SUCCESS));
     QCOMPARE(::RegSetValueExW(key, reinterpret_cast<const wchar_t *>(name.utf16()), 0, type,
                  reinterpret_cast<const BYTE *>(data.constData()), DWORD(data.size())),
@@ -54,7 +55,10 @@ class TestRegistryWindows : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ::RegDeleteTreeW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t *>(TestKey.utf16())); }
+    void init()
+    {
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t *>(TestKey.utf16()));
+    }
     void cleanupTestCase() { init(); }
 
     void keysAreOpenedAndCreated();
@@ -139,16 +143,17 @@ void TestRegistryWindows::failuresSayWhichValue_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("integer of a missing value")
-        << "ReadInteger Missing" << "Failed to get data for 'Missing'";
+    QTest::newRow("integer of a missing value") << "ReadInteger Missing"
+                                                << "Failed to get data for 'Missing'";
     // Anything longer than four bytes cannot be fetched, whatever its type.
-    QTest::newRow("integer of a long string")
-        << "ReadInteger LongText" << "Failed to get data for 'LongText'";
-    QTest::newRow("integer of a short string")
-        << "ReadInteger Text" << "Invalid data type for 'Text'";
-    QTest::newRow("string of a dword") << "ReadString Number" << "Invalid data type for 'Number'";
-    QTest::newRow("write with no key open")
-        << "WriteInteger Closed" << "Failed to set data for 'Closed'";
+    QTest::newRow("integer of a long string") << "ReadInteger LongText"
+                                              << "Failed to get data for 'LongText'";
+    QTest::newRow("integer of a short string") << "ReadInteger Text"
+                                               << "Invalid data type for 'Text'";
+    QTest::newRow("string of a dword") << "ReadString Number"
+                                       << "Invalid data type for 'Number'";
+    QTest::newRow("write with no key open") << "WriteInteger Closed"
+                                            << "Failed to set data for 'Closed'";
 }
 
 void TestRegistryWindows::failuresSayWhichValue()

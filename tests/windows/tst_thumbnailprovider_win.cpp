@@ -323,20 +323,10 @@ void TestThumbnailProvider::orientation()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, terrain);
-    QFETCH(int, topLeft);
-    QFETCH(int, topRight);
-    QFETCH(int, bottomLeft);
-    QFETCH(int, bottomRight);
 
     const Thumbnail thumbnail = ThumbnailOf(Write(name, terrain), 64);
     QCOMPARE(Hex(thumbnail.result), Hex(S_OK));
-    const QImage &image = thumbnail.levels;
-    const int right = image.width() - 1;
-    const int bottom = image.height() - 1;
-    QCOMPARE(image.pixelColor(0, 0).red(), topLeft);
-    QCOMPARE(image.pixelColor(right, 0).red(), topRight);
-    QCOMPARE(image.pixelColor(0, bottom).red(), bottomLeft);
-    QCOMPARE(image.pixelColor(right, bottom).red(), bottomRight);
+    CompareCorners(thumbnail.levels);
 }
 
 void TestThumbnailProvider::pixelsAreTheBrowsersDrawing_data()
