@@ -69,7 +69,8 @@ bool LocateTerragen(QWidget *parent, QString &folder)
             return false;
         }
         if (!FindTerragenProgram(chosen).isEmpty()) {
-            folder = chosen;
+            // Stored as the system writes paths, as LastDir is: C:\Terragen on Windows.
+            folder = QDir::toNativeSeparators(chosen);
             TRegistry registry;
             registry.OpenKey(OrvanelKey, false);
             registry.WriteString(SettingName::TgLocation, folder);

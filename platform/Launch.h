@@ -11,8 +11,9 @@ struct LaunchResult
     QString error; // why the start failed, as one sentence for the user; empty once started
 };
 
-// Starts `program` with the arguments "/t" and the terrain's absolute path, in the program's
-// own folder. A program file whose first two bytes are "MZ" is a Windows program (an MS-DOS or
+// Starts `program` with the arguments "/t" and the terrain's absolute path. On Windows it starts
+// in Orvanel's own working folder, as WinExec starts a program; on Linux in the program's own
+// folder. A program file whose first two bytes are "MZ" is a Windows program (an MS-DOS or
 // PE executable) and is run by `wine` from $PATH, with the terrain path as Wine's Z: drive
 // names it. Any other file counts as a native program, and must be executable by the user.
 LaunchResult LaunchTerragen(const QString &program, const QString &terrainPath);

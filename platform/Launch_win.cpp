@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <windows.h>
 
@@ -12,15 +13,20 @@ LaunchResult Failure(const QString &error)
     return { false, error };
 }
 
-QString SystemMessage(DWORD error)
+// The system's sentence for an error, with the program's path where the sentence names a file
+// ("Bad EXE format for %1.").
+QString SystemMessage(DWORD error, const QString &programPath)
 {
     wchar_t *text = nullptr;
-    ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-            | FORMAT_MESSAGE_IGNORE_INSERTS,
+    ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
-    const QString message = text ? QString::fromWCharArray(text).trimmed() : QString::number(error);
+    QString message = text ? QString::fromWCharArray(text).trimmed() : QString::number(error);
     ::LocalFree(text);
-    return message;
+    message.replace(QLatin1String("%1"), programPath);
+    // Other inserts have nothing to stand for here.
+    static const QRegularExpression otherInserts(QStringLiteral(" ?%[0-9]+"));
+    return message.remove(otherInserts);
 }
 
 } // namespace
@@ -46,10 +52,11 @@ LaunchResult LaunchTerragen(const QString &program, const QString &terrainPath)
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION process {};
+    // No working folder of its own: Terragen starts in Orvanel's, as WinExec starts a program.
     if (!::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
             nullptr, nullptr, &startup, &process))
         return Failure(QStringLiteral("The program %1 could not be started (%2).")
-                           .arg(programPath, SystemMessage(::GetLastError())));
+                           .arg(programPath, SystemMessage(::GetLastError(), programPath)));
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
     return { true, {} };

@@ -36,10 +36,12 @@ TRegistry::~TRegistry()
     CloseKey();
 }
 
+// A key that can be read but not written does not count: the first start then fails at its first
+// write, where the user learns why.
 bool TRegistry::KeyExists(const QString &key)
 {
     HKEY handle = nullptr;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, KeyPath(key).c_str(), 0, KEY_READ, &handle)
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, KeyPath(key).c_str(), 0, KEY_ALL_ACCESS, &handle)
         != ERROR_SUCCESS)
         return false;
     ::RegCloseKey(handle);
@@ -53,8 +55,8 @@ bool TRegistry::OpenKey(const QString &key, bool canCreate)
     const std::wstring path = KeyPath(key);
     const LSTATUS status = canCreate
         ? ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-              KEY_READ | KEY_WRITE, nullptr, &handle, nullptr)
-        : ::RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ | KEY_WRITE, &handle);
+            KEY_ALL_ACCESS, nullptr, &handle, nullptr)
+        : ::RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_ALL_ACCESS, &handle);
     if (status != ERROR_SUCCESS)
         return false;
     m_handle = handle;
@@ -73,8 +75,8 @@ void TRegistry::CloseKey()
 bool TRegistry::ValueExists(const QString &name)
 {
     return m_handle
-        && ::RegQueryValueExW(static_cast<HKEY>(m_handle), Wide(name).c_str(), nullptr, nullptr,
-               nullptr, nullptr)
+        && ::RegQueryValueExW(
+               static_cast<HKEY>(m_handle), Wide(name).c_str(), nullptr, nullptr, nullptr, nullptr)
         == ERROR_SUCCESS;
 }
 
@@ -103,17 +105,28 @@ QString TRegistry::ReadString(const QString &name)
 int TRegistry::ReadInteger(const QString &name)
 {
     // The data is fetched into four bytes before its type is looked at, so anything longer fails
-    // to be fetched at all, whatever its type.
+    // to be fetched at all, whatever its type. A string's length counts one byte per character and
+    // its terminating zero, as on Linux and as a program of single-byte strings fetches it: "800"
+    // is four bytes and only of the wrong type, "1234" too long.
     DWORD type = 0;
-    qint32 value = 0;
-    DWORD size = sizeof value;
+    DWORD size = 0;
+    const std::wstring valueName = Wide(name);
+    const auto key = static_cast<HKEY>(m_handle);
     if (!m_handle
-        || ::RegQueryValueExW(static_cast<HKEY>(m_handle), Wide(name).c_str(), nullptr, &type,
-               reinterpret_cast<BYTE *>(&value), &size)
+        || ::RegQueryValueExW(key, valueName.c_str(), nullptr, &type, nullptr, &size)
             != ERROR_SUCCESS)
+        Fail("Failed to get data for '%1'", name);
+    const bool text = type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+    if ((text ? size / sizeof(wchar_t) : size) > sizeof(qint32))
         Fail("Failed to get data for '%1'", name);
     if (type != REG_DWORD)
         Fail("Invalid data type for '%1'", name);
+    qint32 value = 0;
+    size = sizeof value;
+    if (::RegQueryValueExW(
+            key, valueName.c_str(), nullptr, &type, reinterpret_cast<BYTE *>(&value), &size)
+        != ERROR_SUCCESS)
+        Fail("Failed to get data for '%1'", name);
     return value;
 }
 

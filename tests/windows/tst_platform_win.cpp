@@ -40,6 +40,8 @@ private slots:
     void deleteRemovesFilesOnly();
     void windowTitlesIncludeANewWindow();
     void terragenGetsItsCommandLine();
+    void aFailedStartSaysWhy_data();
+    void aFailedStartSaysWhy();
 };
 
 void TestPlatformWindows::renameNeverReplaces_data()
@@ -135,6 +137,45 @@ void TestPlatformWindows::terragenGetsItsCommandLine()
     QCOMPARE(commandLine,
         QStringLiteral("\"%1\" /t \"%2\"")
             .arg(QDir::toNativeSeparators(program), QDir::toNativeSeparators(terrain)));
+}
+
+void TestPlatformWindows::aFailedStartSaysWhy_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected"); // %1 stands for the program's path
+
+    QTest::newRow("missing") << "missing"
+                             << "The program %1 does not exist.";
+    QTest::newRow("a folder") << "folder"
+                              << "%1 is a folder, not a program.";
+    // The system's sentence names the program where it has a place for a file's name.
+    QTest::newRow("not a program") << "text"
+                                   << "The program %1 could not be started (";
+}
+
+void TestPlatformWindows::aFailedStartSaysWhy()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+
+    const QString folder = dir.filePath("failed starts");
+    QVERIFY(QDir(dir.path()).mkpath("failed starts"));
+    QString program = folder + "/terragen.exe";
+    QFile::remove(program);
+    if (kind == "folder")
+        program = folder;
+    else if (kind == "text")
+        QVERIFY(WriteText(program, "not a program"));
+
+    const LaunchResult result = LaunchTerragen(program, dir.filePath("hill.ter"));
+    QVERIFY(!result.started);
+    QVERIFY2(result.error.startsWith(expected.arg(QDir::toNativeSeparators(program))),
+        qPrintable(result.error));
+    QVERIFY2(!result.error.contains(u'%'), qPrintable(result.error));
+    if (kind == "text")
+        QVERIFY2(result.error.endsWith(").")
+                && result.error.size() > expected.size() + program.size() + 5,
+            qPrintable(result.error));
 }
 
 QTEST_GUILESS_MAIN(TestPlatformWindows)

@@ -1,9 +1,12 @@
 // The settings store on Windows, against the registry itself, under a key of the test's own.
 #include "platform/Registry.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <windows.h>
+
+#include <sddl.h>
 
 namespace {
 
@@ -67,6 +70,7 @@ private slots:
     void readsByType();
     void failuresSayWhichValue_data();
     void failuresSayWhichValue();
+    void aKeyThatCannotBeWrittenIsNotOpened();
 };
 
 void TestRegistryWindows::keysAreOpenedAndCreated()
@@ -145,11 +149,25 @@ void TestRegistryWindows::failuresSayWhichValue_data()
 
     QTest::newRow("integer of a missing value") << "ReadInteger Missing"
                                                 << "Failed to get data for 'Missing'";
-    // Anything longer than four bytes cannot be fetched, whatever its type.
+    // Anything longer than four bytes cannot be fetched, whatever its type; a string counts a byte
+    // per character and one for its terminating zero, as on Linux.
     QTest::newRow("integer of a long string") << "ReadInteger LongText"
                                               << "Failed to get data for 'LongText'";
+    QTest::newRow("integer of a four-character string") << "ReadInteger Four"
+                                                        << "Failed to get data for 'Four'";
     QTest::newRow("integer of a short string") << "ReadInteger Text"
                                                << "Invalid data type for 'Text'";
+    QTest::newRow("integer of a three-character string") << "ReadInteger Width"
+                                                         << "Invalid data type for 'Width'";
+    QTest::newRow("Boolean of \"yes\"") << "ReadBool ShowRaw"
+                                        << "Invalid data type for 'ShowRaw'";
+    QTest::newRow("integer of a three-character expandable string")
+        << "ReadInteger Expandable"
+        << "Invalid data type for 'Expandable'";
+    QTest::newRow("integer of 4 binary bytes") << "ReadInteger Binary4"
+                                               << "Invalid data type for 'Binary4'";
+    QTest::newRow("integer of 5 binary bytes") << "ReadInteger Binary5"
+                                               << "Failed to get data for 'Binary5'";
     QTest::newRow("string of a dword") << "ReadString Number"
                                        << "Invalid data type for 'Number'";
     QTest::newRow("write with no key open") << "WriteInteger Closed"
@@ -163,6 +181,12 @@ void TestRegistryWindows::failuresSayWhichValue()
 
     SetRawValue("Text", REG_SZ, Utf16Data("a"));
     SetRawValue("LongText", REG_SZ, Utf16Data("a longer text"));
+    SetRawValue("Four", REG_SZ, Utf16Data("1234"));
+    SetRawValue("Width", REG_SZ, Utf16Data("800"));
+    SetRawValue("ShowRaw", REG_SZ, Utf16Data("yes"));
+    SetRawValue("Expandable", REG_EXPAND_SZ, Utf16Data("%A%"));
+    SetRawValue("Binary4", REG_BINARY, QByteArray(4, 'x'));
+    SetRawValue("Binary5", REG_BINARY, QByteArray(5, 'x'));
     SetRawValue("Number", REG_DWORD, DwordData(7));
     TRegistry registry;
     const QStringList parts = operation.split(u' ');
@@ -171,6 +195,8 @@ void TestRegistryWindows::failuresSayWhichValue()
     try {
         if (parts[0] == u"ReadInteger")
             registry.ReadInteger(parts[1]);
+        else if (parts[0] == u"ReadBool")
+            registry.ReadBool(parts[1]);
         else if (parts[0] == u"ReadString")
             registry.ReadString(parts[1]);
         else
@@ -179,6 +205,42 @@ void TestRegistryWindows::failuresSayWhichValue()
     } catch (const ERegistryException &error) {
         QCOMPARE(QString::fromUtf8(error.what()), message);
     }
+}
+
+void TestRegistryWindows::aKeyThatCannotBeWrittenIsNotOpened()
+{
+    SetRawValue("LastDir", REG_SZ, Utf16Data("C:\\"));
+    // Everyone may read the key, nobody may change it; its owner may still give access back.
+    const auto setAccess = [](const wchar_t *descriptor) {
+        PSECURITY_DESCRIPTOR security = nullptr;
+        HKEY key = nullptr;
+        bool set = ::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+                       descriptor, SDDL_REVISION_1, &security, nullptr)
+            && ::RegOpenKeyExW(HKEY_CURRENT_USER,
+                   reinterpret_cast<const wchar_t *>(TestKey.utf16()), 0, WRITE_DAC, &key)
+                == ERROR_SUCCESS;
+        set = set && ::RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, security) == ERROR_SUCCESS;
+        if (key)
+            ::RegCloseKey(key);
+        ::LocalFree(security);
+        return set;
+    };
+    QVERIFY(setAccess(L"D:P(A;;KR;;;WD)"));
+    const auto giveAccessBack = qScopeGuard([&] { setAccess(L"D:(A;;KA;;;WD)"); });
+    HKEY probe = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t *>(TestKey.utf16()), 0,
+            KEY_SET_VALUE, &probe)
+        == ERROR_SUCCESS) {
+        ::RegCloseKey(probe);
+        QSKIP("this registry does not enforce a key's permissions (wine does not)");
+    }
+
+    // As at a start: the key does not count as existing, the first start's open fails, and its
+    // first write says so.
+    TRegistry registry;
+    QVERIFY(!registry.KeyExists(TestKey));
+    QVERIFY(!registry.OpenKey(TestKey, true));
+    QVERIFY_THROWS_EXCEPTION(ERegistryException, registry.WriteString("LastDir", "C:\\"));
 }
 
 QTEST_GUILESS_MAIN(TestRegistryWindows)
