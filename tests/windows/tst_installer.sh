@@ -68,9 +68,13 @@ versions=$(installed_versions)
 if [ "$versions" == "$version" ]; then pass "upgraded in place to $version"; else
     fail "installed versions: $(echo $versions)"; fi
 
-for file in orvanel.exe orvanel-thumbnails.dll README.txt COPYING.txt; do
-    if cmp -s "$program_files/$file" "$staging/$file"; then pass "installed $file"; else
-        fail "$file is not installed as built"; fi
+for file in orvanel.exe orvanel-thumbnails.dll README.txt COPYING.txt licenses/README.txt \
+    licenses/LGPL-3.txt licenses/Qt.txt licenses/MinGW-w64-runtime.txt licenses/GCC-runtime.txt; do
+    if [ -s "$staging/$file" ] && cmp -s "$program_files/$file" "$staging/$file"; then
+        pass "installed $file"
+    else
+        fail "$file is not installed as built"
+    fi
 done
 if [ -n "$(shortcuts)" ]; then pass "Start menu shortcut"; else fail "no Start menu shortcut"; fi
 
