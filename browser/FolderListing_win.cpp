@@ -1,5 +1,6 @@
 #include "browser/FolderListing.h"
 
+#include "terrain/LongPath_win.h"
 #include "terrain/TerrainFile.h"
 
 #include <QDir>
@@ -28,14 +29,13 @@ struct FindHandle
 QStringList ListTerrainNames(const QString &folder, bool showRaw)
 {
     QStringList names;
-    const QString native = QDir::toNativeSeparators(folder);
-    const QString pattern
-        = native + (native.endsWith(u'\\') ? QString() : QStringLiteral("\\")) + u'*';
+    std::wstring pattern = LongPath(folder.toStdWString());
+    pattern += pattern.ends_with(L'\\') ? L"*" : L"\\*";
     WIN32_FIND_DATAW entry {};
     // Every entry, whatever its attributes; the extensions are matched here, as on Linux, so that a
     // short 8.3 name such as HILL~1.TER does not bring in hill.terrain.
-    const FindHandle search { ::FindFirstFileExW(reinterpret_cast<const wchar_t *>(pattern.utf16()),
-        FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH) };
+    const FindHandle search { ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
+        FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH) };
     if (search.handle == INVALID_HANDLE_VALUE)
         return names;
     do {

@@ -1,5 +1,7 @@
 #include "platform/FileOperations.h"
 
+#include "terrain/LongPath_win.h"
+
 #include <windows.h>
 
 namespace {
@@ -28,15 +30,14 @@ bool HasRefusedChar(const QString &path)
 
 bool DeleteTerrainFile(const QString &path)
 {
-    return ::DeleteFileW(reinterpret_cast<const wchar_t *>(path.utf16()));
+    return ::DeleteFileW(LongPath(path.toStdWString()).c_str());
 }
 
 bool MoveFileNoReplace(const QString &from, const QString &to)
 {
     // MoveFile never replaces a file that has the new name.
     return !HasRefusedChar(to)
-        && ::MoveFileW(reinterpret_cast<const wchar_t *>(from.utf16()),
-            reinterpret_cast<const wchar_t *>(to.utf16()));
+        && ::MoveFileW(LongPath(from.toStdWString()).c_str(), LongPath(to.toStdWString()).c_str());
 }
 
 QString WindowsNameToPath(const QString &typed)

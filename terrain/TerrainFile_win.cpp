@@ -1,5 +1,6 @@
 #include "TerrainFile.h"
 
+#include "LongPath_win.h"
 #include "TerrainFormat.h"
 
 #include <windows.h>
@@ -13,8 +14,8 @@ namespace {
 // else (a folder fails to open, a device or a pipe is not a disk file).
 HANDLE OpenRegularFile(const std::filesystem::path &path, DWORD sharing)
 {
-    const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
-        FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = ::CreateFileW(LongPath(path.wstring()).c_str(), GENERIC_READ, sharing,
+        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE && ::GetFileType(file) != FILE_TYPE_DISK) {
         ::CloseHandle(file);
         return INVALID_HANDLE_VALUE;

@@ -1,5 +1,7 @@
 #include "TerrainPath.h"
 
+#include "LongPath_win.h"
+
 #include <QFile>
 
 #include <windows.h>
@@ -15,8 +17,8 @@ std::filesystem::path TerrainPath(const QString &path)
 void OpenTerrainFile(const QString &path, QFile &file)
 {
     // Read access; others may write the file but not read it while it is open.
-    const HANDLE handle = ::CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()),
-        GENERIC_READ, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = ::CreateFileW(LongPath(path.toStdWString()).c_str(), GENERIC_READ,
+        FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return;
     if (::GetFileType(handle) != FILE_TYPE_DISK) {

@@ -96,7 +96,7 @@ QStringList ManifestFacts(const QByteArray &manifest, QString &error)
             facts << element + ' ' + attribute.name().toString() + '='
                     + attribute.value().toString();
         if (xml.name() == u"dpiAware" || xml.name() == u"dpiAwareness"
-            || xml.name() == u"activeCodePage")
+            || xml.name() == u"activeCodePage" || xml.name() == u"longPathAware")
             facts << element + ": " + xml.readElementText();
     }
     if (xml.hasError())
@@ -174,6 +174,8 @@ void TestProgramResources::manifest_data()
            "PerMonitorV2, PerMonitor";
     QTest::newRow("per-monitor before 1703")
         << "http://schemas.microsoft.com/SMI/2005/WindowsSettings dpiAware: true/pm";
+    QTest::newRow("long paths") << "http://schemas.microsoft.com/SMI/2016/WindowsSettings "
+                                   "longPathAware: true";
     QTest::newRow("UTF-8") << "http://schemas.microsoft.com/SMI/2019/WindowsSettings "
                               "activeCodePage: UTF-8";
     QTest::newRow("no elevation") << v3 + "requestedExecutionLevel level=asInvoker";
