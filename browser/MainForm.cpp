@@ -12,6 +12,7 @@
 #include "browser/TerrainThumbnail.h"
 #include "browser/ThumbnailCell.h"
 #include "browser/WindowSounds.h"
+#include "controls/OuterSize.h"
 #include "dialogs/InfoForm.h"
 #include "dialogs/MessageBox.h"
 #include "heightfieldqt/OtherHeightfields.h"
@@ -105,10 +106,12 @@ void TfrmMain::ReadSettings()
         ui->tvwFolders->setSelectedPath(registry.ReadString(SettingName::LastDir));
         ui->pmiShowRaw->setChecked(registry.ReadBool(SettingName::ShowRaw));
         ui->pmiFlipVert->setChecked(registry.ReadBool(SettingName::FlipVert));
+        // The stored bounds are the whole window's, its frame included.
+        auto *outerSize = new OuterSize(*this);
         move(registry.ReadInteger(SettingName::X), y());
         move(x(), registry.ReadInteger(SettingName::Y));
-        resize(registry.ReadInteger(SettingName::Width), height());
-        resize(width(), registry.ReadInteger(SettingName::Height));
+        outerSize->setWidth(registry.ReadInteger(SettingName::Width));
+        outerSize->setHeight(registry.ReadInteger(SettingName::Height));
         const int treeWidth = registry.ReadInteger(SettingName::TreeWidth);
         ui->splMain->setSizes(
             { treeWidth, std::max(0, width() - treeWidth - ui->splMain->handleWidth()) });
@@ -188,8 +191,8 @@ void TfrmMain::FormClose()
     registry.WriteBool(SettingName::FlipVert, ui->pmiFlipVert->isChecked());
     registry.WriteInteger(SettingName::X, x());
     registry.WriteInteger(SettingName::Y, y());
-    registry.WriteInteger(SettingName::Width, width());
-    registry.WriteInteger(SettingName::Height, height());
+    registry.WriteInteger(SettingName::Width, frameGeometry().width());
+    registry.WriteInteger(SettingName::Height, frameGeometry().height());
     registry.WriteInteger(SettingName::TreeWidth, ui->tvwFolders->width());
     if (OtherHeightfieldsAvailable())
         registry.WriteBool(SettingName::ShowOther, ui->pmiShowOther->isChecked());

@@ -178,6 +178,10 @@ private slots:
         QVERIFY(windows->Viewer().ReliefEffectChecked());
         windows->Main().move(130, 90);
         windows->Main().resize(640, 480);
+        // The whole window's size, its frame included, is what is stored.
+        const QSize outer = windows->Main().frameGeometry().size();
+        const auto dword
+            = [](int value) { return QString::number(value, 16).rightJustified(8, u'0'); };
         // Emptied, so that the file holds what the close writes, in the order it writes it.
         QVERIFY(WriteFile(SettingsFile(), SettingsHeader));
         const RegStore::DiskWrites before = RegStore::DiskWritesSoFar();
@@ -200,8 +204,9 @@ private slots:
                   "\"FlipVert\"=dword:00000000\n"
                   "\"x\"=dword:00000082\n"
                   "\"y\"=dword:0000005a\n"
-                  "\"Width\"=dword:00000280\n"
-                  "\"Height\"=dword:000001e0\n"
+                  "\"Width\"=dword:"
+                + dword(outer.width()) + "\n\"Height\"=dword:" + dword(outer.height())
+                + "\n"
                   "\"TreeWidth\"=dword:000000b4\n"
                   "\"ShowOther\"=dword:00000000\n\n");
         QVERIFY(boxes.isEmpty());

@@ -6,6 +6,7 @@
 #include "dialogs/MessageBox.h"
 #include "platform/Registry.h"
 #include "tests/common/BrowserWindow.h"
+#include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFolders.h"
 
 #include <QAction>
@@ -22,7 +23,7 @@
 class MainFormSandbox
 {
 protected:
-    std::unique_ptr<QTemporaryDir> config;
+    std::unique_ptr<SettingsSandbox> settings;
     std::unique_ptr<QTemporaryDir> folders;
     QList<MessageBoxRequest> boxes;
     // A box that asks Yes or No is answered Ok, which is neither, so what it asks is not done;
@@ -31,10 +32,9 @@ protected:
 
     void startTest()
     {
-        config = std::make_unique<QTemporaryDir>();
+        settings = std::make_unique<SettingsSandbox>();
         folders = std::make_unique<QTemporaryDir>();
-        QVERIFY(config->isValid() && folders->isValid());
-        qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
+        QVERIFY(settings->isValid() && folders->isValid());
         boxes.clear();
         SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
             boxes.append(request);
@@ -47,6 +47,7 @@ protected:
 
     void endTest()
     {
+        settings.reset();
         SetMessageBoxAnswerer(nullptr);
         SetFolderChooser(nullptr);
     }

@@ -1,6 +1,7 @@
 #include "browser/MainForm.h"
 
 #include "platform/Registry.h"
+#include "platform/SystemPaths.h"
 #include "tests/browser/MainFormSandbox.h"
 #include "tests/common/BrowserWindow.h"
 #include "tests/common/TerrainFolders.h"
@@ -35,7 +36,7 @@ void TestBrowserSettings::firstStartWritesDefaults()
 
     TRegistry registry;
     QVERIFY(registry.OpenKey(OrvanelKey, false));
-    QCOMPARE(registry.ReadString("LastDir"), QString("/"));
+    QCOMPARE(registry.ReadString("LastDir"), RootFolder());
     QCOMPARE(registry.ReadInteger("GlobalWaterLevel"), 0);
     for (const char *name :
         { "ReliefEffect", "ScaledWater", "RealTimeWater", "ShowRaw", "FlipVert" })
@@ -43,7 +44,7 @@ void TestBrowserSettings::firstStartWritesDefaults()
     for (const char *name : { "x", "y", "Width", "Height", "TreeWidth", "TgLocation" })
         QVERIFY2(!registry.ValueExists(name), name);
     // The tree goes to the root, and the first listing is of it.
-    QTRY_COMPARE(Panel(*form, 0), QString("/"));
+    QTRY_COMPARE(Panel(*form, 0), RootFolder());
 }
 
 void TestBrowserSettings::closeWritesBrowserValues()
@@ -57,13 +58,15 @@ void TestBrowserSettings::closeWritesBrowserValues()
 
     TRegistry registry;
     QVERIFY(registry.OpenKey(OrvanelKey, false));
-    QCOMPARE(registry.ReadString("LastDir"), folder);
+    QCOMPARE(registry.ReadString("LastDir"), QDir::toNativeSeparators(folder));
     QCOMPARE(registry.ReadBool("ShowRaw"), true);
     QCOMPARE(registry.ReadBool("FlipVert"), false);
     QCOMPARE(registry.ReadInteger("x"), form->x());
     QCOMPARE(registry.ReadInteger("y"), form->y());
-    QCOMPARE(registry.ReadInteger("Width"), 640);
-    QCOMPARE(registry.ReadInteger("Height"), 480);
+    // The whole window's bounds, its frame included, as Windows reports them.
+    QCOMPARE(registry.ReadInteger("Width"), form->frameGeometry().width());
+    QCOMPARE(registry.ReadInteger("Height"), form->frameGeometry().height());
+    QCOMPARE(form->size(), QSize(640, 480));
     QCOMPARE(registry.ReadInteger("TreeWidth"), BrowserTree(*form)->width());
 }
 
@@ -83,7 +86,7 @@ void TestBrowserSettings::laterStartRestores()
     });
     auto form = Open();
     QVERIFY(boxes.isEmpty());
-    QCOMPARE(form->size(), QSize(700, 500));
+    QCOMPARE(form->frameGeometry(), QRect(30, 40, 700, 500));
     QCOMPARE(BrowserTree(*form)->width(), 150);
     QVERIFY(!Action(*form, "pmiShowRaw")->isChecked());
     QVERIFY(!Action(*form, "pmiFlipVert")->isChecked());

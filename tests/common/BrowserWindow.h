@@ -5,6 +5,7 @@
 #include "controls/ShellTree.h"
 #include "controls/StatusPanels.h"
 
+#include <QDir>
 #include <QTest>
 
 // The browser window's parts as the tests reach them, and the waits before a test may look.
@@ -40,7 +41,8 @@ inline bool ListFolder(TfrmMain &form, const QString &folder, int files, int tim
     BrowserTree(form)->setSelectedPath(folder);
     return QTest::qWaitFor(
         [&] {
-            return BrowserPanels(form)->panelText(0) == folder && form.Files().size() == files
+            return BrowserPanels(form)->panelText(0) == QDir::toNativeSeparators(folder)
+                && form.Files().size() == files
                 && form.Thumbnails().count() == files;
         },
         timeout);
