@@ -65,7 +65,8 @@ bool TryRename(TfrmRename &rename, const QString &folder, const QString &current
     const QString target = (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'))
         + WindowsNameToPath(typed) + extension;
     if (MoveListedFile(currentPath, target)) {
-        newPath = QDir::cleanPath(target);
+        // As the system writes paths, as the folder's listing names its files.
+        newPath = QDir::toNativeSeparators(QDir::cleanPath(target));
         return true;
     }
 

@@ -4,9 +4,11 @@
 #include "dialogs/RenameForm.h"
 #include "tests/common/BrowserDriver.h"
 #include "tests/common/RenameDriver.h"
+#include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFolders.h"
 #include "tests/common/ThumbnailLevel.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,7 +50,7 @@ class TestFileCommands : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> config;
+    std::unique_ptr<SettingsSandbox> settings;
     std::unique_ptr<QTemporaryDir> folders;
     QList<MessageBoxRequest> boxes;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
@@ -58,6 +60,9 @@ class TestFileCommands : public QObject
     {
         return fixtures::NumberedFolder(folders->filePath(name), n);
     }
+
+    // A path as the browser lists it: C:\Temp\hill.ter on Windows.
+    static QString Native(const QString &path) { return QDir::toNativeSeparators(path); }
 
     static void Select(Browser &browser, int index)
     {
@@ -100,10 +105,9 @@ private slots:
 
 void TestFileCommands::init()
 {
-    config = std::make_unique<QTemporaryDir>();
+    settings = std::make_unique<SettingsSandbox>();
     folders = std::make_unique<QTemporaryDir>();
-    QVERIFY(config->isValid() && folders->isValid());
-    qputenv("XDG_CONFIG_HOME", config->path().toUtf8());
+    QVERIFY(settings->isValid() && folders->isValid());
     boxes.clear();
     answer = QMessageBox::Yes;
     SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
@@ -115,6 +119,7 @@ void TestFileCommands::init()
 void TestFileCommands::cleanup()
 {
     SetMessageBoxAnswerer(nullptr);
+    settings.reset();
 }
 
 void TestFileCommands::hasInvalidChar_data()
@@ -230,7 +235,8 @@ void TestFileCommands::renameKeepsExtensionAndThumbnail()
     QVERIFY(!QFile::exists(folder + "/b.TER"));
     QVERIFY(boxes.isEmpty());
     // Shown at once under its new name, in its place in the order, with its picture.
-    QCOMPARE(browser->main.Files(), (QStringList { folder + "/c.ter", folder + "/peaks.TER" }));
+    QCOMPARE(browser->main.Files(),
+        (QStringList { Native(folder + "/c.ter"), Native(folder + "/peaks.TER") }));
     QCOMPARE(ThumbnailLevel(browser->main.Thumbnails().image(1)), 30);
     QCOMPARE(ThumbnailLevel(browser->main.Thumbnails().image(0)), 40);
 }
@@ -314,7 +320,7 @@ void TestFileCommands::renameCancelledChangesNothing()
     QCOMPARE(answers.shown(), 1);
     QVERIFY(boxes.isEmpty());
     QVERIFY(QFile::exists(folder + "/t00.ter"));
-    QCOMPARE(browser->main.Files(), QStringList { folder + "/t00.ter" });
+    QCOMPARE(browser->main.Files(), QStringList { Native(folder + "/t00.ter") });
 }
 
 void TestFileCommands::renameIntoSubfolderLeavesList()
@@ -325,7 +331,7 @@ void TestFileCommands::renameIntoSubfolderLeavesList()
     RenameAnswers answers(browser->rename, { "old\\kept" });
     browser->trigger("pmiRename");
     QVERIFY(QFile::exists(folder + "/old/kept.ter"));
-    QCOMPARE(browser->main.Files(), QStringList { folder + "/t01.ter" });
+    QCOMPARE(browser->main.Files(), QStringList { Native(folder + "/t01.ter") });
     VerifyThumbnailsMatch(browser->main);
 }
 

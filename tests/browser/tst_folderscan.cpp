@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 class TestFolderScan : public QObject
 {
@@ -20,13 +22,16 @@ class TestFolderScan : public QObject
         QVERIFY(file.resize(size));
     }
 
+    // The folder as the system writes it, as the folder tree gives it: C:\Temp\x on Windows.
+    QString Folder() const { return QDir::toNativeSeparators(dir.path()); }
+
     QStringList Names(const QStringList &paths)
     {
         QStringList names;
         for (const QString &path : paths) {
-            if (!path.startsWith(dir.path() + '/'))
+            if (!path.startsWith(Folder() + QDir::separator()))
                 return { "not in the folder: " + path };
-            names << path.mid(dir.path().size() + 1);
+            names << path.mid(Folder().size() + 1);
         }
         return names;
     }
@@ -62,7 +67,10 @@ void TestFolderScan::initTestCase()
     Write("x.terrain", 10);
     QVERIFY(QDir(dir.path()).mkdir("old.ter"));
     QVERIFY(QDir(dir.path()).mkdir("folder.raw"));
+#ifndef Q_OS_WIN
+    // A named pipe of the raw size's name is not a file to read.
     QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe.raw")).constData(), 0600) == 0);
+#endif
 }
 
 void TestFolderScan::listing_data()
@@ -93,18 +101,26 @@ void TestFolderScan::listing()
 {
     QFETCH(bool, showRaw);
     QFETCH(QLocale, locale);
+#ifdef Q_OS_WIN
+    // A language's order is the system's own there (CompareStringEx), and wine's is not Windows'.
+    if (locale != QLocale::c())
+        QSKIP("the order of a language is the system's");
+#endif
     const QLocale before;
     QLocale::setDefault(locale);
-    const QStringList names = Names(ScanTerrainFolder(dir.path(), showRaw));
+    const QStringList names = Names(ScanTerrainFolder(Folder(), showRaw));
     QLocale::setDefault(before);
     QTEST(names, "names");
 }
 
 void TestFolderScan::folderPathWithTrailingSlash()
 {
-    const QStringList paths = ScanTerrainFolder(dir.path() + '/', false);
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    const QStringList paths = ScanTerrainFolder(Folder() + QDir::separator(), false);
+    QLocale::setDefault(before);
     QVERIFY(!paths.isEmpty());
-    QCOMPARE(paths.first(), dir.path() + "/.hidden.ter");
+    QCOMPARE(paths.first(), Folder() + QDir::separator() + ".hidden.ter");
 }
 
 void TestFolderScan::unreadableFolders()
@@ -127,6 +143,10 @@ void TestFolderScan::sortedPosition_data()
 void TestFolderScan::sortedPosition()
 {
     QFETCH(QString, path);
+#ifdef Q_OS_WIN
+    if (path.contains(u'0'))
+        QSKIP("where digits go is the system's order, and wine's is not Windows'");
+#endif
     const QStringList sorted { "/f/a.raw", "/f/c.TER", "/f/D.ter" };
     QTEST(int(SortedPosition(sorted, path)), "position");
 }

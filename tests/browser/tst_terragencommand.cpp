@@ -15,18 +15,57 @@ using namespace fixtures;
 
 namespace {
 
-// A stand-in Terragen: an executable script that writes its arguments, one per line, to a file.
-QString WriteStandIn(const QString &folder, const QString &record)
+// A stand-in Terragen in folder, which records how it was started: on Linux an executable script
+// that writes its arguments, one per line, to the file record; on Windows a program that writes
+// its command line into "command line.txt" beside it.
+struct StandIn
 {
-    QDir().mkpath(folder);
-    const QString program = folder + "/Terragen.EXE";
-    WriteFile(program,
-        QString("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n")
-            .arg(record)
-            .toUtf8());
-    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return program;
-}
+    QString folder;
+    QString record;
+
+    StandIn(const QString &programFolder, const QString &recordFile)
+        : folder(programFolder)
+        , record(recordFile)
+    {
+        QDir().mkpath(folder);
+#ifdef Q_OS_WIN
+        record = folder + "/command line.txt";
+        QFile::copy(QStringLiteral(STANDIN_TERRAGEN_PATH), program());
+#else
+        WriteFile(program(),
+            QString("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n")
+                .arg(record)
+                .toUtf8());
+        QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#endif
+    }
+    QString program() const
+    {
+        return folder + "/Terragen.EXE";
+    }
+
+    // What it recorded, as text.
+    QString recorded() const
+    {
+        const QByteArray bytes = ReadAll(record);
+#ifdef Q_OS_WIN
+        return QString::fromUtf16(
+            reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
+#else
+        return QString::fromUtf8(bytes);
+#endif
+    }
+    // What it records when started with the terrain.
+    QString expected(const QString &terrain) const
+    {
+#ifdef Q_OS_WIN
+        return QStringLiteral("\"%1\" /t \"%2\"")
+            .arg(QDir::toNativeSeparators(program()), QDir::toNativeSeparators(terrain));
+#else
+        return "/t\n" + terrain + "\n";
+#endif
+    }
+};
 
 } // namespace
 
@@ -85,32 +124,36 @@ void TestTerragenCommand::terragenWindowTitles()
 
 void TestTerragenCommand::terragenFromRememberedFolder()
 {
-    const QString folder = folders->filePath("my \"best\" terrains");
+#ifdef Q_OS_WIN
+    const QString folder = folders->filePath("my 'best' Höhen"); // Windows refuses " in names
+#else
+    const QString folder = folders->filePath("my \"best\" Höhen");
+#endif
     QDir().mkpath(folder);
     WriteFile(folder + "/a b.ter", UniformTerrain(10));
-    const QString record = folders->filePath("arguments");
-    WriteStandIn(folders->filePath("Program Files/Terragen"), record);
+    const StandIn terragen(
+        folders->filePath("Program Files/Terragen"), folders->filePath("arguments"));
     auto browser = OpenBrowser(folder, 1);
     {
         TRegistry registry;
         registry.OpenKey(OrvanelKey, false);
-        registry.WriteString("TgLocation", folders->filePath("Program Files/Terragen"));
+        registry.WriteString(
+            "TgLocation", QDir::toNativeSeparators(folders->filePath("Program Files/Terragen")));
     }
     SetFolderChooser([](const QString &, QString &) {
         qFatal("no folder dialog was expected");
         return false;
     });
     browser->trigger("pmiLoadWithTg");
-    QTRY_COMPARE(QString::fromUtf8(ReadAll(record)), "/t\n" + folder + "/a b.ter\n");
+    QTRY_COMPARE(terragen.recorded(), terragen.expected(folder + "/a b.ter"));
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
 }
 
 void TestTerragenCommand::terragenLocatedThroughDialog()
 {
     const QString folder = NumberedFolder("locate", 1);
-    const QString record = folders->filePath("arguments");
     const QString programFolder = folders->filePath("tg");
-    WriteStandIn(programFolder, record);
+    const StandIn terragen(programFolder, folders->filePath("arguments"));
     QStringList titles;
     QStringList choices { folder, programFolder };
     SetFolderChooser([&](const QString &title, QString &chosen) {
@@ -125,11 +168,12 @@ void TestTerragenCommand::terragenLocatedThroughDialog()
     QCOMPARE(boxes[0].title, QString("Terragen Not Found"));
     QCOMPARE(boxes[0].text,
         QString("Couldn't find Terregen.exe in the selected location.\r\rPlease try again."));
-    QTRY_COMPARE(QString::fromUtf8(ReadAll(record)), "/t\n" + folder + "/t00.ter\n");
+    QTRY_COMPARE(terragen.recorded(), terragen.expected(folder + "/t00.ter"));
 
+    // Stored as the system writes paths: C:\Temp\tg on Windows.
     TRegistry registry;
     registry.OpenKey(OrvanelKey, false);
-    QCOMPARE(registry.ReadString("TgLocation"), programFolder);
+    QCOMPARE(registry.ReadString("TgLocation"), QDir::toNativeSeparators(programFolder));
 }
 
 void TestTerragenCommand::terragenLocateCancelled()

@@ -1,4 +1,5 @@
 #include "controls/ShellTree.h"
+#include "platform/SystemPaths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -65,7 +66,11 @@ struct Fixture
         return QTest::qWaitForWindowExposed(&tree);
     }
 
-    QString path(const QString &relative) const { return dir.filePath(relative); }
+    // A folder's path as the tree reports it: C:\Temp\a on Windows.
+    QString path(const QString &relative) const
+    {
+        return QDir::toNativeSeparators(dir.filePath(relative));
+    }
     void select(const QString &relative)
     {
         tree.setCurrentIndex(modelOf(tree)->index(path(relative)));
@@ -95,7 +100,7 @@ private slots:
 
 void TestShellTree::pointAtPath_data()
 {
-    // "@" stands for the temporary folder.
+    // "@" stands for the temporary folder, "#" for the file-system root ("C:\" on Windows).
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
     QTest::newRow("nested folder") << "@/a/b/c"
@@ -109,9 +114,9 @@ void TestShellTree::pointAtPath_data()
     QTest::newRow("file") << "@/a/file.ter"
                           << "@/a";
     QTest::newRow("empty") << ""
-                           << "/";
+                           << "#";
     QTest::newRow("root") << "/"
-                          << "/";
+                          << "#";
 }
 
 void TestShellTree::pointAtPath()
@@ -121,7 +126,8 @@ void TestShellTree::pointAtPath()
     Fixture f;
     QVERIFY(f.setUp());
     path.replace(QLatin1Char('@'), f.dir.path());
-    expected.replace(QLatin1Char('@'), f.dir.path());
+    expected = expected == u"#" ? RootFolder()
+                                : QDir::toNativeSeparators(expected.replace(u'@', f.dir.path()));
 
     f.tree.setSelectedPath(path);
 
@@ -140,7 +146,7 @@ void TestShellTree::changedWaitsForLoading()
     QVERIFY(f.setUp());
     f.tree.setChangeDelay(0);
     f.tree.setSelectedPath(QStringLiteral("/"));
-    QTRY_COMPARE(f.reported, QStringList { QStringLiteral("/") });
+    QTRY_COMPARE(f.reported, QStringList { RootFolder() });
 
     // A change of the user's, due at once, is held back while the tree loads toward a folder.
     f.tree.setCurrentIndex(modelOf(f.tree)->index(QDir::tempPath()));
@@ -243,7 +249,11 @@ void TestShellTree::rootOpensAndClosesByMouse()
 {
     Fixture f;
     QVERIFY(f.setUp());
-    const QModelIndex root = modelOf(f.tree)->index(QStringLiteral("/"));
+    const QModelIndex root = modelOf(f.tree)->index(QDir::fromNativeSeparators(RootFolder()));
+#ifdef Q_OS_WIN
+    // On Windows the top items are the drives, which open as the user opens them.
+    f.tree.expand(root);
+#endif
     QVERIFY(f.tree.isExpanded(root));
     f.tree.scrollTo(root);
     // The expander sits in the indentation left of the item's text.
