@@ -71,6 +71,7 @@ private slots:
     void failuresSayWhichValue_data();
     void failuresSayWhichValue();
     void aKeyThatCannotBeWrittenIsNotOpened();
+    void aKeyDeletedWhileOpenFailsItsWrites();
 };
 
 void TestRegistryWindows::keysAreOpenedAndCreated()
@@ -241,6 +242,24 @@ void TestRegistryWindows::aKeyThatCannotBeWrittenIsNotOpened()
     QVERIFY(!registry.KeyExists(TestKey));
     QVERIFY(!registry.OpenKey(TestKey, true));
     QVERIFY_THROWS_EXCEPTION(ERegistryException, registry.WriteString("LastDir", "C:\\"));
+}
+
+void TestRegistryWindows::aKeyDeletedWhileOpenFailsItsWrites()
+{
+    // Another program (or a user in the registry editor) deletes the key while it is open.
+    TRegistry registry;
+    QVERIFY(registry.OpenKey(TestKey, true));
+    registry.WriteInteger("x", 10);
+    QCOMPARE(
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t *>(TestKey.utf16())),
+        LSTATUS(ERROR_SUCCESS));
+    try {
+        registry.WriteInteger("y", 20);
+        QFAIL("no error");
+    } catch (const ERegistryException &error) {
+        QCOMPARE(QString::fromUtf8(error.what()), QString("Failed to set data for 'y'"));
+    }
+    QVERIFY(!registry.KeyExists(TestKey));
 }
 
 QTEST_GUILESS_MAIN(TestRegistryWindows)
