@@ -222,21 +222,22 @@ void TestFileCommands::deleteOfVanishedFileReportsFailure()
 
 void TestFileCommands::renameKeepsExtensionAndThumbnail()
 {
-    const QString folder = folders->filePath("rename");
+    // Letters beyond ASCII in the folder and in the new name.
+    const QString folder = folders->filePath("Höhen");
     QDir().mkpath(folder);
     WriteFile(folder + "/b.TER", UniformTerrain(30));
     WriteFile(folder + "/c.ter", UniformTerrain(40));
     auto browser = OpenBrowser(folder, 2);
     Select(*browser, 0);
-    RenameAnswers answers(browser->rename, { "peaks" });
+    RenameAnswers answers(browser->rename, { "Gipfel ä" });
     browser->trigger("pmiRename");
     QCOMPARE(answers.textsSeen, QStringList { "b" });
-    QVERIFY(QFile::exists(folder + "/peaks.TER"));
+    QVERIFY(QFile::exists(folder + "/Gipfel ä.TER"));
     QVERIFY(!QFile::exists(folder + "/b.TER"));
     QVERIFY(boxes.isEmpty());
     // Shown at once under its new name, in its place in the order, with its picture.
     QCOMPARE(browser->main.Files(),
-        (QStringList { Native(folder + "/c.ter"), Native(folder + "/peaks.TER") }));
+        (QStringList { Native(folder + "/c.ter"), Native(folder + "/Gipfel ä.TER") }));
     QCOMPARE(ThumbnailLevel(browser->main.Thumbnails().image(1)), 30);
     QCOMPARE(ThumbnailLevel(browser->main.Thumbnails().image(0)), 40);
 }
