@@ -1,25 +1,18 @@
 // The program's settings in the Windows registry, as a new user meets them: what the first start
 // writes, what the close writes, each with its registry type, and a start after a close that
 // reads them back. The settings live in a key of the test's own that stands in for
-// HKEY_CURRENT_USER.
+// HKEY_CURRENT_USER (MainFormSandbox).
 #include "app/ProgramWindows.h"
 #include "browser/MainForm.h"
 #include "browser/TerragenCommand.h"
-#include "dialogs/MessageBox.h"
+#include "tests/browser/MainFormSandbox.h"
 #include "tests/common/BrowserWindow.h"
-#include "tests/common/SettingsSandbox.h"
-#include "tests/common/TerrainFolders.h"
 #include "viewer/ViewerForm.h"
 
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <windows.h>
-
-#include <memory>
-
-using namespace fixtures;
 
 namespace {
 
@@ -58,32 +51,20 @@ QStringList StoredValues()
 
 } // namespace
 
-class TestProgramSettings : public QObject
+class TestProgramSettings : public QObject, private MainFormSandbox
 {
     Q_OBJECT
-
-    std::unique_ptr<SettingsSandbox> settings;
-    std::unique_ptr<QTemporaryDir> folders;
-    QList<MessageBoxRequest> boxes;
 
 private slots:
     void init()
     {
-        settings = std::make_unique<SettingsSandbox>();
-        folders = std::make_unique<QTemporaryDir>();
-        QVERIFY(settings->isValid() && folders->isValid());
-        boxes.clear();
-        SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
-            boxes.append(request);
-            return QMessageBox::Ok;
-        });
+        startTest();
         SetWindowTitleLister([](const auto &) {});
     }
     void cleanup()
     {
-        SetMessageBoxAnswerer(nullptr);
+        endTest();
         SetWindowTitleLister(nullptr);
-        settings.reset();
     }
 
     void firstStartAndCloseWriteTheirValues();
@@ -91,7 +72,7 @@ private slots:
 
 void TestProgramSettings::firstStartAndCloseWriteTheirValues()
 {
-    const QString folder = NumberedFolder(folders->filePath("Höhen"), 2);
+    const QString folder = NumberedFolder("Höhen", 2);
     {
         ProgramWindows windows;
         ShowBrowser(windows.Main());
