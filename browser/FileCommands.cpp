@@ -2,7 +2,7 @@
 
 #include "dialogs/MessageBox.h"
 #include "dialogs/RenameForm.h"
-#include "heightfieldqt/OtherHeightfields.h"
+#include "heightfield/OtherHeightfields.h"
 #include "platform/FileOperations.h"
 #include "platform/SystemPaths.h"
 

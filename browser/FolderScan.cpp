@@ -1,7 +1,7 @@
 #include "FolderScan.h"
 
 #include "browser/FolderListing.h"
-#include "heightfieldqt/OtherHeightfields.h"
+#include "heightfield/OtherHeightfields.h"
 #include "platform/SystemPaths.h"
 
 #include <QCollator>

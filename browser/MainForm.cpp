@@ -15,7 +15,8 @@
 #include "controls/OuterSize.h"
 #include "dialogs/InfoForm.h"
 #include "dialogs/MessageBox.h"
-#include "heightfieldqt/OtherHeightfields.h"
+#include "heightfield/OtherHeightfields.h"
+#include "heightfield/TerrainKind.h"
 #include "platform/Registry.h"
 #include "platform/SettingNames.h"
 #include "platform/SystemPaths.h"
@@ -356,10 +357,10 @@ void TfrmMain::pmuThumbsPopup()
     const int index = SelectedIndex();
     if (index >= TerrainFiles.size())
         return;
-    ui->pmiInformation->setEnabled(UpperExtension(TerrainFiles.at(index)) != QLatin1String(".RAW"));
+    const TerrainKind kind = KindOfTerrain(TerrainFiles.at(index));
+    ui->pmiInformation->setEnabled(kind != TerrainKind::Raw);
     // Terragen opens only its own files.
-    ui->pmiLoadWithTg->setEnabled(
-        ui->pmiInformation->isEnabled() && !IsOtherHeightfieldName(TerrainFiles.at(index)));
+    ui->pmiLoadWithTg->setEnabled(kind == TerrainKind::Terragen);
     ui->pmiFlipVert->setEnabled(ui->pmiShowRaw->isChecked());
 }
 

@@ -1,6 +1,6 @@
 #include "browser/TerrainDrag.h"
 
-#include "heightfieldqt/OtherHeightfields.h"
+#include "heightfield/OtherHeightfields.h"
 
 #include <QDrag>
 #include <QImage>

@@ -1,7 +1,8 @@
 #include "browser/TerrainThumbnail.h"
 
 #include "browser/GridGeometry.h"
-#include "heightfieldqt/OtherHeightfields.h"
+#include "heightfield/OtherHeightfields.h"
+#include "heightfield/TerrainKind.h"
 #include "platform/SystemPaths.h"
 #include "terrain/TerrainData.h"
 
@@ -51,7 +52,8 @@ QImage ErrorThumbnail(qreal ratio)
 
 QImage MakeTerrainThumbnail(const QString &path, bool flipVertical, qreal ratio)
 {
-    if (IsOtherHeightfieldName(path)) {
+    const TerrainKind kind = KindOfTerrain(path);
+    if (kind == TerrainKind::OtherHeightfield) {
         // 32 bits, for the colour of the points without data.
         QImage thumbnail = NewThumbnail(QImage::Format_RGB32, ratio);
         return DrawOtherHeightfield(path, thumbnail, PointSource::OverviewsAllowed)
@@ -60,7 +62,7 @@ QImage MakeTerrainThumbnail(const QString &path, bool flipVertical, qreal ratio)
     }
     QImage thumbnail = NewThumbnail(QImage::Format_Grayscale8, ratio);
     TerrainHeader header {};
-    if (UpperExtension(path) == QLatin1String(".TER"))
+    if (kind == TerrainKind::Terragen)
         DrawTerTerrain(path, header, thumbnail);
     else
         DrawRawTerrain(path, header, thumbnail, flipVertical);

@@ -2,7 +2,7 @@
 
 #include "browser/GridGeometry.h"
 
-#include "heightfieldqt/OtherHeightfields.h"
+#include "heightfield/TerrainKind.h"
 #include "platform/SystemPaths.h"
 
 #include <QPainter>
@@ -10,7 +10,8 @@
 QString ThumbnailCaption(const QString &path)
 {
     // shared.asc and shared.bil can only be told apart by their extensions.
-    return IsOtherHeightfieldName(path) ? FileNamePart(path) : BaseNamePart(path);
+    return KindOfTerrain(path) == TerrainKind::OtherHeightfield ? FileNamePart(path)
+                                                                : BaseNamePart(path);
 }
 
 void DrawThumbnailCell(
@@ -26,7 +27,7 @@ void DrawThumbnailCell(
     const auto write = [&](int left, int top, const QString &text) {
         painter.drawText(QPoint(left, top + metrics.ascent()), text);
     };
-    if (UpperExtension(path) == QLatin1String(".RAW"))
+    if (KindOfTerrain(path) == TerrainKind::Raw)
         write(cell.left() + 4, cell.top() + 2, QStringLiteral("R"));
 
     const int centre = cell.left() + ThumbColWidth / 2;

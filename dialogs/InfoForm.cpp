@@ -6,7 +6,8 @@
 #include "dialogs/GroupBoxPlacement.h"
 #include "dialogs/HeightfieldText.h"
 #include "dialogs/NumberText.h"
-#include "heightfieldqt/OtherHeightfields.h"
+#include "heightfield/OtherHeightfields.h"
+#include "heightfield/TerrainKind.h"
 #include "terrain/TerrainPath.h"
 
 #include <QFile>
@@ -246,7 +247,7 @@ void TfrmInfo::showEvent(QShowEvent *event)
 
 void ShowTerrainInformation(TfrmInfo &info, const QString &path)
 {
-    if (IsOtherHeightfieldName(path)) {
+    if (KindOfTerrain(path) == TerrainKind::OtherHeightfield) {
         // Readable or not, the dialog shows what the reader gives: the values, or why it failed.
         HeightfieldInfo values;
         ReadOtherHeightfieldInfo(path, values);

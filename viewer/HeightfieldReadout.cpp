@@ -1,7 +1,7 @@
 #include "viewer/HeightfieldReadout.h"
 
 #include "dialogs/NumberText.h"
-#include "heightfieldqt/OtherHeightfields.h"
+#include "heightfield/OtherHeightfields.h"
 #include "terrain/TerrainData.h"
 
 #include <QImage>

@@ -5,7 +5,8 @@
 #include "dialogs/CentreOnScreen.h"
 #include "dialogs/InfoForm.h"
 #include "dialogs/MessageBox.h"
-#include "heightfieldqt/OtherHeightfields.h"
+#include "heightfield/OtherHeightfields.h"
+#include "heightfield/TerrainKind.h"
 #include "platform/Registry.h"
 #include "platform/SettingNames.h"
 #include "viewer/HeightfieldReadout.h"
@@ -99,9 +100,17 @@ void TfrmViewer::LoadTerrain(const QString &path)
     Flipped = FlipVertical && FlipVertical();
     // "[*]" in a title is Qt's placeholder for the modified mark; doubled it reads as itself.
     setWindowTitle(ViewerCaption(path).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
-    Format = IsTerrainFileName(path)   ? FileFormat::Ter
-        : IsOtherHeightfieldName(path) ? FileFormat::Other
-                                       : FileFormat::Raw;
+    switch (KindOfTerrain(path)) {
+    case TerrainKind::Terragen:
+        Format = FileFormat::Ter;
+        break;
+    case TerrainKind::Raw:
+        Format = FileFormat::Raw;
+        break;
+    case TerrainKind::OtherHeightfield:
+        Format = FileFormat::Other;
+        break;
+    }
     ui->mmiInfo->setEnabled(Format != FileFormat::Raw);
     DrawPictures();
 }

@@ -25,11 +25,6 @@ QString ViewerCaption(const QString &path)
     return QStringLiteral("Terrain Viewer - ") + FileNamePart(path);
 }
 
-bool IsTerrainFileName(const QString &path)
-{
-    return FileNamePart(path).endsWith(QStringLiteral(".ter"), Qt::CaseInsensitive);
-}
-
 QString WaterLevelText(int position, const TerrainHeader &header)
 {
     return QStringLiteral("Water level: ")

@@ -14,9 +14,6 @@ class QImage;
 // "Terrain Viewer - " and the file's name with its extension.
 QString ViewerCaption(const QString &path);
 
-// True when the file's extension, in any letter case, is ".ter".
-bool IsTerrainFileName(const QString &path);
-
 // The water level is the slider position's absolute value; the text gives its altitude.
 QString WaterLevelText(int position, const TerrainHeader &header);
 

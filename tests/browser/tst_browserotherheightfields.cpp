@@ -1,7 +1,7 @@
 #include "browser/MainForm.h"
 #include "browser/TerrainThumbnail.h"
 
-#include "heightfieldqt/OtherHeightfields.h"
+#include "heightfield/OtherHeightfields.h"
 #include "tests/browser/MainFormSandbox.h"
 #include "tests/common/BrowserWindow.h"
 #include "tests/common/TerrainFolders.h"

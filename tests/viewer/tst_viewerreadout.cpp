@@ -1,3 +1,4 @@
+#include "heightfield/TerrainKind.h"
 #include "viewer/ViewerReadout.h"
 
 #include "terrain/TerrainData.h"
@@ -76,7 +77,7 @@ private slots:
         QFETCH(bool, terrain);
 
         QCOMPARE(ViewerCaption(path), caption);
-        QCOMPARE(IsTerrainFileName(path), terrain);
+        QCOMPARE(KindOfTerrain(path) == TerrainKind::Terragen, terrain);
     }
 
     void waterLevelText_data()

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-// The Windows build has no GDAL: no other heightfields, and the calls fail as for unreadable files.
+// Built without GDAL: no other heightfields, and the calls fail as for unreadable files.
 
 bool OtherHeightfieldsAvailable()
 {

@@ -8,8 +8,8 @@
 class QImage;
 
 // Heightfields of other formats (GeoTIFF, 16-bit PNG, SRTM, ASCII grids, ...) as the browser, the
-// viewer and the information dialog use them. GDAL reads them on Linux; the Windows build has no
-// GDAL, and there none are available: nothing is listed and every call fails.
+// viewer and the information dialog use them. GDAL reads them; a build without GDAL
+// (ORVANEL_WITH_GDAL off) has none: nothing is listed and every call fails.
 
 bool OtherHeightfieldsAvailable();
 
@@ -34,7 +34,8 @@ bool ReadOtherHeightfieldInfo(const QString &path, HeightfieldInfo &info);
 // The dataset's own files, the heightfield first and the rest by name: what GDAL reads with it
 // and the side files of its name beside it (a .bil's .hdr and .prj, a GeoTIFF's .tfw and
 // .tif.aux.xml), less any that another heightfield of the folder uses too (shared.prj of
-// shared.asc and shared.bil). Just the path for any other file (a .ter, or on Windows).
+// shared.asc and shared.bil). Just the path for any other file (a .ter, or in a build without
+// GDAL).
 QStringList OtherHeightfieldFiles(const QString &path);
 
 // Renames every file of the dataset (OtherHeightfieldFiles) to the new base name, never
