@@ -2,8 +2,10 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
-#include <strings.h>
+#include <string_view>
 
 namespace {
 
@@ -36,15 +38,25 @@ const Candidate Candidates[] = {
     { ".flt", FltDrivers, false },
 };
 
+bool EqualIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x))
+            == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
 const Candidate *Find(const char *name, size_t length)
 {
-    const char *dot = static_cast<const char *>(::memrchr(name, '.', length));
-    if (!dot || std::memchr(dot, '/', length - size_t(dot - name)))
+    // Everything after the last dot; a dot in a folder's name leaves a separator in it, and no
+    // extension of the table holds one.
+    const std::string_view whole(name, length);
+    const size_t dot = whole.rfind('.');
+    if (dot == std::string_view::npos)
         return nullptr;
-    const size_t extensionLength = length - size_t(dot - name);
+    const std::string_view extension = whole.substr(dot);
     for (const Candidate &candidate : Candidates) {
-        if (std::strlen(candidate.extension) == extensionLength
-            && ::strncasecmp(dot, candidate.extension, extensionLength) == 0)
+        if (EqualIgnoringCase(extension, candidate.extension))
             return &candidate;
     }
     return nullptr;
