@@ -108,25 +108,21 @@ int TRegistry::ReadInteger(const QString &name)
     // to be fetched at all, whatever its type. A string's length counts one byte per character and
     // its terminating zero, as on Linux and as a program of single-byte strings fetches it: "800"
     // is four bytes and only of the wrong type, "1234" too long.
+    // One query: the registry reports a longer value's type and size, with ERROR_MORE_DATA.
     DWORD type = 0;
-    DWORD size = 0;
-    const std::wstring valueName = Wide(name);
-    const auto key = static_cast<HKEY>(m_handle);
-    if (!m_handle
-        || ::RegQueryValueExW(key, valueName.c_str(), nullptr, &type, nullptr, &size)
-            != ERROR_SUCCESS)
+    qint32 value = 0;
+    DWORD size = sizeof value;
+    const LSTATUS status = m_handle
+        ? ::RegQueryValueExW(static_cast<HKEY>(m_handle), Wide(name).c_str(), nullptr, &type,
+            reinterpret_cast<BYTE *>(&value), &size)
+        : ERROR_INVALID_HANDLE;
+    if (status != ERROR_SUCCESS && status != ERROR_MORE_DATA)
         Fail("Failed to get data for '%1'", name);
     const bool text = type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
     if ((text ? size / sizeof(wchar_t) : size) > sizeof(qint32))
         Fail("Failed to get data for '%1'", name);
     if (type != REG_DWORD)
         Fail("Invalid data type for '%1'", name);
-    qint32 value = 0;
-    size = sizeof value;
-    if (::RegQueryValueExW(
-            key, valueName.c_str(), nullptr, &type, reinterpret_cast<BYTE *>(&value), &size)
-        != ERROR_SUCCESS)
-        Fail("Failed to get data for '%1'", name);
     return value;
 }
 

@@ -20,13 +20,6 @@ const std::wstring ClassKey = std::wstring(L"Software\\Classes\\CLSID\\") + Thum
 const std::wstring HandlerKey
     = std::wstring(L"Software\\Classes\\.ter\\ShellEx\\") + ThumbnailHandler;
 
-CLSID ThumbnailClass()
-{
-    CLSID id {};
-    ::CLSIDFromString(ThumbnailClassText, &id);
-    return id;
-}
-
 class ClassFactory final : public IClassFactory
 {
 public:

@@ -4,7 +4,28 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <QTest>
 #include <QWidget>
+
+// Gives the dialog a font of pixelSize pixels; 0 leaves it the font it gets.
+inline void UseFontSize(QWidget &dialog, int pixelSize)
+{
+    if (pixelSize <= 0)
+        return;
+    QFont font = dialog.font();
+    font.setPixelSize(pixelSize);
+    dialog.setFont(font);
+}
+
+// Columns pixelSize and fits: the font the dialog gets, whose texts need more room than the
+// design gives them, and a small one, whose texts fit the design.
+inline void AddFontRows()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("the font it gets") << 0 << false;
+    QTest::newRow("a small font") << 6 << true;
+}
 
 // Why the label does not show its whole text, or empty when it does: it is as large as its text
 // needs (a word-wrapped one as tall as its lines and as wide as its widest word), and every widget

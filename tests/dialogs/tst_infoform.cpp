@@ -294,12 +294,8 @@ private slots:
         QFETCH(int, pixelSize);
         TfrmInfo designed;
         TfrmInfo info;
-        if (pixelSize > 0) {
-            QFont font = info.font();
-            font.setPixelSize(pixelSize);
-            designed.setFont(font);
-            info.setFont(font);
-        }
+        UseFontSize(designed, pixelSize);
+        UseFontSize(info, pixelSize);
 
         info.SetHeader(header);
         info.SetFileName(path);

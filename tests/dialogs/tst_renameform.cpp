@@ -16,24 +16,14 @@ class TestRenameForm : public QObject
     Q_OBJECT
 
 private slots:
-    void caption_data()
-    {
-        QTest::addColumn<int>("pixelSize");
-        QTest::addColumn<bool>("fits");
-        QTest::newRow("the font it gets") << 0 << false;
-        QTest::newRow("a small font") << 6 << true;
-    }
+    void caption_data() { AddFontRows(); }
 
     void caption()
     {
         QFETCH(int, pixelSize);
         QFETCH(bool, fits);
         TfrmRename rename;
-        if (pixelSize > 0) {
-            QFont font = rename.font();
-            font.setPixelSize(pixelSize);
-            rename.setFont(font);
-        }
+        UseFontSize(rename, pixelSize);
         const auto *caption = rename.findChild<QLabel *>("lblNewName");
         const QLineEdit *edit = rename.edtFilename();
         QCOMPARE(caption->text(), QString("&New Name:"));

@@ -30,13 +30,7 @@ private slots:
         registry.CloseKey();
     }
 
-    void texts_data()
-    {
-        QTest::addColumn<int>("pixelSize");
-        QTest::addColumn<bool>("fits");
-        QTest::newRow("the font it gets") << 0 << false;
-        QTest::newRow("a small font") << 6 << true;
-    }
+    void texts_data() { AddFontRows(); }
 
     // A label that needs more lines grows down by as many pixels as they take, and everything
     // below it, and the window, move and grow by as much; nothing else changes.
@@ -45,11 +39,7 @@ private slots:
         QFETCH(int, pixelSize);
         QFETCH(bool, fits);
         TfrmWarning warning;
-        if (pixelSize > 0) {
-            QFont font = warning.font();
-            font.setPixelSize(pixelSize);
-            warning.setFont(font);
-        }
+        UseFontSize(warning, pixelSize);
         const auto *warn = warning.findChild<QLabel *>("lblWarn1");
         const auto *instructions = warning.findChild<QLabel *>("lblIntructions");
         QCOMPARE(warn->text(),

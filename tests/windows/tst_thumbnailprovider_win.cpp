@@ -30,13 +30,6 @@ bool RegisteredByInstaller()
     return qEnvironmentVariableIsSet("ORVANEL_THUMBNAILS_INSTALLED");
 }
 
-CLSID ThumbnailClass()
-{
-    CLSID id {};
-    ::CLSIDFromString(ThumbnailClassText, &id);
-    return id;
-}
-
 template <typename Interface> struct ComPointer
 {
     Interface *pointer = nullptr;
