@@ -1,16 +1,14 @@
 #include "GdalSession.h"
 
+#include "FileSystem.h"
 #include "HeightfieldName.h"
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
-
-#include <QFile>
+#include <ogr_srs_api.h>
 
 #include <array>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
 
 namespace {
 
@@ -27,12 +25,13 @@ void SetUpGdal()
     // An ASCII grid is otherwise scanned to its end at open to choose between integers and
     // floats; doubles hold both exactly.
     CPLSetConfigOption("AAIGRID_DATATYPE", "Float64");
-}
-
-bool IsRegularFile(const QByteArray &path)
-{
-    struct stat status;
-    return ::stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode);
+    // Reference systems named by EPSG code (a GeoTIFF's) are looked up in PROJ's database.
+    const QByteArray projFolder = InstalledProjFolder();
+    if (!projFolder.isEmpty() && qEnvironmentVariableIsEmpty("PROJ_DATA")
+        && qEnvironmentVariableIsEmpty("PROJ_LIB")) {
+        const char *const paths[] = { projFolder.constData(), nullptr };
+        OSRSetPROJSearchPaths(paths);
+    }
 }
 
 // A sidecar name that exists but is no regular file (a FIFO named x.hdr) would block GDAL's
@@ -44,8 +43,8 @@ bool SidecarsAreFiles(const QByteArray &path)
         ".TFW", ".pgw", ".wld", ".aux.xml", ".aux", ".ovr", ".msk", ".stx", ".clr" };
     for (const char *suffix : suffixes) {
         for (const QByteArray &name : { stem + suffix, path + suffix }) {
-            struct stat status;
-            if (::stat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+            const EntryKind kind = KindOf(name);
+            if (kind != EntryKind::Missing && kind != EntryKind::Regular)
                 return false;
         }
     }
@@ -84,8 +83,8 @@ QString LastGdalMessage(const QString &otherwise)
 
 GdalDataset OpenCandidate(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    if (!IsRegularFile(name) || !SidecarsAreFiles(name))
+    const QByteArray name = GdalFileName(path);
+    if (KindOf(name) != EntryKind::Regular || !SidecarsAreFiles(name))
         return nullptr;
     return OpenCheckedCandidate(name);
 }

@@ -1,22 +1,20 @@
 #include "HeightfieldDataset.h"
 
+#include "FileSystem.h"
 #include "HeightfieldFile.h"
 #include "HeightfieldName.h"
 #include "platform/FileOperations.h"
 #include "platform/SystemPaths.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
-
-#include <sys/stat.h>
 
 namespace {
 
 QString FolderOf(const QString &path)
 {
-    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return path.left(path.size() - FileNamePart(path).size());
 }
 
 // The name before its last full stop; a leading full stop starts a hidden name, not an extension.
@@ -24,13 +22,6 @@ QStringView StemOf(QStringView name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot > 0 ? name.left(dot) : name;
-}
-
-// Whether the entry exists in any form: a dangling link or a FIFO takes a name too.
-bool NameIsTaken(const QString &path)
-{
-    struct stat status;
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
 // Side files named after the heightfield's whole name (dem.tif.aux.xml) and after its name
@@ -111,7 +102,7 @@ QStringList HeightfieldDatasetFiles(const QString &path)
 
 QStringList HeightfieldDatasetFiles(const HeightfieldFile &heightfield)
 {
-    const QString path = QFile::decodeName(heightfield.path());
+    const QString path = FromGdalFileName(heightfield.path());
     const QString folder = FolderOf(path);
     const QString name = FileNamePart(path);
 
@@ -169,7 +160,7 @@ QList<FileMove> DatasetMoves(const QStringList &files, const QString &path, cons
 DatasetRename MoveAllNoReplace(const QList<FileMove> &moves)
 {
     for (const FileMove &move : moves) {
-        if (NameIsTaken(move.second))
+        if (NameIsTaken(GdalFileName(move.second)))
             return DatasetRename::NameTaken;
     }
     for (qsizetype i = 0; i < moves.size(); ++i) {

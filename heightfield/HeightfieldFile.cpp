@@ -1,12 +1,11 @@
 #include "HeightfieldFile.h"
 
+#include "FileSystem.h"
 #include "HeightfieldGround.h"
 #include "HeightfieldName.h"
 
 #include <cpl_error.h>
 #include <cpl_string.h>
-
-#include <QFile>
 
 #include <cmath>
 
@@ -55,7 +54,7 @@ bool IsHeightfieldDataset(GDALDatasetH dataset, const QByteArray &path)
 }
 
 HeightfieldFile::HeightfieldFile(const QString &path)
-    : m_path(QFile::encodeName(path))
+    : m_path(GdalFileName(path))
 {
     CPLErrorReset();
     m_dataset = OpenCandidate(path);
@@ -122,7 +121,7 @@ QStringList HeightfieldFile::files() const
         return paths;
     char **list = GDALGetFileList(m_dataset.get());
     for (char **name = list; name && *name; ++name)
-        paths.append(QFile::decodeName(*name));
+        paths.append(FromGdalFileName(*name));
     CSLDestroy(list);
     return paths;
 }

@@ -1,6 +1,6 @@
 #include "HeightfieldName.h"
 
-#include <QFile>
+#include "FileSystem.h"
 
 #include <algorithm>
 #include <cctype>
@@ -71,7 +71,7 @@ bool IsHeightfieldCandidateName(const char *name, size_t length)
 
 bool IsHeightfieldCandidateName(const QString &name)
 {
-    const QByteArray bytes = QFile::encodeName(name);
+    const QByteArray bytes = GdalFileName(name);
     return IsHeightfieldCandidateName(bytes.constData(), size_t(bytes.size()));
 }
 

@@ -1,50 +1,20 @@
 #include "HeightfieldScan.h"
 
+#include "FileSystem.h"
 #include "GdalSession.h"
 #include "HeightfieldFile.h"
 #include "HeightfieldName.h"
 #include "PngHeader.h"
 
-#include <QFile>
-
 #include <algorithm>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <memory>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 bool HasPngExtension(const QByteArray &name)
 {
-    return name.size() >= 4 && ::strcasecmp(name.constData() + name.size() - 4, ".png") == 0;
-}
-
-// The first bytes of a file, read without blocking.
-QByteArray Head(int folder, const QByteArray &name, int bytes)
-{
-    const int file = ::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0)
-        return {};
-    QByteArray head(bytes, 0);
-    const ssize_t got = ::pread(file, head.data(), size_t(bytes), 0);
-    ::close(file);
-    head.truncate(got > 0 ? qsizetype(got) : 0);
-    return head;
-}
-
-bool IsRegular(int folder, const dirent &entry)
-{
-    if (entry.d_type == DT_REG)
-        return true;
-    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-        return false;
-    struct stat status;
-    return ::fstatat(folder, entry.d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
+    return name.size() >= 4 && name.right(4).compare(".png", Qt::CaseInsensitive) == 0;
 }
 
 // Whether a name that GDAL might open beside the candidate (x.hdr for x.bil, x.tif.aux.xml
@@ -55,7 +25,7 @@ bool SharesStemWithDevice(const QByteArray &name, const std::vector<QByteArray> 
     const QByteArray stem = name.left(dot + 1); // "x."
     for (const QByteArray &device : devices) {
         if (device.size() >= stem.size()
-            && ::strncasecmp(device.constData(), stem.constData(), size_t(stem.size())) == 0)
+            && device.left(stem.size()).compare(stem, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -97,14 +67,13 @@ private:
     std::vector<Entry> m_files;
 };
 
-bool IsHeightfieldEntry(
-    int folderFd, const QByteArray &folder, const QByteArray &name, const FolderFiles &files)
+bool IsHeightfieldEntry(const QByteArray &folder, const QByteArray &name, const FolderFiles &files)
 {
+    const QByteArray path = folder + name;
     // A PNG's first chunk says all that decides; its header is cheaper to read than GDAL's
     // PNG driver is to set up.
     if (HasPngExtension(name))
-        return ClassifyPngHeader(Head(folderFd, name, 33)) == PngKind::Elevations;
-    const QByteArray path = folder + name;
+        return ClassifyPngHeader(HeadOf(path, 33)) == PngKind::Elevations;
     const GdalDataset dataset = OpenCheckedCandidate(path, files.siblingsOf(name).data());
     return IsHeightfieldDataset(dataset.get(), path);
 }
@@ -122,47 +91,35 @@ QStringList ScanHeightfieldFolder(const QString &folder)
     QStringList names;
     if (folder.isEmpty())
         return names;
-    const QByteArray folderName = QFile::encodeName(folder);
-    const std::unique_ptr<DIR, int (*)(DIR *)> listing(
-        ::opendir(folderName.constData()), ::closedir);
-    if (!listing)
-        return names;
-    const int folderFd = ::dirfd(listing.get());
+    const QByteArray folderName = GdalFileName(folder);
 
     std::vector<QByteArray> candidates;
     std::vector<QByteArray> devices; // FIFOs, devices, sockets: GDAL must not open them
     // Told the files beside each candidate, GDAL need not ask the file system for every
     // sidecar name it knows of (some twenty per file).
     FolderFiles files;
-    while (const dirent *entry = ::readdir(listing.get())) {
-        const size_t length = std::strlen(entry->d_name);
-        const bool candidate = IsHeightfieldCandidateName(entry->d_name, length);
-        if (entry->d_type == DT_REG)
-            files.add(entry->d_name, length);
-        if (!candidate && (entry->d_type == DT_REG || entry->d_type == DT_DIR))
-            continue;
-        const bool regular = IsRegular(folderFd, *entry);
-        if (regular && entry->d_type != DT_REG)
-            files.add(entry->d_name, length);
-        if (!regular && entry->d_type != DT_DIR) {
-            struct stat status;
-            if (::fstatat(folderFd, entry->d_name, &status, 0) != 0 || !S_ISDIR(status.st_mode))
-                devices.emplace_back(entry->d_name, qsizetype(length));
-        }
-        if (candidate && regular)
-            candidates.emplace_back(entry->d_name, qsizetype(length));
-    }
-
-    if (candidates.empty())
+    const bool listed
+        = ListFolder(folderName, [&](const char *name, size_t length, EntryKind kind) {
+              if (kind == EntryKind::Folder)
+                  return;
+              if (kind != EntryKind::Regular) {
+                  devices.emplace_back(name, qsizetype(length));
+                  return;
+              }
+              files.add(name, length);
+              if (IsHeightfieldCandidateName(name, length))
+                  candidates.emplace_back(name, qsizetype(length));
+          });
+    if (!listed || candidates.empty())
         return names;
     files.sort();
-    const QByteArray prefix = folderName.endsWith('/') ? folderName : folderName + '/';
+    const QByteArray prefix = FolderPrefix(folderName);
     const GdalSession session;
     for (const QByteArray &name : candidates) {
         if (!devices.empty() && SharesStemWithDevice(name, devices))
             continue;
-        if (IsHeightfieldEntry(folderFd, prefix, name, files))
-            names.append(QFile::decodeName(name));
+        if (IsHeightfieldEntry(prefix, name, files))
+            names.append(FromGdalFileName(name));
     }
     return names;
 }

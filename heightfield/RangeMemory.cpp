@@ -1,49 +1,35 @@
 #include "RangeMemory.h"
 
+#include "FileSystem.h"
+
 #include <QHash>
 
 #include <mutex>
-#include <sys/stat.h>
-#include <tuple>
 
 namespace {
 
 // Enough for every heightfield of the largest folders; past it the memory starts afresh.
 constexpr qsizetype MostRanges = 4096;
 
-struct FileStamp
+// The file's stamp, and the modification time of its .aux.xml.
+struct Stamps
 {
-    qint64 size = -1;
-    qint64 modified = 0;
+    FileStamp file;
     qint64 sideModified = 0;
-    bool operator==(const FileStamp &other) const
-    {
-        return std::tie(size, modified, sideModified)
-            == std::tie(other.size, other.modified, other.sideModified);
-    }
+    bool operator==(const Stamps &) const = default;
 };
 
-qint64 Nanoseconds(const struct timespec &time)
+Stamps StampsOf(const QByteArray &path)
 {
-    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
-}
-
-FileStamp StampOf(const QByteArray &path)
-{
-    FileStamp stamp;
-    struct stat status;
-    if (::stat(path.constData(), &status) != 0)
-        return stamp;
-    stamp.size = status.st_size;
-    stamp.modified = Nanoseconds(status.st_mtim);
-    if (::stat((path + ".aux.xml").constData(), &status) == 0)
-        stamp.sideModified = Nanoseconds(status.st_mtim);
-    return stamp;
+    Stamps stamps { StampOf(path), 0 };
+    if (stamps.file.size >= 0)
+        stamps.sideModified = StampOf(path + ".aux.xml").modified;
+    return stamps;
 }
 
 struct Remembered
 {
-    FileStamp stamp;
+    Stamps stamps;
     double minimum;
     double maximum;
 };
@@ -55,10 +41,10 @@ QHash<QByteArray, Remembered> Ranges;
 
 bool RecallRange(const QByteArray &path, double &minimum, double &maximum)
 {
-    const FileStamp stamp = StampOf(path);
+    const Stamps stamps = StampsOf(path);
     const std::lock_guard<std::mutex> guard(Lock);
     const auto found = Ranges.constFind(path);
-    if (found == Ranges.cend() || stamp.size < 0 || !(found->stamp == stamp))
+    if (found == Ranges.cend() || stamps.file.size < 0 || found->stamps != stamps)
         return false;
     minimum = found->minimum;
     maximum = found->maximum;
@@ -67,11 +53,11 @@ bool RecallRange(const QByteArray &path, double &minimum, double &maximum)
 
 void RememberRange(const QByteArray &path, double minimum, double maximum)
 {
-    const FileStamp stamp = StampOf(path);
-    if (stamp.size < 0)
+    const Stamps stamps = StampsOf(path);
+    if (stamps.file.size < 0)
         return;
     const std::lock_guard<std::mutex> guard(Lock);
     if (Ranges.size() >= MostRanges)
         Ranges.clear();
-    Ranges.insert(path, { stamp, minimum, maximum });
+    Ranges.insert(path, { stamps, minimum, maximum });
 }

@@ -2,6 +2,7 @@
 #include "browser/TerrainThumbnail.h"
 
 #include "heightfield/OtherHeightfields.h"
+#include "platform/SystemPaths.h"
 #include "tests/browser/MainFormSandbox.h"
 #include "tests/common/BrowserWindow.h"
 #include "tests/common/TerrainFolders.h"
@@ -12,7 +13,9 @@
 #include <QTest>
 
 #include <cmath>
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 using namespace fixtures;
 using gdalfixtures::Raster;
@@ -122,7 +125,8 @@ private slots:
     void unreadableFileGetsTheErrorThumbnail();
 
 private:
-    // a.ter, b.raw, the heightfields, the pictures, and a FIFO named like a GeoTIFF.
+    // a.ter, b.raw, the heightfields, the pictures, and a FIFO named like a GeoTIFF where the
+    // system has FIFOs.
     void MakeMixedFolder(QString &folder)
     {
         folder
@@ -132,14 +136,16 @@ private:
             QVERIFY2(gdalfixtures::Write(
                          dir.filePath(file.name), file.driver, file.raster, file.options),
                 file.name);
+#ifndef Q_OS_WIN
         QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("pipe.tif")).constData(), 0600), 0);
+#endif
     }
 
     // The values a closed browser leaves, with ShowOther on (1), off (0) or not stored (-1).
     static void StoreShowOther(int on)
     {
         WriteSettings([&](TRegistry &registry) {
-            registry.WriteString("LastDir", "/");
+            registry.WriteString("LastDir", RootFolder());
             registry.WriteBool("ShowRaw", true);
             registry.WriteBool("FlipVert", true);
             for (const char *name : { "x", "y" })

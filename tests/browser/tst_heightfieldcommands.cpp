@@ -83,7 +83,8 @@ private slots:
         QCOMPARE(boxes[0].text,
             QString("Are you sure you want permanently to delete 'x.bil' and 'x.hdr'?"));
         QCOMPARE(FolderEntries(), QStringList { "a.ter" });
-        QCOMPARE(browser->main.Files(), QStringList { folder + "/a.ter" });
+        QCOMPARE(
+            browser->main.Files(), QStringList { QDir::toNativeSeparators(folder + "/a.ter") });
     }
 
     // The confirmation names every file that goes, and only those: a projection that another
@@ -151,7 +152,9 @@ private slots:
         QCOMPARE(driver.shown, 1);
         QVERIFY(boxes.isEmpty());
         QCOMPARE(FolderEntries(), (QStringList { "a.ter", "y.bil", "y.hdr" }));
-        QCOMPARE(browser->main.Files(), (QStringList { folder + "/a.ter", folder + "/y.bil" }));
+        QCOMPARE(browser->main.Files(),
+            (QStringList { QDir::toNativeSeparators(folder + "/a.ter"),
+                QDir::toNativeSeparators(folder + "/y.bil") }));
     }
 
     void renameOntoATakenNameMovesNothing()
@@ -171,7 +174,9 @@ private slots:
         QCOMPARE(boxes[0].title, QString("Error Renaming File"));
         QVERIFY(boxes[0].text.startsWith("Cannot rename x.  A file with the name "));
         QCOMPARE(FolderEntries(), (QStringList { "a.ter", "x.bil", "x.hdr", "y.hdr" }));
-        QCOMPARE(browser->main.Files(), (QStringList { folder + "/a.ter", folder + "/x.bil" }));
+        QCOMPARE(browser->main.Files(),
+            (QStringList { QDir::toNativeSeparators(folder + "/a.ter"),
+                QDir::toNativeSeparators(folder + "/x.bil") }));
     }
 };
 

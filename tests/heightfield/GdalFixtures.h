@@ -1,5 +1,7 @@
 #pragma once
 
+#include "heightfield/GdalSession.h"
+
 #include <gdal.h>
 
 #include <QFile>
@@ -13,6 +15,16 @@
 
 // Heightfield files that the tests write through GDAL's own drivers.
 namespace gdalfixtures {
+
+// A path as GDAL takes it: UTF-8 on Windows, the system's encoding elsewhere.
+inline QByteArray GdalName(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return path.toUtf8();
+#else
+    return QFile::encodeName(path);
+#endif
+}
 
 using Elevation = std::function<double(int row, int column)>;
 
@@ -43,9 +55,11 @@ struct Raster
     bool eastToWest = false;
 };
 
+// GDAL set up as the program sets it up, so that the fixtures find PROJ's database where the
+// program does.
 inline void SetUp()
 {
-    GDALAllRegister();
+    const GdalSession settingUp;
     CPLPushErrorHandler(CPLQuietErrorHandler);
 }
 
@@ -101,8 +115,8 @@ inline bool Write(
     char **creation = nullptr;
     for (const QString &option : options)
         creation = CSLAddString(creation, option.toUtf8().constData());
-    GDALDatasetH file = GDALCreateCopy(GDALGetDriverByName(driver),
-        QFile::encodeName(path).constData(), memory, FALSE, creation, nullptr, nullptr);
+    GDALDatasetH file = GDALCreateCopy(GDALGetDriverByName(driver), GdalName(path).constData(),
+        memory, FALSE, creation, nullptr, nullptr);
     CSLDestroy(creation);
     GDALClose(memory);
     if (!file)
@@ -115,7 +129,7 @@ inline bool Write(
 inline std::vector<double> NearestRead(const QString &path, int width, int height)
 {
     std::vector<double> values(size_t(width) * size_t(height));
-    GDALDatasetH dataset = GDALOpen(QFile::encodeName(path).constData(), GA_ReadOnly);
+    GDALDatasetH dataset = GDALOpen(GdalName(path).constData(), GA_ReadOnly);
     if (!dataset)
         return {};
     GDALRasterIOExtraArg extra;

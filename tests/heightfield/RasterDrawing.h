@@ -46,7 +46,7 @@ inline std::vector<uchar> Draw(const QString &path, int width, int height, bool 
 // The true minimum and maximum of band 1, NoData left out, read whole through GDAL.
 inline std::pair<double, double> TrueMinMax(const QString &path)
 {
-    GDALDatasetH dataset = GDALOpen(QFile::encodeName(path).constData(), GA_ReadOnly);
+    GDALDatasetH dataset = GDALOpen(gdalfixtures::GdalName(path).constData(), GA_ReadOnly);
     double minMax[2] = { std::nan(""), std::nan("") };
     if (dataset) {
         GDALComputeRasterMinMax(GDALGetRasterBand(dataset, 1), FALSE, minMax);
@@ -58,7 +58,7 @@ inline std::pair<double, double> TrueMinMax(const QString &path)
 // GDAL's own approximate minimum and maximum of the file's band.
 inline std::pair<double, double> GdalMinMax(const QString &path)
 {
-    GDALDatasetH dataset = GDALOpen(QFile::encodeName(path).constData(), GA_ReadOnly);
+    GDALDatasetH dataset = GDALOpen(gdalfixtures::GdalName(path).constData(), GA_ReadOnly);
     double minMax[2] = { 0, 0 };
     if (GDALComputeRasterMinMax(GDALGetRasterBand(dataset, 1), TRUE, minMax) != CE_None)
         minMax[0] = minMax[1] = std::nan("");

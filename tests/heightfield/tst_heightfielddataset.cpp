@@ -1,6 +1,7 @@
 #include "GdalFixtures.h"
 
 #include "heightfield/HeightfieldDataset.h"
+#include "heightfield/HeightfieldRead.h"
 #include "heightfield/HeightfieldScan.h"
 #include "platform/FileOperations.h"
 
@@ -35,6 +36,7 @@ private slots:
     void deleteTakesItsSideFiles();
     void sharedSideFileStays_data();
     void sharedSideFileStays();
+    void namesBeyondAscii();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -384,6 +386,38 @@ void tst_HeightfieldDataset::sharedSideFileStays()
     QVERIFY(!QFile::exists(path(moved)));
     QVERIFY(QFile::exists(path(shared)));
     QVERIFY(QFile::exists(path(other)));
+}
+
+// Folder and file names in letters beyond ASCII list, read and rename as any other; on Windows
+// GDAL must be given them in UTF-8.
+void tst_HeightfieldDataset::namesBeyondAscii()
+{
+    const QString folder = QDir::toNativeSeparators(path(QStringLiteral("Höhen 山")));
+    QVERIFY(QDir().mkdir(folder));
+    const auto in = [&](const QString &name) { return folder + QDir::separator() + name; };
+    Raster raster;
+    raster.pixelSize = 25;
+    raster.reference = "EPSG:32632";
+    QVERIFY(gdalfixtures::Write(in(QStringLiteral("Berg ü.bil")), "EHdr", raster));
+    QVERIFY(gdalfixtures::Write(in(QStringLiteral("Spitze é.tif")), "GTiff", raster));
+
+    QStringList names = ScanHeightfieldFolder(folder);
+    names.sort();
+    QCOMPARE(names, (QStringList { QStringLiteral("Berg ü.bil"), QStringLiteral("Spitze é.tif") }));
+    const HeightfieldInfo info = ReadHeightfieldInfo(in(QStringLiteral("Spitze é.tif")));
+    QVERIFY2(info.readable, qPrintable(info.readError));
+    QCOMPARE(info.xPoints, raster.width);
+    QCOMPARE(HeightfieldDatasetFiles(in(QStringLiteral("Berg ü.bil"))),
+        (QStringList { in(QStringLiteral("Berg ü.bil")), in(QStringLiteral("Berg ü.hdr")),
+            in(QStringLiteral("Berg ü.prj")) }));
+
+    QCOMPARE(
+        RenameHeightfieldDataset(in(QStringLiteral("Berg ü.bil")), in(QStringLiteral("Tal ö.bil"))),
+        DatasetRename::Renamed);
+    QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
+        (QStringList { QStringLiteral("Spitze é.tif"), QStringLiteral("Tal ö.bil"),
+            QStringLiteral("Tal ö.hdr"), QStringLiteral("Tal ö.prj") }));
+    QCOMPARE(ReadHeightfieldInfo(in(QStringLiteral("Tal ö.bil"))).yPoints, raster.height);
 }
 
 QTEST_GUILESS_MAIN(tst_HeightfieldDataset)

@@ -8,7 +8,9 @@
 
 #include <cmath>
 #include <memory>
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 using gdalfixtures::Raster;
 
@@ -38,7 +40,9 @@ private:
 void tst_HeightfieldLevels::initTestCase()
 {
     gdalfixtures::SetUp();
+#ifndef Q_OS_WIN
     ::alarm(120);
+#endif
 }
 
 void tst_HeightfieldLevels::init()
@@ -134,7 +138,7 @@ void tst_HeightfieldLevels::pixelsMatchGdalNearestRead()
     QVERIFY(gdalfixtures::Write(
         path(name), driver.toLatin1().constData(), Hills(type, points, rows), options));
     if (overviews) {
-        GDALDatasetH dataset = GDALOpen(QFile::encodeName(path(name)).constData(), GA_Update);
+        GDALDatasetH dataset = GDALOpen(gdalfixtures::GdalName(path(name)).constData(), GA_Update);
         const int factors[] = { 2, 4 };
         QCOMPARE(GDALBuildOverviews(dataset, "AVERAGE", 2, factors, 0, nullptr, nullptr, nullptr),
             CE_None);

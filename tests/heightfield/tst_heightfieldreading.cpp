@@ -5,16 +5,15 @@
 #include "heightfield/HeightfieldShading.h"
 #include "terrain/TerrainData.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <cmath>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
-#include <sys/stat.h>
 
 using gdalfixtures::Raster;
 
@@ -99,7 +98,7 @@ QString WithStatistics(const QString &path, double minimum, double maximum, bool
 {
     if (path.isEmpty())
         return path;
-    GDALDatasetH dataset = GDALOpen(QFile::encodeName(path).constData(), GA_ReadOnly);
+    GDALDatasetH dataset = GDALOpen(gdalfixtures::GdalName(path).constData(), GA_ReadOnly);
     if (!dataset)
         return {};
     GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
@@ -362,7 +361,7 @@ void tst_HeightfieldReading::rotatedGridIsDrawnAsStored()
     QVERIFY(gdalfixtures::Write(stored, "GTiff", raster));
     const QString rotated = m_folder->filePath("rotated.tif");
     QVERIFY(gdalfixtures::Write(rotated, "GTiff", raster));
-    GDALDatasetH dataset = GDALOpen(QFile::encodeName(rotated).constData(), GA_Update);
+    GDALDatasetH dataset = GDALOpen(gdalfixtures::GdalName(rotated).constData(), GA_Update);
     QVERIFY(dataset);
     // Turned by 30°, its rows stepping south-east.
     const double transform[6] = { 0, 30 * std::cos(M_PI / 6), 30 * std::sin(M_PI / 6), 0,
@@ -382,29 +381,33 @@ void tst_HeightfieldReading::rangeIsReadOnceWhileTheFileIsUnchanged()
 {
     const QString path = m_folder->filePath("a.tif");
     QVERIFY(gdalfixtures::Write(path, "GTiff", Hills()));
+    // A time that every file system keeps exactly, to set again after the change.
+    const QDateTime written = QDateTime::fromSecsSinceEpoch(1700000000);
+    const auto setModified = [&](const QDateTime &time) {
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite)
+            && file.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    QVERIFY(setModified(written));
     const auto [low, high] = HillRange();
     QCOMPARE(DrawAt(path, 64, 64).info.maximum, high);
 
     // A point raised in place, the file's size and time kept: the range read before still holds.
-    const QByteArray name = QFile::encodeName(path);
-    struct stat before;
-    QCOMPARE(::stat(name.constData(), &before), 0);
-    GDALDatasetH dataset = GDALOpen(name.constData(), GA_Update);
+    const qint64 size = QFileInfo(path).size();
+    GDALDatasetH dataset = GDALOpen(gdalfixtures::GdalName(path).constData(), GA_Update);
     QVERIFY(dataset);
     double raised = 5000;
     QCOMPARE(GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Write, 7, 9, 1, 1, &raised, 1, 1,
                  GDT_Float64, 0, 0),
         CE_None);
     GDALClose(dataset);
-    QCOMPARE(QFileInfo(path).size(), qint64(before.st_size));
-    struct timespec times[2] = { before.st_atim, before.st_mtim };
-    QCOMPARE(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    QCOMPARE(QFileInfo(path).size(), size);
+    QVERIFY(setModified(written));
     QCOMPARE(ReadHeightfieldInfo(path).maximum, high);
     QCOMPARE(DrawAt(path, 257, 257).info.maximum, high);
 
     // Once the file's time says it changed, it is read again.
-    times[1].tv_sec += 60;
-    QCOMPARE(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    QVERIFY(setModified(written.addSecs(60)));
     QCOMPARE(ReadHeightfieldInfo(path).maximum, 5000.0);
     QCOMPARE(ReadHeightfieldInfo(path).minimum, low);
 }

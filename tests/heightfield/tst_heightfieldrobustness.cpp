@@ -7,10 +7,11 @@
 #include <QTemporaryDir>
 
 #include <cmath>
-#include <fcntl.h>
 #include <memory>
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using gdalfixtures::Raster;
 
@@ -38,7 +39,9 @@ private:
 void tst_HeightfieldRobustness::initTestCase()
 {
     gdalfixtures::SetUp();
+#ifndef Q_OS_WIN
     ::alarm(120);
+#endif
 }
 
 void tst_HeightfieldRobustness::init()
@@ -53,7 +56,9 @@ void tst_HeightfieldRobustness::unreadableFilesAreReported_data()
     QTest::newRow("missing") << "missing.tif";
     QTest::newRow("not a TIFF") << "text.tif";
     QTest::newRow("truncated TIFF") << "cut.tif";
+#ifndef Q_OS_WIN
     QTest::newRow("FIFO") << "pipe.tif";
+#endif
     QTest::newRow("RGB picture") << "photo.png";
 }
 
@@ -66,7 +71,9 @@ void tst_HeightfieldRobustness::unreadableFilesAreReported()
     text.close();
     QVERIFY(gdalfixtures::Write(path("cut.tif"), "GTiff", Hills(GDT_Int16, 200, 200)));
     QVERIFY(QFile::resize(path("cut.tif"), 30000));
+#ifndef Q_OS_WIN
     QVERIFY(::mkfifo(QFile::encodeName(path("pipe.tif")).constData(), 0600) == 0);
+#endif
     QVERIFY(gdalfixtures::Write(path("photo.png"), "PNG", Raster { .bands = 3, .type = GDT_Byte }));
 
     bool drawn = true;
@@ -96,13 +103,10 @@ void tst_HeightfieldRobustness::giganticRasterIsReadDecimated()
                      .arg(side)
                      .toLatin1());
     header.close();
-    const QByteArray data = QFile::encodeName(path("huge.bil"));
-    const int file = ::open(data.constData(), O_WRONLY | O_CREAT, 0600);
-    QVERIFY(file >= 0);
-    if (::ftruncate(file, side * side * 2) != 0) {
-        ::close(file);
+    QFile data(path("huge.bil"));
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    if (!data.resize(side * side * 2))
         QSKIP("This file system holds no sparse file of 2 TiB");
-    }
     // Elevations at the points a 64 × 64 picture takes, rising to the east and south.
     const int size = 64;
     for (int t = 0; t < size; ++t) {
@@ -110,10 +114,11 @@ void tst_HeightfieldRobustness::giganticRasterIsReadDecimated()
             const qint64 row = (2 * t + 1) * side / (2 * size);
             const qint64 column = (2 * u + 1) * side / (2 * size);
             const qint16 value = qint16(100 * t + u);
-            QCOMPARE(::pwrite(file, &value, 2, (row * side + column) * 2), ssize_t(2));
+            QVERIFY(data.seek((row * side + column) * 2));
+            QCOMPARE(data.write(reinterpret_cast<const char *>(&value), 2), qint64(2));
         }
     }
-    ::close(file);
+    data.close();
 
     bool drawn = false;
     HeightfieldInfo info;
@@ -130,7 +135,8 @@ void tst_HeightfieldRobustness::giganticRasterIsReadDecimated()
     }
 
     // Exact statistics stored beside it are its range, estimate no more.
-    GDALDatasetH dataset = GDALOpen(QFile::encodeName(path("huge.bil")).constData(), GA_ReadOnly);
+    GDALDatasetH dataset
+        = GDALOpen(gdalfixtures::GdalName(path("huge.bil")).constData(), GA_ReadOnly);
     QVERIFY(dataset);
     GDALSetRasterStatistics(GDALGetRasterBand(dataset, 1), -5, 7000, 100, 10);
     GDALClose(dataset);

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using gdalfixtures::Raster;
 
@@ -38,8 +40,10 @@ private:
 void tst_HeightfieldScan::initTestCase()
 {
     gdalfixtures::SetUp();
+#ifndef Q_OS_WIN
     // A blocking open fails the test here instead of hanging it.
     ::alarm(30);
+#endif
 }
 
 void tst_HeightfieldScan::init()
@@ -188,11 +192,15 @@ void tst_HeightfieldScan::pngHeaders()
 
 void tst_HeightfieldScan::fifoIsPassedOverWithoutBlocking()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no FIFOs");
+#else
     QVERIFY(::mkfifo(QFile::encodeName(path("pipe.tif")).constData(), 0600) == 0);
     QVERIFY(gdalfixtures::Write(path("real.tif"), "GTiff", Raster()));
 
     QVERIFY(!IsHeightfield(path("pipe.tif")));
     QCOMPARE(ScanHeightfieldFolder(m_folder->path()), QStringList { "real.tif" });
+#endif
 }
 
 // GDAL reads x.hdr beside x.bil; a FIFO of that name would block it.
@@ -201,10 +209,14 @@ void tst_HeightfieldScan::fifoSidecarKeepsItsDatasetUnopened()
     QVERIFY(gdalfixtures::Write(path("grid.bil"), "EHdr", Raster()));
     QVERIFY(gdalfixtures::Write(path("other.bil"), "EHdr", Raster()));
     QVERIFY(QFile::remove(path("grid.hdr")));
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no FIFOs");
+#else
     QVERIFY(::mkfifo(QFile::encodeName(path("grid.hdr")).constData(), 0600) == 0);
 
     QVERIFY(!IsHeightfield(path("grid.bil")));
     QCOMPARE(ScanHeightfieldFolder(m_folder->path()), QStringList { "other.bil" });
+#endif
 }
 
 void tst_HeightfieldScan::scanListsHeightfieldsOnly()
@@ -223,12 +235,16 @@ void tst_HeightfieldScan::scanListsHeightfieldsOnly()
     QVERIFY(text.open(QIODevice::WriteOnly));
     text.write("not a TIFF at all");
     text.close();
+    QStringList expected { "dem.tif", "grid.bil" };
+#ifndef Q_OS_WIN // where QFile::link makes a symbolic link, not a shortcut
     QVERIFY(QFile::link(path("dem.tif"), path("link.tif")));
     QVERIFY(QFile::link(path("missing.tif"), path("dangling.tif")));
+    expected.append("link.tif");
+#endif
 
     QStringList names = ScanHeightfieldFolder(m_folder->path());
     names.sort();
-    QCOMPARE(names, (QStringList { "dem.tif", "grid.bil", "link.tif" }));
+    QCOMPARE(names, expected);
     QVERIFY(ScanHeightfieldFolder(path("no such folder")).isEmpty());
     QVERIFY(ScanHeightfieldFolder(QString()).isEmpty());
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <functional>
+
+// The few questions the heightfield code asks of the file system, in the file names GDAL takes:
+// UTF-8 on Windows, where GDAL opens files through the wide-character calls, and the system's
+// own encoding elsewhere.
+
+QByteArray GdalFileName(const QString &path);
+QString FromGdalFileName(const QByteArray &name);
+
+// The folder of the PROJ database (proj.db) installed with the program, where PROJ would not find
+// it by itself (Windows: "proj" beside the program); empty where PROJ's own place is right.
+QByteArray InstalledProjFolder();
+
+// The folder's name ending in a folder separator, to put an entry's name after.
+QByteArray FolderPrefix(const QByteArray &folder);
+
+enum class EntryKind { Missing, Regular, Folder, Other };
+
+// What the path names, links followed: Other is a FIFO, a device or a socket, which GDAL must not
+// open, since a read of it may block or never end.
+EntryKind KindOf(const QByteArray &path);
+
+// Whether anything takes the name at all: a dangling link or a FIFO does too.
+bool NameIsTaken(const QByteArray &path);
+
+// A file's size and last modification time (in the system's own units), to tell whether it
+// changed; size -1 when the file cannot be read.
+struct FileStamp
+{
+    qint64 size = -1;
+    qint64 modified = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+FileStamp StampOf(const QByteArray &path);
+
+// Up to the first bytes of a regular file, read without blocking; empty when it cannot be read.
+QByteArray HeadOf(const QByteArray &path, int bytes);
+
+// Calls back with every entry of the folder but "." and "..": its name, null-terminated, and its
+// kind, links followed (Missing for a dangling link). False when the folder cannot be listed.
+using FolderEntryCallback = std::function<void(const char *name, size_t length, EntryKind kind)>;
+bool ListFolder(const QByteArray &folder, const FolderEntryCallback &entry);
