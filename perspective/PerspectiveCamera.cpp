@@ -54,20 +54,36 @@ PerspectiveView Exaggerated(PerspectiveView view, int step)
 PerspectiveCamera::PerspectiveCamera(
     const Box &terrain, const PerspectiveView &view, int width, int height)
 {
-    const Vec3 target { (terrain.west + terrain.east) / 2, (terrain.south + terrain.north) / 2,
+    m_target = { (terrain.west + terrain.east) / 2, (terrain.south + terrain.north) / 2,
         (terrain.bottom + terrain.top) / 2 };
     const double radius = std::max(1e-6,
         std::hypot(terrain.east - terrain.west, terrain.north - terrain.south,
             terrain.top - terrain.bottom)
             / 2);
     const double halfHeight = Radians(VerticalFieldOfView) / 2;
+    m_focal = (height / 2.0) / std::tan(halfHeight);
+    m_centreX = width / 2.0;
+    m_centreY = height / 2.0;
+    m_near = radius * 1e-3;
+
+    // The sphere around the terrain fits the frame from any side. The view comes closer, as
+    // close as leaves the whole box in view from every side at its tilt, so that turning the
+    // terrain neither takes it out of view nor changes its size.
     const double aspect = height > 0 ? double(width) / height : 1;
     const double halfWidth = std::atan(std::tan(halfHeight) * aspect);
-    // The sphere around the terrain fits the frame, so no turn takes any of it out of view.
-    const double fitting = radius / std::sin(std::min(halfHeight, halfWidth));
+    double far = radius / std::sin(std::min(halfHeight, halfWidth));
+    double near = 0;
+    for (int i = 0; i < 40; ++i) {
+        const double middle = (near + far) / 2;
+        (BoxInView(terrain, view.tilt, middle, width, height) ? far : near) = middle;
+    }
+    Orient(view.turn, view.tilt, far * view.distance);
+}
 
-    const double turn = Radians(view.turn);
-    const double tilt = Radians(std::clamp(view.tilt, MinTilt, MaxTilt));
+void PerspectiveCamera::Orient(double turnDegrees, double tiltDegrees, double distance)
+{
+    const double turn = Radians(turnDegrees);
+    const double tilt = Radians(std::clamp(tiltDegrees, MinTilt, MaxTilt));
     m_forward
         = { std::sin(turn) * std::cos(tilt), std::cos(turn) * std::cos(tilt), -std::sin(tilt) };
     m_right = { std::cos(turn), -std::sin(turn), 0 };
@@ -75,13 +91,30 @@ PerspectiveCamera::PerspectiveCamera(
     m_up = { m_right.y * m_forward.z - m_right.z * m_forward.y,
         m_right.z * m_forward.x - m_right.x * m_forward.z,
         m_right.x * m_forward.y - m_right.y * m_forward.x };
-    const double distance = fitting * view.distance;
-    m_eye = { target.x - distance * m_forward.x, target.y - distance * m_forward.y,
-        target.z - distance * m_forward.z };
-    m_focal = (height / 2.0) / std::tan(halfHeight);
-    m_centreX = width / 2.0;
-    m_centreY = height / 2.0;
-    m_near = radius * 1e-3;
+    m_eye = { m_target.x - distance * m_forward.x, m_target.y - distance * m_forward.y,
+        m_target.z - distance * m_forward.z };
+}
+
+bool PerspectiveCamera::BoxInView(
+    const Box &box, double tilt, double distance, int width, int height)
+{
+    // A margin of 4 % of the frame all round.
+    const double marginX = 0.04 * width;
+    const double marginY = 0.04 * height;
+    for (const double turn : { 0.0, 45.0, 90.0, 135.0 }) {
+        Orient(turn, tilt, distance);
+        for (const double x : { box.west, box.east }) {
+            for (const double y : { box.south, box.north }) {
+                for (const double z : { box.bottom, box.top }) {
+                    double sx = 0, sy = 0, depth = 0;
+                    if (!project({ x, y, z }, sx, sy, depth) || sx < marginX || sx > width - marginX
+                        || sy < marginY || sy > height - marginY)
+                        return false;
+                }
+            }
+        }
+    }
+    return true;
 }
 
 bool PerspectiveCamera::project(const Vec3 &point, double &x, double &y, double &depth) const

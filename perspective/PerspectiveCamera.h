@@ -1,8 +1,8 @@
 #pragma once
 
 // Where the perspective view looks from. The camera circles the terrain's centre and looks at it;
-// at the first view it stands to the south, 30° above the horizon, far enough away that the whole
-// terrain is in view whichever way it turns.
+// at the first view it stands to the south, 30° above the horizon, as close as leaves the whole
+// terrain in view whichever way it turns.
 
 struct PerspectiveView
 {
@@ -60,7 +60,11 @@ public:
     double nearDepth() const { return m_near; }
 
 private:
-    Vec3 m_eye, m_right, m_up, m_forward;
+    void Orient(double turn, double tilt, double distance);
+    // Whether every corner of the box is in the frame from this distance, from every side.
+    bool BoxInView(const Box &box, double tilt, double distance, int width, int height);
+
+    Vec3 m_target, m_eye, m_right, m_up, m_forward;
     double m_focal = 1;
     double m_centreX = 0, m_centreY = 0;
     double m_near = 0;

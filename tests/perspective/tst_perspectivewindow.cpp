@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -71,6 +72,10 @@ private slots:
     void init()
     {
         settings = std::make_unique<SettingsSandbox>();
+        // The browser makes the settings key at the first start.
+        TRegistry registry;
+        QVERIFY(registry.OpenKey(OrvanelKey, true));
+        registry.CloseKey();
         terrain = folder.filePath("hill [*].ter");
         QVERIFY(WriteFile(terrain, HillTerrain()));
     }
@@ -80,7 +85,8 @@ private slots:
     void firstShow()
     {
         auto window = Shown();
-        QCOMPARE(window->windowTitle(), QString("Terrain Perspective - hill [*].ter"));
+        // The title bar shows the name as it is, Qt's modified mark "[*]" and all.
+        QCOMPARE(window->windowHandle()->title(), QString("Terrain Perspective - hill [*].ter"));
         QCOMPARE(window->size(), QSize(640, 480));
         QVERIFY(window->minimumSize() != window->maximumSize());
         QVERIFY(!window->isModal());
