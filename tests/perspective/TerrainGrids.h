@@ -29,7 +29,8 @@ inline HeightGrid Grid(int columns, int rows, const Level &level)
 
 // Ground of level 100 with a square block of level 200 whose corner points span
 // [left, left + side) × [top, top + side).
-inline Level Block(int left, int top, int side, const Level &under = [](int, int) { return 100; })
+inline Level Block(
+    int left, int top, int side, const Level &under = [](int, int) { return 100; })
 {
     return [=](int c, int r) {
         return c >= left && c < left + side && r >= top && r < top + side ? 200 : under(c, r);

@@ -32,8 +32,8 @@ constexpr std::uint32_t Unwritten = 0x00123456;
 Picture Render(PerspectiveRenderer &renderer, const PerspectiveView &view, int width = Width,
     int height = Height)
 {
-    Picture picture { width, height, std::vector<std::uint32_t>(std::size_t(width * height), Unwritten),
-        {} };
+    Picture picture { width, height,
+        std::vector<std::uint32_t>(std::size_t(width * height), Unwritten), {} };
     renderer.render(view, { picture.pixels.data(), width, height, width });
     picture.inverseDepths = renderer.inverseDepths();
     return picture;
@@ -213,8 +213,8 @@ private slots:
     // is the mirror image of the first; the east–west ridge makes it no mirror of itself.
     void turningHalfwayMirrors()
     {
-        const HeightGrid grid
-            = Grid(Side, Side, [](int c, int r) { return c > 40 ? 100 + std::min(r, Side - 1 - r) * 4 : 100; });
+        const HeightGrid grid = Grid(Side, Side,
+            [](int c, int r) { return c > 40 ? 100 + std::min(r, Side - 1 - r) * 4 : 100; });
         const Picture south = Render(grid, Turn(0));
         const Picture north = Render(grid, Turn(180));
         int differ = 0, asymmetric = 0;
@@ -237,7 +237,8 @@ private slots:
         QTest::newRow("one column") << Grid(1, 9, [](int, int r) { return r * 20; });
         QTest::newRow("constant") << Grid(17, 17, [](int, int) { return 77; });
         QTest::newRow("no data at all") << Grid(5, 5, [](int, int) { return -1; });
-        QTest::newRow("one point of data") << Grid(5, 5, [](int c, int r) { return c == 2 && r == 2 ? 9 : -1; });
+        QTest::newRow("one point of data")
+            << Grid(5, 5, [](int c, int r) { return c == 2 && r == 2 ? 9 : -1; });
     }
 
     // Every pixel is drawn, as sky where there is no ground, from any side.
@@ -285,7 +286,8 @@ private slots:
     // A still frame takes about a cell per pixel; a draft fewer, for a frame that moves.
     void draftsTakeFewerCells()
     {
-        PerspectiveRenderer renderer(Grid(513, 513, [](int c, int r) { return (c * 7 + r * 3) % 256; }));
+        PerspectiveRenderer renderer(
+            Grid(513, 513, [](int c, int r) { return (c * 7 + r * 3) % 256; }));
         std::vector<std::uint32_t> pixels(std::size_t(Width * Height));
         renderer.render({}, { pixels.data(), Width, Height, Width }, FrameQuality::Full);
         const int full = renderer.lastStep();

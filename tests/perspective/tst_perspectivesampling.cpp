@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 using namespace fixtures;
 
 namespace {
@@ -52,14 +51,16 @@ private slots:
     // the altitude BaseHeight + elevation × HeightScale / 65536 high.
     void terragenHeightsInMetres()
     {
-        const auto elevation = [](int fileRow, int column) { return fileRow * 1000 - column * 300; };
-        const HeightGrid grid
-            = SampleTerTerrain(TerrainPath(Write("small.ter", TerrainBytes(33, 17, elevation, -1, 500, -20))));
+        const auto elevation
+            = [](int fileRow, int column) { return fileRow * 1000 - column * 300; };
+        const HeightGrid grid = SampleTerTerrain(
+            TerrainPath(Write("small.ter", TerrainBytes(33, 17, elevation, -1, 500, -20))));
         QCOMPARE(grid.columns, 33);
         QCOMPARE(grid.rows, 17);
         QCOMPARE(grid.spacingX, 30.0);
         QCOMPARE(grid.spacingY, 30.0);
-        for (const auto &[column, fileRow] : { std::pair { 0, 0 }, { 32, 0 }, { 5, 16 }, { 17, 9 } }) {
+        for (const auto &[column, fileRow] :
+            { std::pair { 0, 0 }, { 32, 0 }, { 5, 16 }, { 17, 9 } }) {
             const int e = elevation(fileRow, column);
             // The file's first row is the southern edge.
             const std::size_t at = grid.index(column, 16 - fileRow);
@@ -74,8 +75,8 @@ private slots:
     // A terrain of more points than the grid takes keeps its edges and its extent.
     void largeTerrainsAreSampled()
     {
-        const HeightGrid grid = SampleTerTerrain(TerrainPath(Write("wide.ter",
-            TerrainBytes(2049, 3, [](int, int column) { return column; }))));
+        const HeightGrid grid = SampleTerTerrain(TerrainPath(
+            Write("wide.ter", TerrainBytes(2049, 3, [](int, int column) { return column; }))));
         QCOMPARE(grid.columns, MostGridPoints);
         QCOMPARE(grid.rows, 3);
         QCOMPARE(grid.spacingX * (grid.columns - 1), 30.0 * 2048);
@@ -92,7 +93,9 @@ private slots:
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            QVERIFY(file.write(TerrainBytes(points, points, [](int, int) { return 0; }, 0)) > 0);
+            QVERIFY(file.write(TerrainBytes(
+                        points, points, [](int, int) { return 0; }, 0))
+                > 0);
             // The grid is left as a hole of zeros, which costs no disk.
             QVERIFY(file.resize(80 + qint64(points) * points * 2));
         }
@@ -144,7 +147,9 @@ private slots:
         QCOMPARE(missing.rows, 1);
         QCOMPARE(int(missing.levels[0]), 128);
         QCOMPARE(missing.heights[0], 0.0f);
-        QVERIFY(SampleTerTerrain(TerrainPath(Write("none.ter", TerrainBytes(0, 5, [](int, int) { return 0; })))).empty());
+        QVERIFY(SampleTerTerrain(TerrainPath(Write("none.ter", TerrainBytes(0, 5, [](int, int) {
+            return 0;
+        })))).empty());
     }
 };
 
