@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace {
 
@@ -305,7 +306,7 @@ void PerspectiveRenderer::drawGround(
 
     // Nearer cells first, so that fewer pixels are written twice: a camera looking north stands
     // at the southern edge, where the rows end.
-    const double turn = view.turn * 3.14159265358979323846 / 180;
+    const double turn = view.turn * std::numbers::pi / 180;
     const bool southFirst = std::cos(turn) > 0;
     const bool westFirst = std::sin(turn) > 0;
     float *depths = m_inverseDepths.data();
