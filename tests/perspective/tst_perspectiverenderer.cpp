@@ -105,6 +105,8 @@ bool Near(QPointF a, QPointF b, double pixels)
 
 } // namespace
 
+Q_DECLARE_METATYPE(HeightGrid)
+
 class TestPerspectiveRenderer : public QObject
 {
     Q_OBJECT
@@ -296,8 +298,6 @@ private slots:
         QVERIFY(renderer.lastStep() > full);
     }
 };
-
-Q_DECLARE_METATYPE(HeightGrid)
 
 QTEST_MAIN(TestPerspectiveRenderer)
 #include "tst_perspectiverenderer.moc"
