@@ -38,7 +38,9 @@ void Frame(benchmark::State &state, int width, int height, FrameQuality quality,
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }
-    state.counters["grid_step"] = renderer.lastStep();
+    // The grid step a frame took (a counter that is 0 throughout would spoil the JSON with NaN).
+    if (!sky)
+        state.counters["grid_step"] = renderer.lastStep();
 }
 
 void RegisterFrames()
