@@ -4,6 +4,7 @@
 
 class TfrmInfo;
 class TfrmMain;
+class TfrmPerspective;
 class TfrmRename;
 class TfrmViewer;
 class TfrmWarning;
@@ -25,6 +26,7 @@ public:
     TfrmInfo &Info() const { return *frmInfo; }
     TfrmWarning &Warning() const { return *frmWarning; }
     TfrmRename &Rename() const { return *frmRename; }
+    TfrmPerspective &Perspective() const { return *frmPerspective; }
 
 private:
     // Destroyed in the reverse order, so the four owned by the browser go before it.
@@ -33,4 +35,7 @@ private:
     std::unique_ptr<TfrmInfo> frmInfo;
     std::unique_ptr<TfrmWarning> frmWarning;
     std::unique_ptr<TfrmRename> frmRename;
+    // Made last, after the five; the viewer owns it as a window of its own, so that it takes
+    // input while the viewer is shown modally.
+    std::unique_ptr<TfrmPerspective> frmPerspective;
 };

@@ -20,8 +20,8 @@ struct Median
 };
 
 // NoGoal compares a figure with a reference it should beat; Floor with the least its work can
-// cost.
-enum class Held { FasterBy, WithinTimes, NoGoal, Floor };
+// cost; AtMost holds the figure itself to a time, limit milliseconds.
+enum class Held { FasterBy, WithinTimes, NoGoal, Floor, AtMost };
 
 struct Goal
 {
@@ -84,6 +84,12 @@ const std::vector<Goal> Goals {
     { "heightfield/png4097", "heightfield/png4097/whole band", Held::WithinTimes, 1.15 },
     { "heightfield/listing of 1000 candidates", "heightfield/listing of 1000 candidates/option off",
         Held::WithinTimes, 3 },
+    // 60 frames a second while the view turns; a draft first is fine while it moves.
+    { "perspective/frame 640x480 ter1025", "perspective/sky 640x480", Held::AtMost, 16 },
+    { "perspective/draft 640x480 ter1025", "perspective/sky 640x480", Held::AtMost, 16 },
+    { "perspective/frame 1280x960 ter1025", "perspective/sky 1280x960", Held::AtMost, 40 },
+    { "perspective/draft 1280x960 ter1025", "perspective/sky 1280x960", Held::AtMost, 40 },
+    { "perspective/first frame ter8193", "perspective/whole grid read ter8193", Held::AtMost, 150 },
 };
 constexpr double ThumbnailMemoryLimit = 1024 * 1024;
 
@@ -191,6 +197,13 @@ int main(int argc, char **argv)
             verdict = QStringLiteral("goal at most %1×: %2")
                           .arg(goal.limit)
                           .arg(ratio <= goal.limit ? "holds" : "MISSED");
+        } else if (goal.held == Held::AtMost) {
+            ++goals;
+            const bool holds = medians[figure].nanoseconds <= goal.limit * 1e6;
+            held += holds;
+            verdict = QStringLiteral("goal at most %1 ms: %2")
+                          .arg(goal.limit)
+                          .arg(holds ? "holds" : "MISSED");
         } else if (goal.held == Held::Floor) {
             verdict = QStringLiteral("%1× the least it can cost").arg(ratio, 0, 'f', 1);
         } else {

@@ -17,6 +17,7 @@
 #include "dialogs/MessageBox.h"
 #include "heightfield/OtherHeightfields.h"
 #include "heightfield/TerrainKind.h"
+#include "perspective/PerspectiveForm.h"
 #include "platform/Registry.h"
 #include "platform/SettingNames.h"
 #include "platform/SystemPaths.h"
@@ -61,6 +62,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     connect(ui->dgdThumbs, &DrawGrid::dragStarted, this, &TfrmMain::dgdThumbsStartDrag);
     connect(ui->pmuThumbs, &QMenu::aboutToShow, this, &TfrmMain::pmuThumbsPopup);
     connect(ui->pmiView, &QAction::triggered, this, &TfrmMain::dgdThumbsDblClick);
+    connect(ui->pmiPerspective, &QAction::triggered, this, &TfrmMain::pmiPerspectiveClick);
     connect(ui->pmiInformation, &QAction::triggered, this, &TfrmMain::pmiInformationClick);
     connect(ui->pmiLoadWithTg, &QAction::triggered, this, &TfrmMain::pmiLoadWithTgClick);
     connect(ui->pmiRename, &QAction::triggered, this, &TfrmMain::pmiRenameClick);
@@ -198,6 +200,9 @@ void TfrmMain::FormClose()
     if (OtherHeightfieldsAvailable())
         registry.WriteBool(SettingName::ShowOther, ui->pmiShowOther->isChecked());
     registry.CloseKey();
+    // An open perspective window closes with the program, and stores its place as it does.
+    if (frmPerspective && frmPerspective->isVisible())
+        frmPerspective->close();
 }
 
 void TfrmMain::ShowFolderOf(const QString &path)
@@ -362,6 +367,16 @@ void TfrmMain::pmuThumbsPopup()
     // Terragen opens only its own files.
     ui->pmiLoadWithTg->setEnabled(kind == TerrainKind::Terragen);
     ui->pmiFlipVert->setEnabled(ui->pmiShowRaw->isChecked());
+}
+
+void TfrmMain::pmiPerspectiveClick()
+{
+    const int index = SelectedIndex();
+    if (!HasEntry(index) || !frmPerspective)
+        return;
+    // The water stands where the viewer has it.
+    const int waterLevel = frmViewer ? std::abs(frmViewer->WaterLevelPosition()) : 0;
+    frmPerspective->ShowTerrain(TerrainFiles.at(index), FlipVertical(), waterLevel);
 }
 
 void TfrmMain::pmiInformationClick()

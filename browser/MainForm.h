@@ -12,6 +12,7 @@
 class QAction;
 class QPainter;
 class TfrmInfo;
+class TfrmPerspective;
 class TfrmRename;
 class TfrmViewer;
 class TfrmWarning;
@@ -32,6 +33,8 @@ public:
 
     // The windows that the commands open; set by the program before the message loop runs.
     void SetWindows(TfrmViewer *viewer, TfrmInfo *info, TfrmWarning *warning, TfrmRename *rename);
+    // The perspective window that View in Perspective opens.
+    void SetPerspectiveForm(TfrmPerspective *perspective) { frmPerspective = perspective; }
 
     bool FlipVertical() const;
     // Shows the folder that path names, or the folder that holds the file it names.
@@ -72,6 +75,7 @@ private:
     void dgdThumbsMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
     void pmuThumbsPopup();
 
+    void pmiPerspectiveClick();
     void pmiInformationClick();
     void pmiDeleteClick();
     void pmiRenameClick();
@@ -99,4 +103,5 @@ private:
     TfrmInfo *frmInfo = nullptr;
     TfrmWarning *frmWarning = nullptr;
     TfrmRename *frmRename = nullptr;
+    TfrmPerspective *frmPerspective = nullptr;
 };

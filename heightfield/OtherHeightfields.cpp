@@ -1,6 +1,7 @@
 #include "OtherHeightfields.h"
 
 #include "heightfield/HeightfieldDataset.h"
+#include "heightfield/HeightfieldFile.h"
 #include "heightfield/HeightfieldName.h"
 #include "heightfield/HeightfieldRaster.h"
 #include "heightfield/HeightfieldRead.h"
@@ -32,6 +33,13 @@ bool DrawOtherHeightfield(const QString &path, QImage &image, PointSource source
     if (!GreyRasterOf(image, raster))
         return false;
     return DrawHeightfield(path, raster, source, info, picture);
+}
+
+QSize OtherHeightfieldPoints(const QString &path)
+{
+    const GdalSession session;
+    const HeightfieldInfo info = HeightfieldFile(path).info();
+    return info.readable ? QSize(info.xPoints, info.yPoints) : QSize();
 }
 
 bool ReadOtherHeightfieldInfo(const QString &path, HeightfieldInfo &info)

@@ -3,6 +3,7 @@
 #include "heightfield/HeightfieldInfo.h"
 #include "heightfield/HeightfieldPicture.h"
 
+#include <QSize>
 #include <QStringList>
 
 class QImage;
@@ -26,6 +27,10 @@ QStringList OtherHeightfieldNames(const QString &folder);
 // the file's values, and the elevations and grid points under the image's pixels.
 bool DrawOtherHeightfield(const QString &path, QImage &image, PointSource source,
     HeightfieldInfo *info = nullptr, HeightfieldPicture *picture = nullptr);
+
+// The heightfield's point counts (columns, rows) as GDAL opens it, without reading a point; 0 × 0
+// when it cannot be read.
+QSize OtherHeightfieldPoints(const QString &path);
 
 // The file's values with its true range and its files. False when it cannot be read: info is
 // then not readable and says why.

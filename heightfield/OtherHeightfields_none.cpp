@@ -29,6 +29,11 @@ bool DrawOtherHeightfield(
     return false;
 }
 
+QSize OtherHeightfieldPoints(const QString &)
+{
+    return {};
+}
+
 bool ReadOtherHeightfieldInfo(const QString &, HeightfieldInfo &info)
 {
     info = HeightfieldInfo();

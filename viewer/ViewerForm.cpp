@@ -7,6 +7,7 @@
 #include "dialogs/MessageBox.h"
 #include "heightfield/OtherHeightfields.h"
 #include "heightfield/TerrainKind.h"
+#include "perspective/PerspectiveForm.h"
 #include "platform/Registry.h"
 #include "platform/SettingNames.h"
 #include "viewer/HeightfieldReadout.h"
@@ -53,6 +54,7 @@ TfrmViewer::TfrmViewer(QWidget *parent)
     connect(ui->mmiReliefEffect, &QAction::triggered, this, &TfrmViewer::mmiReliefEffectClick);
     connect(ui->mmiScaledWater, &QAction::triggered, this, &TfrmViewer::mmiScaledWaterClick);
     connect(ui->mmiRealtimeWater, &QAction::triggered, this, &TfrmViewer::mmiRealtimeWaterClick);
+    connect(ui->mmiPerspective, &QAction::triggered, this, &TfrmViewer::mmiPerspectiveClick);
     connect(ui->mmiInfo, &QAction::triggered, this, &TfrmViewer::mmiInfoClick);
     connect(ui->mmiClose, &QAction::triggered, this, &TfrmViewer::mmiCloseClick);
     connect(&tmrWaterPause, &QTimer::timeout, this, &TfrmViewer::tmrWaterPauseTimer);
@@ -216,6 +218,9 @@ void TfrmViewer::FitPanels()
 void TfrmViewer::trkWaterLevelChange()
 {
     ui->sbrCoordinates->setPanelText(WaterPanel, WaterText());
+    // The perspective shows the same water, at once.
+    if (frmPerspective && frmPerspective->isVisible())
+        frmPerspective->SetWaterLevel(std::abs(ui->trkWaterLevel->value()));
     if (ui->mmiRealtimeWater->isChecked()) {
         RedrawPreview();
     } else {
@@ -246,6 +251,12 @@ void TfrmViewer::mmiRealtimeWaterClick()
 {
     // Drops a pending delayed redraw; the picture waits for the next change.
     tmrWaterPause.stop();
+}
+
+void TfrmViewer::mmiPerspectiveClick()
+{
+    if (frmPerspective && !TerrainPath.isEmpty())
+        frmPerspective->ShowTerrain(TerrainPath, Flipped, std::abs(ui->trkWaterLevel->value()));
 }
 
 void TfrmViewer::mmiInfoClick()

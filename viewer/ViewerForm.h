@@ -15,6 +15,7 @@ class QPainter;
 class QShowEvent;
 class QWheelEvent;
 class TfrmInfo;
+class TfrmPerspective;
 
 namespace Ui {
 class TfrmViewer;
@@ -32,6 +33,8 @@ public:
     explicit TfrmViewer(QWidget *parent = nullptr);
     // The information dialog that Terrain Info opens; made after the viewer at start-up.
     void SetInfoForm(TfrmInfo *info) { frmInfo = info; }
+    // The perspective window that Perspective opens and the water level moves.
+    void SetPerspectiveForm(TfrmPerspective *perspective) { frmPerspective = perspective; }
     ~TfrmViewer() override;
 
     // Draws the terrain of a .ter or .raw file, or a heightfield of another format; the caller
@@ -62,6 +65,7 @@ private:
     void mmiReliefEffectClick();
     void mmiScaledWaterClick();
     void mmiRealtimeWaterClick();
+    void mmiPerspectiveClick();
     void mmiInfoClick();
     void mmiCloseClick();
     void pbxHeightmapMouseMove(QPoint position);
@@ -76,6 +80,7 @@ private:
 
     std::unique_ptr<Ui::TfrmViewer> ui;
     TfrmInfo *frmInfo = nullptr;
+    TfrmPerspective *frmPerspective = nullptr;
     QTimer tmrWaterPause;
     std::function<bool()> FlipVertical;
     int WheelRemainder = 0; // eighths of a degree short of a whole notch

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "perspective/PerspectiveRenderer.h"
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class QPainter;
+
+namespace Ui {
+class TfrmPerspective;
+}
+
+// The terrain in perspective, as the landscape it will become: turned with the mouse or the
+// arrow keys, with the water at the viewer's level. Created once and reused; its place and size
+// are read from the settings as it is created and written when it closes.
+class TfrmPerspective : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmPerspective(QWidget *parent = nullptr);
+    ~TfrmPerspective() override;
+
+    // Shows the terrain of a listed file from the first view, the water at the viewer's level
+    // (0 to 255); a raw heightmap's first row to the north when flipRaw is set.
+    void ShowTerrain(const QString &path, bool flipRaw, int waterLevel);
+    // The viewer's water level has moved.
+    void SetWaterLevel(int waterLevel);
+
+    const PerspectiveView &View() const { return ViewShown; }
+    // The picture on show, at the window's device pixels.
+    const QImage &Picture() const { return Frame; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void pbxPerspectivePaint(QPainter &painter);
+    void pbxPerspectiveResized();
+    void pbxPerspectiveDragged(QPoint by);
+    void pbxPerspectiveDragEnded();
+    void pbxPerspectiveWheel(int angle, Qt::KeyboardModifiers modifiers);
+    void pbxPerspectiveDblClick();
+    void actCloseClick();
+    void tmrStillTimer();
+
+    // A moving view is drawn as a draft first, and in full once it rests.
+    void ChangeView(const PerspectiveView &view, FrameQuality quality);
+    void Redraw(FrameQuality quality);
+
+    std::unique_ptr<Ui::TfrmPerspective> ui;
+    PerspectiveRenderer Renderer;
+    PerspectiveView ViewShown;
+    QImage Frame;
+    QTimer tmrStill;
+    int WheelRemainder = 0; // eighths of a degree short of a whole notch
+    bool Placed = false; // by the settings, or centred at the first show
+};

@@ -1,0 +1,84 @@
+#include "perspective/PerspectiveTerrain.h"
+#include "tests/heightfield/GdalFixtures.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace gdalfixtures;
+
+// Heightfields of other formats as the perspective view takes them: north up, in the file's own
+// units, with their points without data left as holes.
+class TestPerspectiveHeightfields : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir folder;
+
+private slots:
+    void initTestCase() { SetUp(); }
+
+    void northUpWithHoles_data()
+    {
+        QTest::addColumn<bool>("southUp");
+        QTest::newRow("stored north up") << false;
+        QTest::newRow("stored south up") << true;
+    }
+
+    void northUpWithHoles()
+    {
+        QFETCH(bool, southUp);
+        Raster raster;
+        raster.width = 40;
+        raster.height = 30;
+        raster.pixelSize = 25;
+        raster.reference = "EPSG:32633";
+        raster.originX = 500000;
+        raster.originY = southUp ? 5000000 : 5000750;
+        raster.southUp = southUp;
+        raster.hasNoData = true;
+        raster.noData = -9999;
+        // As stored: row 0 is the north edge unless the file is south up.
+        const auto northRow = [&](int storedRow) { return southUp ? 29 - storedRow : storedRow; };
+        raster.elevation = [&](int row, int column) {
+            const int north = northRow(row);
+            return north >= 10 && north < 14 && column >= 5 && column < 9
+                ? -9999.0
+                : 100.0 + north * 3 + column;
+        };
+        const QString path = folder.filePath(southUp ? "south.tif" : "north.tif");
+        QVERIFY(Write(path, "GTiff", raster));
+
+        const HeightGrid grid = LoadPerspectiveGrid(path, false);
+        QCOMPARE(grid.columns, 40);
+        QCOMPARE(grid.rows, 30);
+        QCOMPARE(grid.spacingX, 25.0);
+        QCOMPARE(grid.spacingY, 25.0);
+        for (int row = 0; row < 30; ++row) {
+            for (int column = 0; column < 40; ++column) {
+                const float height = grid.heights[grid.index(column, row)];
+                if (row >= 10 && row < 14 && column >= 5 && column < 9)
+                    QVERIFY(std::isnan(height));
+                else
+                    QCOMPARE(height, float(100 + row * 3 + column));
+            }
+        }
+        // The water's levels span the true range, NoData left out.
+        QCOMPARE(grid.waterHeights[0], 100.0f);
+        QCOMPARE(grid.waterHeights[255], float(100 + 29 * 3 + 39));
+    }
+
+    void unreadableFileHasNoGrid()
+    {
+        const QString path = folder.filePath("broken.tif");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("II*\0 not a tiff");
+        file.close();
+        QVERIFY(LoadPerspectiveGrid(path, false).empty());
+    }
+};
+
+QTEST_MAIN(TestPerspectiveHeightfields)
+#include "tst_perspectiveheightfields.moc"
