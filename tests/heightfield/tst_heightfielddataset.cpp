@@ -36,7 +36,8 @@ private slots:
     void deleteTakesItsSideFiles();
     void sharedSideFileStays_data();
     void sharedSideFileStays();
-    void namesBeyondAscii();
+    void namesOfAnyKind_data();
+    void namesOfAnyKind();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -388,12 +389,23 @@ void tst_HeightfieldDataset::sharedSideFileStays()
     QVERIFY(QFile::exists(path(other)));
 }
 
-// Folder and file names in letters beyond ASCII list, read and rename as any other; on Windows
-// GDAL must be given them in UTF-8.
-void tst_HeightfieldDataset::namesBeyondAscii()
+void tst_HeightfieldDataset::namesOfAnyKind_data()
 {
-    const QString folder = QDir::toNativeSeparators(path(QStringLiteral("Höhen 山")));
-    QVERIFY(QDir().mkdir(folder));
+    QTest::addColumn<QString>("subfolder");
+    QTest::newRow("letters beyond ASCII") << QStringLiteral("Höhen 山");
+    QString deep;
+    while (deep.size() <= 300)
+        deep += QStringLiteral("/Heightfields of the northern valley");
+    QTest::newRow("deeper than 260 characters") << deep.mid(1);
+}
+
+// Folder and file names in letters beyond ASCII, and folders deeper than Windows' 260 characters,
+// list, read and rename as any other; on Windows GDAL is given UTF-8 names.
+void tst_HeightfieldDataset::namesOfAnyKind()
+{
+    QFETCH(QString, subfolder);
+    const QString folder = QDir::toNativeSeparators(path(subfolder));
+    QVERIFY(QDir().mkpath(folder));
     const auto in = [&](const QString &name) { return folder + QDir::separator() + name; };
     Raster raster;
     raster.pixelSize = 25;
@@ -407,6 +419,7 @@ void tst_HeightfieldDataset::namesBeyondAscii()
     const HeightfieldInfo info = ReadHeightfieldInfo(in(QStringLiteral("Spitze é.tif")));
     QVERIFY2(info.readable, qPrintable(info.readError));
     QCOMPARE(info.xPoints, raster.width);
+    QCOMPARE(info.referenceName, QStringLiteral("WGS 84 / UTM zone 32N"));
     QCOMPARE(HeightfieldDatasetFiles(in(QStringLiteral("Berg ü.bil"))),
         (QStringList { in(QStringLiteral("Berg ü.bil")), in(QStringLiteral("Berg ü.hdr")),
             in(QStringLiteral("Berg ü.prj")) }));
