@@ -2,8 +2,6 @@
 
 #include "terrain/LongPath_win.h"
 
-#include <QDir>
-
 #include <windows.h>
 
 #include <memory>
@@ -62,10 +60,9 @@ QByteArray GdalFileName(const QString &path)
     return path.toUtf8();
 }
 
-// GDAL may join a side file's name to the folder with '/'.
 QString FromGdalFileName(const QByteArray &name)
 {
-    return QDir::toNativeSeparators(QString::fromUtf8(name));
+    return QString::fromUtf8(name);
 }
 
 QByteArray InstalledProjFolder()

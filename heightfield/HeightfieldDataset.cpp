@@ -64,6 +64,23 @@ bool UsedByAnother(const QString &side, const QString &name, const QStringList &
     });
 }
 
+// The folder's own spelling of a name GDAL gave: where the file system ignores letter case, GDAL
+// finds site.STX under the name site.stx that it asked for.
+QString AsSpelledIn(const QStringList &entries, const QString &name)
+{
+    if (entries.contains(name))
+        return name;
+    const auto found = std::find_if(entries.begin(), entries.end(),
+        [&](const QString &entry) { return entry.compare(name, Qt::CaseInsensitive) == 0; });
+    return found != entries.end() ? *found : name;
+}
+
+// Whether two folders are one, GDAL joining names with either separator on Windows.
+bool SameFolder(const QString &a, const QString &b)
+{
+    return QDir::toNativeSeparators(a) == QDir::toNativeSeparators(b);
+}
+
 bool ByName(const QString &a, const QString &b)
 {
     const int order = a.compare(b, Qt::CaseInsensitive);
@@ -106,14 +123,14 @@ QStringList HeightfieldDatasetFiles(const HeightfieldFile &heightfield)
     const QString folder = FolderOf(path);
     const QString name = FileNamePart(path);
 
+    const QStringList entries = FolderEntryNames(folder);
     QStringList own;
     for (const QString &file : heightfield.files()) {
-        if (FolderOf(file) == folder)
-            own.append(FileNamePart(file));
+        if (SameFolder(FolderOf(file), folder))
+            own.append(AsSpelledIn(entries, FileNamePart(file)));
     }
     // GDAL lists only the side files it reads: a GeoTIFF's .tfw is not when the GeoTIFF holds its
     // own georeferencing, nor ESRI's .tif.xml; they belong to the dataset all the same.
-    const QStringList entries = FolderEntryNames(folder);
     for (const QString &entry : entries) {
         if (IsSideFileName(entry, name))
             own.append(entry);
