@@ -54,7 +54,8 @@ class TestHeightfieldCommands : public QObject, private MainFormSandbox
         }
         auto browser = OpenBrowser(folder, 1);
         browser->trigger("pmiShowOther");
-        const qsizetype index = browser->main.Files().indexOf(QDir(folder).filePath(selected));
+        const qsizetype index = browser->main.Files().indexOf(
+            QDir::toNativeSeparators(QDir(folder).filePath(selected)));
         if (browser->main.Files().size() != datasets.size() + 1 || index < 0)
             return nullptr;
         browser->select(int(index));

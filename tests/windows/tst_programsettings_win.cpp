@@ -5,6 +5,7 @@
 #include "app/ProgramWindows.h"
 #include "browser/MainForm.h"
 #include "browser/TerragenCommand.h"
+#include "heightfield/OtherHeightfields.h"
 #include "tests/browser/MainFormSandbox.h"
 #include "tests/common/BrowserWindow.h"
 #include "viewer/ViewerForm.h"
@@ -89,15 +90,18 @@ void TestProgramSettings::firstStartAndCloseWriteTheirValues()
         windows.Main().close();
         const QRect bounds = windows.Main().frameGeometry();
         const int treeWidth = BrowserTree(windows.Main())->width();
-        // The twelve values, the whole window's bounds among them.
-        QCOMPARE(StoredValues(),
-            QStringList({ "FlipVert REG_DWORD 1", "GlobalWaterLevel REG_DWORD -40",
-                "Height REG_DWORD " + QString::number(bounds.height()),
-                "LastDir REG_SZ " + QDir::toNativeSeparators(folder), "NoShowWarning REG_DWORD 0",
-                "RealTimeWater REG_DWORD 1", "ReliefEffect REG_DWORD 1", "ScaledWater REG_DWORD 1",
-                "ShowRaw REG_DWORD 1", "TreeWidth REG_DWORD " + QString::number(treeWidth),
-                "Width REG_DWORD " + QString::number(bounds.width()), "x REG_DWORD 60",
-                "y REG_DWORD 50" }));
+        // The twelve values, the whole window's bounds among them, and whether other
+        // heightfields are shown where the build reads them.
+        QStringList closed { "FlipVert REG_DWORD 1", "GlobalWaterLevel REG_DWORD -40",
+            "Height REG_DWORD " + QString::number(bounds.height()),
+            "LastDir REG_SZ " + QDir::toNativeSeparators(folder), "NoShowWarning REG_DWORD 0",
+            "RealTimeWater REG_DWORD 1", "ReliefEffect REG_DWORD 1", "ScaledWater REG_DWORD 1",
+            "ShowRaw REG_DWORD 1", "TreeWidth REG_DWORD " + QString::number(treeWidth),
+            "Width REG_DWORD " + QString::number(bounds.width()), "x REG_DWORD 60",
+            "y REG_DWORD 50" };
+        if (OtherHeightfieldsAvailable())
+            closed.insert(8, "ShowOther REG_DWORD 0");
+        QCOMPARE(StoredValues(), closed);
         QVERIFY(bounds.height() > 400); // the title bar is part of it
     }
     // The next start reads them all back: the same window, folder and water level.
