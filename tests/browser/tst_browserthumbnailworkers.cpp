@@ -7,7 +7,9 @@
 #include "platform/SystemPaths.h"
 #include "terrain/TerrainData.h"
 #include "tests/browser/MainFormSandbox.h"
+#include "tests/common/BrowserDriver.h"
 #include "tests/common/BrowserWindow.h"
+#include "tests/common/RenameDriver.h"
 #include "tests/common/TerrainFolders.h"
 #include "tests/heightfield/GdalFixtures.h"
 #include "thumbcache/ThumbnailCache.h"
@@ -128,6 +130,7 @@ private slots:
     void replacedListingReceivesNoOldThumbnail_data();
     void replacedListingReceivesNoOldThumbnail();
     void deletedEntryLeavesNoThumbnailBehind();
+    void renamedEntryGetsItsThumbnailUnderItsNewName();
     void usualMakerKeepsPicturesInTheCache();
 
 private:
@@ -323,6 +326,31 @@ void TestBrowserThumbnailWorkers::deletedEntryLeavesNoThumbnailBehind()
     QTRY_VERIFY(IsGated(form->Thumbnails().image(2), "d.tif", 1));
     QTRY_COMPARE(form->ThumbnailsToCome(), 0);
     QCOMPARE(form->Thumbnails().count(), 3);
+}
+
+// A heightfield renamed while its thumbnail is made moves to its new place in the list, and its
+// thumbnail, asked for again under the new name, lands there.
+void TestBrowserThumbnailWorkers::renamedEntryGetsItsThumbnailUnderItsNewName()
+{
+    const QString folder = HeightfieldFolder("rename", { "b.tif", "c.tif" });
+    QVERIFY(!folder.isEmpty());
+    Gate gate;
+    auto browser = OpenBrowser(folder, 1);
+    const auto openAtEnd = qScopeGuard([&] { gate.openAll(); });
+    browser->trigger("pmiShowOther");
+    QCOMPARE(Names(browser->main), (QStringList { "a.ter", "b.tif", "c.tif" }));
+    QTRY_VERIFY(gate.started() > 0);
+    browser->select(1);
+    RenameDriver driver(browser->rename, [](TfrmRename &) { return QString("z"); });
+    browser->trigger("pmiRename");
+    QCOMPARE(driver.shown, 1);
+    QCOMPARE(Names(browser->main), (QStringList { "a.ter", "c.tif", "z.tif" }));
+    QVERIFY(browser->main.Thumbnails().image(2).isNull());
+
+    gate.openAll();
+    QTRY_COMPARE(browser->main.ThumbnailsToCome(), 0);
+    QVERIFY(IsGated(browser->main.Thumbnails().image(1), "c.tif", 1));
+    QVERIFY(IsGated(browser->main.Thumbnails().image(2), "z.tif", 1));
 }
 
 // The workers' usual reader keeps what it draws, with the range, and takes it from the cache while
