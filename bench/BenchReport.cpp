@@ -56,6 +56,9 @@ const std::vector<Goal> Goals {
     { "scan/10000 entries", "scan/10000 entries/plain listing", Held::WithinTimes, 3 },
     { "browser/listing of 200 ter1025", "browser/listing of 200 ter1025/thumbnail draws alone",
         Held::WithinTimes, 1.5 },
+    // Workers decode large heightfields while the window's thread answers the user.
+    { "browser/key while 24 tif4097 deflate load", "browser/key while 24 tif4097 deflate load/idle",
+        Held::AtMost, 50 },
     // A folder seen before takes its thumbnails from the cache instead of decoding every file.
     { "thumbnail cache/300 tif1024 deflate, second visit",
         "thumbnail cache/300 tif1024 deflate, second visit/first visit", Held::FasterBy, 20 },
