@@ -36,7 +36,7 @@ namespace {
 constexpr int CountPanelWidth = 80;
 constexpr int FolderPanel = 0;
 constexpr int CountPanel = 1;
-// Empty and no wide while no thumbnail is to come.
+// Empty, and of no width, while no thumbnail is to come.
 constexpr int ToComePanel = 2;
 
 } // namespace
