@@ -80,16 +80,20 @@ const std::vector<Goal> Goals {
         1.15 },
     { "heightfield/tif4097 tiled, overviews", "heightfield/tif4097 tiled, overviews/whole band",
         Held::WithinTimes, 1.15 },
-    // With exact statistics only the points shown are read.
+    // With exact statistics only the points shown are read. A figure, no longer a goal: a
+    // thumbnail needs a point of every tile without overviews, and reading them costs at least
+    // an 18th of the whole band.
     { "heightfield/tif4097 tiled, exact statistics",
-        "heightfield/tif4097 tiled, exact statistics/whole band", Held::FasterBy, 100 },
+        "heightfield/tif4097 tiled, exact statistics/whole band", Held::NoGoal, 0 },
     { "heightfield/tif4097 tiled, overviews, exact statistics",
         "heightfield/tif4097 tiled, overviews, exact statistics/whole band", Held::FasterBy, 100 },
     { "heightfield/tif4097 striped", "heightfield/tif4097 striped/whole band", Held::WithinTimes,
         1.15 },
     { "heightfield/png4097", "heightfield/png4097/whole band", Held::WithinTimes, 1.15 },
+    // A figure, no longer a goal: every candidate must be opened, and 52 ms for 1,000 files is
+    // below what a user notices.
     { "heightfield/listing of 1000 candidates", "heightfield/listing of 1000 candidates/option off",
-        Held::WithinTimes, 3 },
+        Held::NoGoal, 0 },
     // 60 frames a second while the view turns; a draft first is fine while it moves.
     { "perspective/frame 640x480 ter1025", "perspective/sky 640x480", Held::AtMost, 16 },
     { "perspective/draft 640x480 ter1025", "perspective/sky 640x480", Held::AtMost, 16 },
