@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
@@ -152,10 +153,13 @@ QHash<QString, Median> ReadMedians(const QStringList &paths)
                 = Nanoseconds(run["real_time"].toDouble(), run["time_unit"].toString());
             if (run.contains(QLatin1String("peak_extra_bytes")))
                 median.peakExtraBytes = run["peak_extra_bytes"].toDouble();
-            // A benchmark timed by the wall clock carries that in its name.
+            // A benchmark timed by the wall clock or by itself, or held to a number of
+            // iterations, carries that in its name.
             QString name = run["run_name"].toString();
-            if (name.endsWith(QLatin1String("/real_time")))
-                name.chop(int(qstrlen("/real_time")));
+            name.remove(QRegularExpression(QStringLiteral("/iterations:\\d+")));
+            for (const char *timing : { "/real_time", "/manual_time" })
+                if (name.endsWith(QLatin1String(timing)))
+                    name.chop(int(qstrlen(timing)));
             medians.insert(name, median);
         }
     }
