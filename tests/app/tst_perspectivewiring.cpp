@@ -7,6 +7,7 @@
 #include "tests/common/BrowserWindow.h"
 #include "tests/common/TerrainFolders.h"
 #include "tests/common/WhenShown.h"
+#include "tests/perspective/HillTerrain.h"
 #include "viewer/ViewerForm.h"
 
 #include <QAction>
@@ -19,21 +20,9 @@
 #include <memory>
 
 using namespace fixtures;
+using namespace hillterrain;
 
 namespace {
-
-// Ground of level 100 with a hill of level 220 in the middle.
-QByteArray HillTerrain()
-{
-    return TerrainBytes(65, 65, [](int r, int c) {
-        return ElevationOfLevel(std::abs(r - 32) < 8 && std::abs(c - 32) < 8 ? 220 : 100);
-    });
-}
-
-bool IsGrey(QRgb pixel)
-{
-    return qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel);
-}
 
 QRgb Centre(const QImage &picture)
 {

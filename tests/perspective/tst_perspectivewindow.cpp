@@ -4,6 +4,7 @@
 #include "platform/Registry.h"
 #include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFixtures.h"
+#include "tests/perspective/HillTerrain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,21 +13,9 @@
 #include <memory>
 
 using namespace fixtures;
+using namespace hillterrain;
 
 namespace {
-
-// Ground of level 100 with a hill of level 220 in the middle.
-QByteArray HillTerrain()
-{
-    return TerrainBytes(65, 65, [](int r, int c) {
-        return ElevationOfLevel(std::abs(r - 32) < 8 && std::abs(c - 32) < 8 ? 220 : 100);
-    });
-}
-
-bool IsGrey(QRgb pixel)
-{
-    return qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel);
-}
 
 PerspectiveView View(double turn, double tilt, double distance, double exaggeration)
 {
