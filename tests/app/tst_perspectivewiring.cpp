@@ -5,6 +5,7 @@
 #include "perspective/PerspectiveForm.h"
 #include "platform/Registry.h"
 #include "tests/common/BrowserWindow.h"
+#include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFolders.h"
 #include "tests/common/WhenShown.h"
 #include "tests/perspective/HillTerrain.h"
@@ -38,6 +39,7 @@ class TestPerspectiveWiring : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> sandbox;
+    std::unique_ptr<SettingsSandbox> settings;
     QStringList boxes;
 
     std::unique_ptr<ProgramWindows> Start()
@@ -61,7 +63,7 @@ private slots:
     {
         sandbox = std::make_unique<QTemporaryDir>();
         QVERIFY(sandbox->isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox->filePath("config")));
+        settings = std::make_unique<SettingsSandbox>();
         boxes.clear();
         SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
             boxes.append(request.text);
@@ -69,7 +71,11 @@ private slots:
         });
     }
 
-    void cleanup() { SetMessageBoxAnswerer(nullptr); }
+    void cleanup()
+    {
+        SetMessageBoxAnswerer(nullptr);
+        settings.reset();
+    }
 
     void popupItemFollowsView()
     {
