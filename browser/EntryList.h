@@ -8,7 +8,8 @@
 
 // The browser's entries (full paths in listing order) and their thumbnails. Thumbnails are made
 // in entry order while the message loop runs, so the thumbnails are always a prefix of the
-// entries: thumbnail i is entry i's, and the entries past the last thumbnail have none yet. Every
+// entries: thumbnail i is entry i's, and the entries past the last thumbnail have none yet. A
+// heightfield whose thumbnail workers still make holds a null image in its place. Every
 // change to the two lists goes through these functions, which keep that rule.
 
 // Removes entry index, with its thumbnail if it has one.

@@ -11,6 +11,7 @@
 #include "browser/TerrainDrag.h"
 #include "browser/TerrainThumbnail.h"
 #include "browser/ThumbnailCell.h"
+#include "browser/ThumbnailWorkers.h"
 #include "browser/WindowSounds.h"
 #include "controls/OuterSize.h"
 #include "dialogs/InfoForm.h"
@@ -35,6 +36,8 @@ namespace {
 constexpr int CountPanelWidth = 80;
 constexpr int FolderPanel = 0;
 constexpr int CountPanel = 1;
+// Empty, and of no width, while no thumbnail is to come.
+constexpr int ToComePanel = 2;
 
 } // namespace
 
@@ -50,6 +53,11 @@ TfrmMain::TfrmMain(QWidget *parent)
     // The folder panel's design text is the file-system root, shown until the first listing.
     ui->sbrDirectory->addPanel(RootFolder(), width() - 100);
     ui->sbrDirectory->addPanel(QStringLiteral("0 Terrains"), CountPanelWidth);
+    ui->sbrDirectory->addPanel(QString(), 0);
+    Workers = std::make_unique<ThumbnailWorkers>();
+    connect(Workers.get(), &ThumbnailWorkers::arrived, this, &TfrmMain::ThumbnailArrived);
+    connect(
+        Workers.get(), &ThumbnailWorkers::pendingChanged, this, &TfrmMain::ShowThumbnailsToCome);
     ui->splMain->setSizes({ 201, width() - 201 - ui->splMain->handleWidth() });
     ui->splMain->handle(1)->installEventFilter(this);
     new MenuShortcuts(ui->dgdThumbs, ui->pmuThumbs, [this] { pmuThumbsPopup(); });
@@ -136,7 +144,14 @@ void TfrmMain::FormResize()
     const GridCounts counts = GridSize(int(TerrainFiles.size()));
     ui->dgdThumbs->setColCount(counts.columns);
     ui->dgdThumbs->setRowCount(counts.rows);
-    ui->sbrDirectory->setPanelWidth(FolderPanel, std::max(0, width() - 100));
+    PlaceFolderPanel();
+}
+
+void TfrmMain::PlaceFolderPanel()
+{
+    // The count of thumbnails to come takes its room from the folder's path.
+    const int toCome = ui->sbrDirectory->panelWidth(ToComePanel);
+    ui->sbrDirectory->setPanelWidth(FolderPanel, std::max(0, width() - 100 - toCome));
 }
 
 void TfrmMain::resizeEvent(QResizeEvent *event)
@@ -165,6 +180,7 @@ void TfrmMain::closeEvent(QCloseEvent *event)
 {
     // A load still running stops, rather than keeping the program alive after its window closed.
     AbortLoad = true;
+    Workers->cancel();
     try {
         FormClose();
     } catch (const ERegistryException &error) {
@@ -221,6 +237,7 @@ void TfrmMain::tvwFoldersChange()
     ++Listings;
     ui->sbrDirectory->setPanelText(FolderPanel, folder);
     AbortLoad = true;
+    Workers->cancel();
     imlThumbs.clear();
     ThumbnailRatio = devicePixelRatioF();
     ScanFolder(folder);
@@ -250,7 +267,7 @@ void TfrmMain::LoadThumbnails()
     for (int next = NextFileToLoad(TerrainFiles, imlThumbs);
          next >= 0 && !AbortLoad && listing == Listings;
          next = NextFileToLoad(TerrainFiles, imlThumbs)) {
-        const int index = imlThumbs.append(MakeThumbnail(TerrainFiles.at(next)));
+        const int index = imlThumbs.append(ThumbnailOrRequest(TerrainFiles.at(next)));
         // Only the new thumbnail's cell has changed; repainting every visible cell after each
         // file cost more than drawing the thumbnails.
         const int columns = ui->dgdThumbs->colCount();
@@ -267,6 +284,7 @@ void TfrmMain::FollowScreen()
         return;
     // The files stay as listed; only their thumbnails are drawn again, at the new ratio.
     ++Listings;
+    Workers->cancel();
     imlThumbs.clear();
     ThumbnailRatio = devicePixelRatioF();
     ui->dgdThumbs->viewport()->update();
@@ -276,6 +294,39 @@ void TfrmMain::FollowScreen()
 QImage TfrmMain::MakeThumbnail(const QString &path) const
 {
     return MakeTerrainThumbnail(path, ui->pmiFlipVert->isChecked(), ThumbnailRatio);
+}
+
+QImage TfrmMain::ThumbnailOrRequest(const QString &path)
+{
+    if (KindOfTerrain(path) != TerrainKind::OtherHeightfield)
+        return MakeThumbnail(path);
+    Workers->request(path, ThumbnailRatio);
+    return {};
+}
+
+void TfrmMain::ThumbnailArrived(const QString &path, const QImage &thumbnail)
+{
+    // Found by its path: a delete or rename since the request may have moved it, or taken it away.
+    const int index = int(TerrainFiles.indexOf(path));
+    if (index < 0 || index >= imlThumbs.count() || !imlThumbs.image(index).isNull())
+        return;
+    imlThumbs.replace(index, thumbnail);
+    const int columns = ui->dgdThumbs->colCount();
+    ui->dgdThumbs->viewport()->update(ui->dgdThumbs->cellRect(index % columns, index / columns));
+}
+
+int TfrmMain::ThumbnailsToCome() const
+{
+    return Workers->pending();
+}
+
+void TfrmMain::ShowThumbnailsToCome(int count)
+{
+    const QString text = count > 0 ? QStringLiteral("%1 to come").arg(count) : QString();
+    ui->sbrDirectory->setPanelText(ToComePanel, text);
+    ui->sbrDirectory->setPanelWidth(
+        ToComePanel, text.isEmpty() ? 0 : ui->sbrDirectory->widthFor(text));
+    PlaceFolderPanel();
 }
 
 void TfrmMain::ShowChangedEntries()
@@ -413,11 +464,16 @@ void TfrmMain::pmiRenameClick()
         return;
     // The new name shows at once, in its place in the list; a file moved into another folder
     // leaves the list.
-    if (QFileInfo(newPath).absolutePath() == QFileInfo(path).absolutePath())
+    if (QFileInfo(newPath).absolutePath() == QFileInfo(path).absolutePath()) {
         MoveEntry(TerrainFiles, imlThumbs, at, newPath,
-            [this](const QString &file) { return MakeThumbnail(file); });
-    else
+            [this](const QString &file) { return ThumbnailOrRequest(file); });
+        // A thumbnail still to come was asked for under the old name.
+        const int to = int(TerrainFiles.indexOf(newPath));
+        if (to < imlThumbs.count() && imlThumbs.image(to).isNull())
+            Workers->request(newPath, ThumbnailRatio);
+    } else {
         RemoveEntry(TerrainFiles, imlThumbs, at);
+    }
     ShowChangedEntries();
 }
 

@@ -16,6 +16,7 @@ class TfrmPerspective;
 class TfrmRename;
 class TfrmViewer;
 class TfrmWarning;
+class ThumbnailWorkers;
 
 namespace Ui {
 class TfrmMain;
@@ -45,6 +46,8 @@ public:
     const QStringList &Files() const { return TerrainFiles; }
     const ImageList &Thumbnails() const { return imlThumbs; }
     int SelectedIndex() const;
+    // Thumbnails that workers are still making for this listing.
+    int ThumbnailsToCome() const;
 
 protected:
     bool event(QEvent *event) override;
@@ -83,6 +86,11 @@ private:
 
     bool HasEntry(int index) const { return index >= 0 && index < TerrainFiles.size(); }
     QImage MakeThumbnail(const QString &path) const;
+    // A .ter or raw file's thumbnail at once; for another heightfield, none yet: workers make it.
+    QImage ThumbnailOrRequest(const QString &path);
+    void ThumbnailArrived(const QString &path, const QImage &thumbnail);
+    void ShowThumbnailsToCome(int count);
+    void PlaceFolderPanel();
     void ShowCount();
     // After a delete or rename: the count, the grid's size and its cells.
     void ShowChangedEntries();
@@ -104,4 +112,7 @@ private:
     TfrmWarning *frmWarning = nullptr;
     TfrmRename *frmRename = nullptr;
     TfrmPerspective *frmPerspective = nullptr;
+
+    // Last, so that it is gone, its work waited for, before anything its thumbnails land in.
+    std::unique_ptr<ThumbnailWorkers> Workers;
 };

@@ -50,16 +50,20 @@ QImage ErrorThumbnail(qreal ratio)
     return thumbnail;
 }
 
+QImage MakeOtherHeightfieldThumbnail(const QString &path, qreal ratio, HeightfieldInfo *info)
+{
+    // 32 bits, for the colour of the points without data.
+    QImage thumbnail = NewThumbnail(QImage::Format_RGB32, ratio);
+    return DrawOtherHeightfield(path, thumbnail, PointSource::OverviewsAllowed, info)
+        ? thumbnail
+        : ErrorThumbnail(ratio);
+}
+
 QImage MakeTerrainThumbnail(const QString &path, bool flipVertical, qreal ratio)
 {
     const TerrainKind kind = KindOfTerrain(path);
-    if (kind == TerrainKind::OtherHeightfield) {
-        // 32 bits, for the colour of the points without data.
-        QImage thumbnail = NewThumbnail(QImage::Format_RGB32, ratio);
-        return DrawOtherHeightfield(path, thumbnail, PointSource::OverviewsAllowed)
-            ? thumbnail
-            : ErrorThumbnail(ratio);
-    }
+    if (kind == TerrainKind::OtherHeightfield)
+        return MakeOtherHeightfieldThumbnail(path, ratio);
     QImage thumbnail = NewThumbnail(QImage::Format_Grayscale8, ratio);
     TerrainHeader header {};
     if (kind == TerrainKind::Terragen)

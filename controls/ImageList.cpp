@@ -30,3 +30,9 @@ void ImageList::insert(int index, const QImage &image)
     if (index >= 0 && index <= count())
         m_images.insert(index, image);
 }
+
+void ImageList::replace(int index, const QImage &image)
+{
+    if (contains(index))
+        m_images[index] = image;
+}

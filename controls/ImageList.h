@@ -14,6 +14,8 @@ public:
     int append(const QImage &image);
     // Puts the image at index (0 to count), moving later images up by one.
     void insert(int index, const QImage &image);
+    // Puts the image in place of image index; an index without an image changes nothing.
+    void replace(int index, const QImage &image);
     // Later images move down by one; an index without an image changes nothing.
     void removeAt(int index);
     void clear() { m_images.clear(); }

@@ -10,9 +10,12 @@
 #include "perspective/PerspectiveForm.h"
 #include "platform/Registry.h"
 #include "platform/SettingNames.h"
+#include "platform/SystemPaths.h"
 #include "viewer/HeightfieldReadout.h"
+#include "viewer/ReadAside.h"
 #include "viewer/ViewerReadout.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -123,12 +126,26 @@ void TfrmViewer::DrawPictures()
     case FileFormat::Ter:
         DrawTerTerrain(TerrainPath, Header, BaseImage);
         break;
-    case FileFormat::Other:
+    case FileFormat::Other: {
+        // A large one may take seconds to decode: it is read aside, into pictures of the read's
+        // own, while the windows behind stay drawn.
+        QImage base = BaseImage.copy();
+        HeightfieldInfo info;
+        HeightfieldPicture picture;
+        bool read = false;
+        const QString path = TerrainPath;
+        QWidget *shown = isVisible() ? this : QApplication::activeWindow();
+        ReadAside(
+            [&] { read = DrawOtherHeightfield(path, base, PointSource::Grid, &info, &picture); },
+            QStringLiteral("Reading %1").arg(FileNamePart(path)), shown);
+        BaseImage = base;
+        OtherInfo = info;
+        OtherPicture = picture;
         // One that cannot be read shows no data at all.
-        if (!DrawOtherHeightfield(
-                TerrainPath, BaseImage, PointSource::Grid, &OtherInfo, &OtherPicture))
+        if (!read)
             BaseImage.fill(QColor::fromRgb(NoDataRgb));
         break;
+    }
     case FileFormat::Raw:
         DrawRawTerrain(TerrainPath, Header, BaseImage, Flipped);
         break;

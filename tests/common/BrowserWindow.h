@@ -35,7 +35,7 @@ inline void ShowBrowser(TfrmMain &form)
 }
 
 // Points the tree at the folder and waits until the folder panel names it and its listing and
-// every thumbnail are made.
+// every thumbnail are made, those that workers make included.
 inline bool ListFolder(TfrmMain &form, const QString &folder, int files, int timeout = 10000)
 {
     BrowserTree(form)->setSelectedPath(folder);
@@ -43,7 +43,7 @@ inline bool ListFolder(TfrmMain &form, const QString &folder, int files, int tim
         [&] {
             return BrowserPanels(form)->panelText(0) == QDir::toNativeSeparators(folder)
                 && form.Files().size() == files
-                && form.Thumbnails().count() == files;
+                && form.Thumbnails().count() == files && form.ThumbnailsToCome() == 0;
         },
         timeout);
 }

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #ifdef Q_OS_WIN
+#include <QStandardPaths>
 #include <QUuid>
 
 #include <windows.h>
@@ -24,9 +25,14 @@ public:
                 == ERROR_SUCCESS
             && ::RegOverridePredefKey(HKEY_CURRENT_USER, m_root) == ERROR_SUCCESS)
             m_path = path;
+        // The thumbnail cache goes to Qt's folders for tests, not the user's own.
+        QStandardPaths::setTestModeEnabled(true);
 #else
-        if (m_config.isValid())
+        if (m_config.isValid()) {
             qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+            // The thumbnail cache too, so that no test fills or reads the user's.
+            qputenv("XDG_CACHE_HOME", QFile::encodeName(m_config.filePath("cache")));
+        }
 #endif
     }
     ~SettingsSandbox()

@@ -32,6 +32,8 @@ private slots:
     void removeKeepsOrder();
     void insertMovesLaterImagesUp_data();
     void insertMovesLaterImagesUp();
+    void replaceTakesOnlyItsOwnPlace_data();
+    void replaceTakesOnlyItsOwnPlace();
     void clearEmpties();
     void drawPlacesImageAtPoint();
     void drawWithoutImageIsNoOp_data();
@@ -147,6 +149,28 @@ void TestImageList::drawWithoutImageIsNoOp()
         list.draw(painter, QPoint(0, 0), index);
     }
     QCOMPARE(canvas, before);
+}
+
+void TestImageList::replaceTakesOnlyItsOwnPlace_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QList<QColor>>("expected");
+    const QColor r = Qt::red, g = Qt::green, b = Qt::blue, y = Qt::yellow;
+    QTest::newRow("first") << 0 << QList<QColor> { y, g, b };
+    QTest::newRow("last") << 2 << QList<QColor> { r, g, y };
+    QTest::newRow("past the end") << 3 << QList<QColor> { r, g, b };
+    QTest::newRow("negative") << -1 << QList<QColor> { r, g, b };
+}
+
+void TestImageList::replaceTakesOnlyItsOwnPlace()
+{
+    QFETCH(int, index);
+    QFETCH(QList<QColor>, expected);
+    ImageList list;
+    for (const QColor colour : { QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue) })
+        list.append(filled(colour));
+    list.replace(index, filled(Qt::yellow));
+    QCOMPARE(colours(list), expected);
 }
 
 QTEST_MAIN(TestImageList)

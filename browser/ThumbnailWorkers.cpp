@@ -1,0 +1,107 @@
+#include "browser/ThumbnailWorkers.h"
+
+#include "browser/GridGeometry.h"
+#include "browser/TerrainThumbnail.h"
+#include "terrain/TerrainData.h"
+#include "thumbcache/ThumbnailCache.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+#include <mutex>
+
+namespace {
+
+std::mutex MakerLock;
+ThumbnailMaker ChosenMaker;
+
+ThumbnailMaker CurrentMaker(const std::shared_ptr<ThumbnailCache> &cache)
+{
+    const std::lock_guard<std::mutex> guard(MakerLock);
+    if (ChosenMaker)
+        return ChosenMaker;
+    return [cache](const QString &path, qreal ratio) {
+        return MakeOtherThumbnail(path, ratio, cache.get());
+    };
+}
+
+} // namespace
+
+void SetOtherThumbnailMaker(ThumbnailMaker maker)
+{
+    const std::lock_guard<std::mutex> guard(MakerLock);
+    ChosenMaker = std::move(maker);
+}
+
+QImage MakeOtherThumbnail(const QString &path, qreal ratio, ThumbnailCache *cache)
+{
+    const SourceStamp stamp = StampOfSource(path);
+    if (cache) {
+        if (auto found = cache->find(path, DevicePixels(ThumbnailSize, ratio), stamp)) {
+            found->image.setDevicePixelRatio(ratio);
+            return found->image;
+        }
+    }
+    HeightfieldInfo info;
+    const QImage thumbnail = MakeOtherHeightfieldThumbnail(path, ratio, &info);
+    // A file that cannot be read now may be readable later; only pictures are kept.
+    if (cache && info.readable)
+        cache->store(path, stamp, { thumbnail, info.minimum, info.maximum, info.rangeExact });
+    return thumbnail;
+}
+
+ThumbnailWorkers::ThumbnailWorkers(QObject *parent)
+    : QObject(parent)
+    , m_cache(std::make_shared<ThumbnailCache>(ThumbnailCache::UserFolder()))
+    , m_generation(std::make_shared<std::atomic<quint64>>(0))
+{
+    m_pool.setMaxThreadCount(QThread::idealThreadCount());
+    // The window's thread and the user's other programs come first.
+    m_pool.setThreadPriority(QThread::LowestPriority);
+}
+
+ThumbnailWorkers::~ThumbnailWorkers()
+{
+    // Quietly: whoever listened may be half gone.
+    ++*m_generation;
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+void ThumbnailWorkers::request(const QString &path, qreal ratio)
+{
+    if (m_pending.contains(path))
+        return;
+    m_pending.insert(path);
+    const quint64 generation = m_generation->load();
+    m_pool.start(
+        [this, path, ratio, generation, current = m_generation, make = CurrentMaker(m_cache)] {
+            if (current->load() != generation)
+                return;
+            const QImage thumbnail = make(path, ratio);
+            // Handed to the window's thread, which alone touches the lists; the generation tells
+            // there whether it is still wanted.
+            QMetaObject::invokeMethod(
+                this, [this, generation, path, thumbnail] { deliver(generation, path, thumbnail); },
+                Qt::QueuedConnection);
+        });
+    emit pendingChanged(pending());
+}
+
+void ThumbnailWorkers::cancel()
+{
+    ++*m_generation;
+    m_pool.clear();
+    if (m_pending.isEmpty())
+        return;
+    m_pending.clear();
+    emit pendingChanged(0);
+}
+
+void ThumbnailWorkers::deliver(quint64 generation, const QString &path, const QImage &thumbnail)
+{
+    if (generation != m_generation->load() || !m_pending.remove(path))
+        return;
+    emit pendingChanged(pending());
+    emit arrived(path, thumbnail);
+}

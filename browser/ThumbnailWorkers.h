@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QThreadPool>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class ThumbnailCache;
+
+// Makes one thumbnail of a heightfield of another format, at the device pixel ratio given. Runs
+// on a worker thread.
+using ThumbnailMaker = std::function<QImage(const QString &path, qreal ratio)>;
+
+// Replaces the way the browser's workers make thumbnails (a reader that waits, in tests); null
+// gives back the usual one, which looks in the cache before it draws. Takes effect at the next
+// request.
+void SetOtherThumbnailMaker(ThumbnailMaker maker);
+
+// The usual way: the cached thumbnail while the file is unchanged, else drawn through GDAL and
+// kept in the cache. The error thumbnail when the file cannot be read, which is not kept. A null
+// cache draws every time.
+QImage MakeOtherThumbnail(const QString &path, qreal ratio, ThumbnailCache *cache);
+
+// Thumbnails of heightfields that may take long to draw (a compressed GeoTIFF, a 16-bit PNG, an
+// ASCII grid must be decoded whole), made by workers at the lowest priority, one per core, while
+// the window's thread goes on. Each arrives on the window's thread in the order it is done.
+// cancel() forgets every request: queued work is dropped, and what workers still finish never
+// arrives, so a newer listing never receives an older one's thumbnail.
+class ThumbnailWorkers : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ThumbnailWorkers(QObject *parent = nullptr);
+    // Waits for the thumbnails being made; none of them arrives.
+    ~ThumbnailWorkers() override;
+
+    // Asks for the file's thumbnail; nothing more while one is asked for already.
+    void request(const QString &path, qreal ratio);
+    void cancel();
+    // Thumbnails asked for that have not arrived.
+    int pending() const { return int(m_pending.size()); }
+
+signals:
+    void arrived(const QString &path, const QImage &thumbnail);
+    void pendingChanged(int count);
+
+private:
+    void deliver(quint64 generation, const QString &path, const QImage &thumbnail);
+
+    QThreadPool m_pool;
+    std::shared_ptr<ThumbnailCache> m_cache;
+    // Read by workers to skip the work of a cancelled generation that has not started yet.
+    std::shared_ptr<std::atomic<quint64>> m_generation;
+    QSet<QString> m_pending;
+};

@@ -1,0 +1,203 @@
+#include "ThumbnailCache.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The freedesktop keys, and ours beside them.
+const QString UriKey = QStringLiteral("Thumb::URI");
+const QString MTimeKey = QStringLiteral("Thumb::MTime");
+const QString SizeKey = QStringLiteral("Thumb::Size");
+const QString MTimeMsKey = QStringLiteral("Orvanel::MTimeMs");
+const QString SideMTimeKey = QStringLiteral("Orvanel::SideMTimeMs");
+const QString MinimumKey = QStringLiteral("Orvanel::Minimum");
+const QString MaximumKey = QStringLiteral("Orvanel::Maximum");
+const QString RangeExactKey = QStringLiteral("Orvanel::RangeExact");
+
+// A full cache is trimmed to this part of its bound, so that the next stores do not each trim it.
+constexpr qint64 TrimPercent = 75;
+
+qint64 ModifiedMs(const QFileInfo &info)
+{
+    return info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
+}
+
+QString FileUri(const QString &path)
+{
+    return QString::fromLatin1(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded());
+}
+
+bool ReadNumber(const QImage &image, const QString &key, double &value)
+{
+    bool ok = false;
+    value = image.text(key).toDouble(&ok);
+    return ok;
+}
+
+bool ReadInteger(const QImage &image, const QString &key, qint64 &value)
+{
+    bool ok = false;
+    value = image.text(key).toLongLong(&ok);
+    return ok;
+}
+
+struct Entry
+{
+    QString path;
+    qint64 bytes;
+    qint64 used;
+};
+
+std::vector<Entry> EntriesUnder(const QString &folder)
+{
+    std::vector<Entry> entries;
+    QDirIterator it(folder, { QStringLiteral("*.png") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        entries.push_back({ info.filePath(), info.size(), ModifiedMs(info) });
+    }
+    return entries;
+}
+
+qint64 BytesOf(const std::vector<Entry> &entries)
+{
+    qint64 bytes = 0;
+    for (const Entry &entry : entries)
+        bytes += entry.bytes;
+    return bytes;
+}
+
+} // namespace
+
+SourceStamp StampOfSource(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return {};
+    return { file.size(), ModifiedMs(file),
+        ModifiedMs(QFileInfo(path + QStringLiteral(".aux.xml"))) };
+}
+
+QString ThumbnailCache::UserFolder()
+{
+#ifdef Q_OS_WIN
+    // The first data location on Windows is %LOCALAPPDATA%, which is the machine's own.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Orvanel/thumbnails");
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/orvanel/thumbnails");
+#endif
+}
+
+QString ThumbnailCache::KeyOf(const QString &path)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(FileUri(path).toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+ThumbnailCache::ThumbnailCache(const QString &folder, qint64 boundBytes)
+    : m_folder(folder)
+    , m_bound(boundBytes)
+{
+}
+
+QString ThumbnailCache::entryPath(const QString &path, int side) const
+{
+    // One folder per pixel size, as freedesktop's normal/ and large/.
+    return QStringLiteral("%1/%2/%3.png").arg(m_folder).arg(side).arg(KeyOf(path));
+}
+
+std::optional<CachedThumbnail> ThumbnailCache::find(
+    const QString &path, int side, const SourceStamp &stamp)
+{
+    if (stamp.size < 0 || m_folder.isEmpty())
+        return std::nullopt;
+    const QString entry = entryPath(path, side);
+    QImageReader reader(entry, "png");
+    CachedThumbnail found;
+    found.image = reader.read();
+    qint64 modified = 0, size = 0, sideModified = 0;
+    double exact = 0;
+    const QImage &image = found.image;
+    if (image.isNull() || image.size() != QSize(side, side) || image.text(UriKey) != FileUri(path)
+        || !ReadInteger(image, MTimeMsKey, modified) || !ReadInteger(image, SizeKey, size)
+        || !ReadInteger(image, SideMTimeKey, sideModified)
+        || !ReadNumber(image, MinimumKey, found.minimum)
+        || !ReadNumber(image, MaximumKey, found.maximum)
+        || !ReadNumber(image, RangeExactKey, exact))
+        return std::nullopt;
+    if (SourceStamp { size, modified, sideModified } != stamp)
+        return std::nullopt;
+    found.rangeExact = exact != 0;
+    // Its modification time says when it was last used, for the bound.
+    QFile file(entry);
+    if (file.open(QIODevice::ReadWrite))
+        file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    return found;
+}
+
+bool ThumbnailCache::store(
+    const QString &path, const SourceStamp &stamp, const CachedThumbnail &thumbnail)
+{
+    const int side = thumbnail.image.width();
+    if (stamp.size < 0 || m_folder.isEmpty() || thumbnail.image.height() != side)
+        return false;
+    const QString entry = entryPath(path, side);
+    if (!QDir().mkpath(QFileInfo(entry).path()))
+        return false;
+    QImage image = thumbnail.image;
+    image.setText(UriKey, FileUri(path));
+    image.setText(MTimeKey, QString::number(stamp.modified / 1000));
+    image.setText(SizeKey, QString::number(stamp.size));
+    image.setText(MTimeMsKey, QString::number(stamp.modified));
+    image.setText(SideMTimeKey, QString::number(stamp.sideModified));
+    image.setText(MinimumKey, QString::number(thumbnail.minimum, 'g', 17));
+    image.setText(MaximumKey, QString::number(thumbnail.maximum, 'g', 17));
+    image.setText(RangeExactKey, thumbnail.rangeExact ? QStringLiteral("1") : QStringLiteral("0"));
+    // Written beside the entry and renamed over it, so that no reader ever sees half an entry.
+    QSaveFile file(entry);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "png"))
+        return false;
+    const qint64 bytes = file.size();
+    const qint64 replaced = QFileInfo(entry).size();
+    if (!file.commit())
+        return false;
+    makeRoom(bytes - replaced);
+    return true;
+}
+
+void ThumbnailCache::makeRoom(qint64 addedBytes)
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    if (m_used < 0) {
+        m_used = BytesOf(EntriesUnder(m_folder));
+    } else {
+        m_used += addedBytes;
+    }
+    if (m_used <= m_bound)
+        return;
+    // Counted afresh: other runs of the program may share the folder.
+    std::vector<Entry> entries = EntriesUnder(m_folder);
+    std::sort(entries.begin(), entries.end(),
+        [](const Entry &a, const Entry &b) { return a.used < b.used; });
+    m_used = BytesOf(entries);
+    const qint64 target = m_bound * TrimPercent / 100;
+    for (const Entry &entry : entries) {
+        if (m_used <= target)
+            break;
+        if (QFile::remove(entry.path))
+            m_used -= entry.bytes;
+    }
+}

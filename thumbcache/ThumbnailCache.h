@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <mutex>
+#include <optional>
+
+// Thumbnails kept between runs, as the freedesktop thumbnail cache keeps them: one PNG per file
+// and pixel size, named by the MD5 of the file's URI, holding the file's modification time and
+// size. An entry also holds the range its levels were stretched over. An entry whose file has
+// changed since, or that cannot be read back whole, is never used. The cache is bounded, the
+// least recently used entries going first. A folder that cannot be written means no cache: every
+// lookup misses and nothing is reported. Safe to use from several threads at once.
+
+// What tells a file that changed from the one a thumbnail was drawn of: its size, its
+// modification time and that of its .aux.xml, where GDAL keeps NoData, scale and offset overrides.
+struct SourceStamp
+{
+    qint64 size = -1;
+    qint64 modified = 0;
+    qint64 sideModified = 0;
+    bool operator==(const SourceStamp &) const = default;
+};
+// Size -1 when the file cannot be read.
+SourceStamp StampOfSource(const QString &path);
+
+struct CachedThumbnail
+{
+    QImage image;
+    double minimum = 0;
+    double maximum = 0;
+    bool rangeExact = true;
+};
+
+class ThumbnailCache
+{
+public:
+    static constexpr qint64 DefaultBound = qint64(256) * 1024 * 1024;
+
+    // The user's own: $XDG_CACHE_HOME/orvanel/thumbnails (by default ~/.cache/orvanel/thumbnails),
+    // or %LOCALAPPDATA%\Orvanel\thumbnails on Windows.
+    static QString UserFolder();
+    // The hex MD5 of the file's URI, as the freedesktop cache names its entries.
+    static QString KeyOf(const QString &path);
+
+    explicit ThumbnailCache(const QString &folder, qint64 boundBytes = DefaultBound);
+
+    // The thumbnail stored for the file at side × side pixels while it had this stamp.
+    std::optional<CachedThumbnail> find(const QString &path, int side, const SourceStamp &stamp);
+    // Keeps the thumbnail of the file as it was when it had this stamp. False when it could not be
+    // written, which leaves the cache as it was.
+    bool store(const QString &path, const SourceStamp &stamp, const CachedThumbnail &thumbnail);
+
+    QString folder() const { return m_folder; }
+
+private:
+    QString entryPath(const QString &path, int side) const;
+    void makeRoom(qint64 addedBytes);
+
+    QString m_folder;
+    qint64 m_bound;
+    std::mutex m_lock;
+    // The bytes the entries take, counted at the first store; -1 until then.
+    qint64 m_used = -1;
+};
