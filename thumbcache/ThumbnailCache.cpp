@@ -62,10 +62,14 @@ struct Entry
 std::vector<Entry> EntriesUnder(const QString &folder)
 {
     std::vector<Entry> entries;
-    QDirIterator it(folder, { QStringLiteral("*.png") }, QDir::Files, QDirIterator::Subdirectories);
+    // No name filter: it matches through QRegularExpression, and in the MinGW build the
+    // destructor of its per-thread JIT stack crashes when a worker thread ends, which leaves the
+    // thread library's key lock held and the program hanging at its own exit.
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
-        entries.push_back({ info.filePath(), info.size(), ModifiedMs(info) });
+        if (info.suffix() == QLatin1String("png"))
+            entries.push_back({ info.filePath(), info.size(), ModifiedMs(info) });
     }
     return entries;
 }
