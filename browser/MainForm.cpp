@@ -382,8 +382,8 @@ void TfrmMain::dgdThumbsDblClick()
     const int index = SelectedIndex();
     if (index >= TerrainFiles.size() || !frmViewer)
         return;
-    frmViewer->LoadTerrain(TerrainFiles.at(index));
-    frmViewer->exec();
+    if (frmViewer->LoadTerrain(TerrainFiles.at(index)))
+        frmViewer->exec();
 }
 
 void TfrmMain::dgdThumbsStartDrag(int col, int row)
@@ -444,6 +444,7 @@ void TfrmMain::pmiDeleteClick()
     if (!HasEntry(index))
         return;
     const QString path = TerrainFiles.at(index);
+    const ThumbnailWorkers::Hold held(*Workers, path);
     if (!ConfirmAndDelete(this, path))
         return;
     // The list may have changed while the box was open (a load runs the message loop).
@@ -458,7 +459,10 @@ void TfrmMain::pmiRenameClick()
     if (!HasEntry(index) || !frmRename)
         return;
     const QString path = TerrainFiles.at(index);
-    const QString newPath = RenameInDialog(*frmRename, ui->tvwFolders->selectedPath(), path);
+    const QString newPath = [&] {
+        const ThumbnailWorkers::Hold held(*Workers, path);
+        return RenameInDialog(*frmRename, ui->tvwFolders->selectedPath(), path);
+    }();
     const int at = int(TerrainFiles.indexOf(path));
     if (newPath.isEmpty() || at < 0)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QSet>
@@ -7,8 +8,10 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class ThumbnailCache;
 
@@ -46,16 +49,47 @@ public:
     // Thumbnails asked for that have not arrived.
     int pending() const { return int(m_pending.size()); }
 
+    // Keeps the workers off a file while it is renamed or deleted, which Windows refuses for a
+    // file that is open: waits for a worker reading it now, and a request for it that comes up
+    // meanwhile waits until the hold ends.
+    class Hold
+    {
+    public:
+        Hold(ThumbnailWorkers &workers, const QString &path);
+        ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        ThumbnailWorkers &m_workers;
+        QString m_path;
+    };
+
 signals:
     void arrived(const QString &path, const QImage &thumbnail);
     void pendingChanged(int count);
 
 private:
+    // The files workers read now, and those they must leave alone; shared with the workers.
+    struct Files
+    {
+        std::mutex lock;
+        std::condition_variable doneReading;
+        QSet<QString> reading;
+        QSet<QString> held;
+    };
+
+    void start(const QString &path, qreal ratio);
     void deliver(quint64 generation, const QString &path, const QImage &thumbnail);
+    void defer(quint64 generation, const QString &path, qreal ratio);
+    void release(const QString &path);
 
     QThreadPool m_pool;
     std::shared_ptr<ThumbnailCache> m_cache;
     // Read by workers to skip the work of a cancelled generation that has not started yet.
     std::shared_ptr<std::atomic<quint64>> m_generation;
     QSet<QString> m_pending;
+    std::shared_ptr<Files> m_files;
+    // Requests that met a hold, with their ratios, to start again when it ends.
+    QHash<QString, qreal> m_deferred;
 };

@@ -3,8 +3,7 @@
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QThread>
-
-#include <memory>
+#include <QTimer>
 
 namespace {
 
@@ -13,17 +12,30 @@ constexpr int PatienceMs = 400;
 
 } // namespace
 
-void ReadAside(const std::function<void()> &work, const QString &text, QWidget *parent)
+bool ReadAside(std::function<void()> work, const QString &text, QWidget *parent)
 {
-    std::unique_ptr<QThread> thread(QThread::create(work));
+    // The thread outlives this call when the user gives up on it: it deletes itself once done.
+    QThread *thread = QThread::create(std::move(work));
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    bool done = false;
     QEventLoop loop;
-    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    // No cancel button: the read cannot be stopped part way.
-    QProgressDialog progress(text, QString(), 0, 0, parent);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(PatienceMs);
+    QObject::connect(thread, &QThread::finished, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    QTimer::singleShot(PatienceMs, &loop, &QEventLoop::quit);
     thread->start();
-    if (!thread->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    thread->wait();
+    // Until the indication shows, the user's input waits, so that nothing else starts meanwhile.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (done)
+        return true;
+    QProgressDialog progress(text, QProgressDialog::tr("Cancel"), 0, 0, parent);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    // Esc rejects the dialog; its button cancels it.
+    QObject::connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    QObject::connect(&progress, &QDialog::rejected, &loop, &QEventLoop::quit);
+    progress.show();
+    loop.exec();
+    return done;
 }

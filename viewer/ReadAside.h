@@ -9,5 +9,6 @@ class QWidget;
 // Runs work on a thread of its own and returns when it is done, the message loop running
 // meanwhile, so that the windows behind stay drawn while a large file is read. Work that takes
 // longer than a moment shows a busy indication with the text, modal, so that nothing else starts
-// before it ends. work must touch no widget.
-void ReadAside(const std::function<void()> &work, const QString &text, QWidget *parent);
+// before it ends; Esc or its Cancel gives up waiting and returns false. Work given up on runs to
+// its end unobserved, so it must own what it touches and touch no widget.
+bool ReadAside(std::function<void()> work, const QString &text, QWidget *parent);

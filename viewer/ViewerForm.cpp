@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -99,7 +100,7 @@ void TfrmViewer::MakePictures(qreal ratio)
     }
 }
 
-void TfrmViewer::LoadTerrain(const QString &path)
+bool TfrmViewer::LoadTerrain(const QString &path)
 {
     TerrainPath = path;
     Flipped = FlipVertical && FlipVertical();
@@ -117,10 +118,10 @@ void TfrmViewer::LoadTerrain(const QString &path)
         break;
     }
     ui->mmiInfo->setEnabled(Format != FileFormat::Raw);
-    DrawPictures();
+    return DrawPictures();
 }
 
-void TfrmViewer::DrawPictures()
+bool TfrmViewer::DrawPictures()
 {
     switch (Format) {
     case FileFormat::Ter:
@@ -128,21 +129,30 @@ void TfrmViewer::DrawPictures()
         break;
     case FileFormat::Other: {
         // A large one may take seconds to decode: it is read aside, into pictures of the read's
-        // own, while the windows behind stay drawn.
-        QImage base = BaseImage.copy();
-        HeightfieldInfo info;
-        HeightfieldPicture picture;
-        bool read = false;
+        // own, while the windows behind stay drawn. A read given up on keeps them to itself.
+        struct Read
+        {
+            QImage base;
+            HeightfieldInfo info;
+            HeightfieldPicture picture;
+            bool read = false;
+        };
+        auto read = std::make_shared<Read>();
+        read->base = BaseImage.copy();
         const QString path = TerrainPath;
         QWidget *shown = isVisible() ? this : QApplication::activeWindow();
-        ReadAside(
-            [&] { read = DrawOtherHeightfield(path, base, PointSource::Grid, &info, &picture); },
-            QStringLiteral("Reading %1").arg(FileNamePart(path)), shown);
-        BaseImage = base;
-        OtherInfo = info;
-        OtherPicture = picture;
+        if (!ReadAside(
+                [read, path] {
+                    read->read = DrawOtherHeightfield(
+                        path, read->base, PointSource::Grid, &read->info, &read->picture);
+                },
+                QStringLiteral("Reading %1").arg(FileNamePart(path)), shown))
+            return false;
+        BaseImage = read->base;
+        OtherInfo = read->info;
+        OtherPicture = read->picture;
         // One that cannot be read shows no data at all.
-        if (!read)
+        if (!read->read)
             BaseImage.fill(QColor::fromRgb(NoDataRgb));
         break;
     }
@@ -157,6 +167,7 @@ void TfrmViewer::DrawPictures()
         Format == FileFormat::Other ? OtherHeightfieldReliefStrength(OtherInfo)
                                     : ReliefStrength(Header));
     RedrawPreview();
+    return true;
 }
 
 void TfrmViewer::FollowScreen()
@@ -166,8 +177,9 @@ void TfrmViewer::FollowScreen()
         return;
     MakePictures(ratio);
     // Before the first load there is nothing to draw but black.
-    if (!TerrainPath.isEmpty())
-        DrawPictures();
+    // Giving up on the read closes the window, as Esc does.
+    if (!TerrainPath.isEmpty() && !DrawPictures())
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
 void TfrmViewer::SetFlipVerticalSource(std::function<bool()> flipVertical)

@@ -38,8 +38,8 @@ public:
     ~TfrmViewer() override;
 
     // Draws the terrain of a .ter or .raw file, or a heightfield of another format; the caller
-    // shows the window afterwards.
-    void LoadTerrain(const QString &path);
+    // shows the window afterwards, unless this is false: the user gave up waiting for a long read.
+    bool LoadTerrain(const QString &path);
     // The browser's Flip Vertical state, asked at each load of a raw file (not flipped while
     // unset).
     void SetFlipVerticalSource(std::function<bool()> flipVertical);
@@ -71,7 +71,7 @@ private:
     void pbxHeightmapMouseMove(QPoint position);
     void pbxHeightmapPaint(QPainter &painter);
     void MakePictures(qreal ratio);
-    void DrawPictures();
+    bool DrawPictures();
     void FollowScreen();
     void RedrawPreview();
     void TakeWheel(QWheelEvent *event);

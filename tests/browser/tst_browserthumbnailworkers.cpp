@@ -20,6 +20,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 using namespace fixtures;
 
@@ -278,7 +279,8 @@ void TestBrowserThumbnailWorkers::replacedListingReceivesNoOldThumbnail()
     grid->setFocus();
     if (replace == "folder") {
         BrowserTree(*form)->setSelectedPath(second);
-        QTRY_COMPARE(form->Files().value(0), QDir(second).filePath("a.ter"));
+        QTRY_COMPARE(
+            form->Files().value(0), QDir::toNativeSeparators(QDir(second).filePath("a.ter")));
     } else if (replace == "F5") {
         QTest::keyClick(grid, Qt::Key_F5);
     } else {
@@ -314,11 +316,14 @@ void TestBrowserThumbnailWorkers::deletedEntryLeavesNoThumbnailBehind()
     QTest::keyClick(grid, Qt::Key_Right);
     QTest::keyClick(grid, Qt::Key_Right);
     QCOMPARE(Names(*form).at(form->SelectedIndex()), QString("c.tif"));
+    // The delete waits for the worker reading the file (Windows deletes no open file), which
+    // goes on once the test's user lets it.
+    std::thread user([&] { gate.open("c.tif"); });
     QTest::keyClick(grid, Qt::Key_Delete);
+    user.join();
     QCOMPARE(Names(*form), (QStringList { "a.ter", "b.tif", "d.tif" }));
     QVERIFY(form->Thumbnails().image(2).isNull());
 
-    gate.open("c.tif");
     gate.open("b.tif");
     QTRY_VERIFY(IsGated(form->Thumbnails().image(1), "b.tif", 1));
     QVERIFY(form->Thumbnails().image(2).isNull());
@@ -328,8 +333,9 @@ void TestBrowserThumbnailWorkers::deletedEntryLeavesNoThumbnailBehind()
     QCOMPARE(form->Thumbnails().count(), 3);
 }
 
-// A heightfield renamed while its thumbnail is made moves to its new place in the list, and its
-// thumbnail, asked for again under the new name, lands there.
+// A heightfield renamed while its thumbnail is made (the rename waits for that read) moves to its
+// new place in the list, and a thumbnail of it lands there: the one made under the old name, when
+// it came in before the rename, else one asked for again under the new name.
 void TestBrowserThumbnailWorkers::renamedEntryGetsItsThumbnailUnderItsNewName()
 {
     const QString folder = HeightfieldFolder("rename", { "b.tif", "c.tif" });
@@ -342,15 +348,17 @@ void TestBrowserThumbnailWorkers::renamedEntryGetsItsThumbnailUnderItsNewName()
     QTRY_VERIFY(gate.started() > 0);
     browser->select(1);
     RenameDriver driver(browser->rename, [](TfrmRename &) { return QString("z"); });
+    std::thread user([&] { gate.open("b.tif"); });
     browser->trigger("pmiRename");
+    user.join();
     QCOMPARE(driver.shown, 1);
     QCOMPARE(Names(browser->main), (QStringList { "a.ter", "c.tif", "z.tif" }));
-    QVERIFY(browser->main.Thumbnails().image(2).isNull());
 
     gate.openAll();
     QTRY_COMPARE(browser->main.ThumbnailsToCome(), 0);
     QVERIFY(IsGated(browser->main.Thumbnails().image(1), "c.tif", 1));
-    QVERIFY(IsGated(browser->main.Thumbnails().image(2), "z.tif", 1));
+    const QImage renamed = browser->main.Thumbnails().image(2);
+    QVERIFY(IsGated(renamed, "b.tif", 1) || IsGated(renamed, "z.tif", 1));
 }
 
 // The workers' usual reader keeps what it draws, with the range, and takes it from the cache while

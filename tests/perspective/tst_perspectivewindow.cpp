@@ -31,6 +31,13 @@ PerspectiveView View(double turn, double tilt, double distance, double exaggerat
 
 Q_DECLARE_METATYPE(PerspectiveView)
 
+// Qt's modified mark "[*]" in a file name, where the system allows a "*" in one.
+#ifdef Q_OS_WIN
+const QString HillName = QStringLiteral("hill.ter");
+#else
+const QString HillName = QStringLiteral("hill [*].ter");
+#endif
+
 class TestPerspectiveWindow : public QObject
 {
     Q_OBJECT
@@ -65,7 +72,7 @@ private slots:
         TRegistry registry;
         QVERIFY(registry.OpenKey(OrvanelKey, true));
         registry.CloseKey();
-        terrain = folder.filePath("hill [*].ter");
+        terrain = folder.filePath(HillName);
         QVERIFY(WriteFile(terrain, HillTerrain()));
     }
 
@@ -75,7 +82,7 @@ private slots:
     {
         auto window = Shown();
         // The title bar shows the name as it is, Qt's modified mark "[*]" and all.
-        QCOMPARE(window->windowHandle()->title(), QString("Terrain Perspective - hill [*].ter"));
+        QCOMPARE(window->windowHandle()->title(), "Terrain Perspective - " + HillName);
         QCOMPARE(window->size(), QSize(640, 480));
         QVERIFY(window->minimumSize() != window->maximumSize());
         QVERIFY(!window->isModal());

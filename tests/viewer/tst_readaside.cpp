@@ -1,14 +1,44 @@
+#include "tests/common/UnansweredWindows.h"
 #include "viewer/ReadAside.h"
 
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <optional>
+
+namespace {
+
+// The test's user answers the busy indication, which ReadAside makes itself: it is claimed as it
+// shows, before the watch for unanswered windows sees it.
+class AnswersIndication : public QObject
+{
+public:
+    AnswersIndication() { QCoreApplication::instance()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !m_answer)
+            if (auto *progress = qobject_cast<QProgressDialog *>(watched))
+                m_answer.emplace(*progress);
+        return false;
+    }
+
+private:
+    std::optional<AnswersWindow> m_answer;
+};
+
+} // namespace
 
 // Work read aside runs on a thread of its own while the window's thread goes on with its events,
-// and ReadAside returns only once the work is done.
+// and ReadAside returns once the work is done, or when the user gives up waiting.
 class TestReadAside : public QObject
 {
     Q_OBJECT
@@ -16,6 +46,8 @@ class TestReadAside : public QObject
 private slots:
     void eventsRunWhileTheWorkWaits();
     void workDoneAtOnceReturns();
+    void givingUpReturnsWhileTheWorkGoesOn_data();
+    void givingUpReturnsWhileTheWorkGoesOn();
 };
 
 // The work waits for a timer of the window's thread to fire: it can end only if the message loop
@@ -54,6 +86,62 @@ void TestReadAside::workDoneAtOnceReturns()
     int runs = 0;
     ReadAside([&] { ++runs; }, QStringLiteral("Reading"), nullptr);
     QCOMPARE(runs, 1);
+}
+
+void TestReadAside::givingUpReturnsWhileTheWorkGoesOn_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("Esc") << false;
+    QTest::newRow("Cancel") << true;
+}
+
+// The work waits until the test lets it go, which it does only after ReadAside has returned: a
+// ReadAside that waited for the work would never return.
+void TestReadAside::givingUpReturnsWhileTheWorkGoesOn()
+{
+    QFETCH(bool, byButton);
+    struct Gate
+    {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool open = false;
+        bool finished = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    bool indicationShown = false;
+    AnswersIndication answers;
+    QTimer giveUp;
+    QObject::connect(&giveUp, &QTimer::timeout, [&] {
+        auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        if (!progress || !progress->isVisible())
+            return;
+        giveUp.stop();
+        indicationShown = progress->labelText() == QStringLiteral("Reading big.tif");
+        if (byButton)
+            progress->findChild<QPushButton *>()->click();
+        else
+            QTest::keyClick(progress, Qt::Key_Escape);
+    });
+    giveUp.start(20);
+    const bool done = ReadAside(
+        [gate] {
+            std::unique_lock<std::mutex> guard(gate->lock);
+            gate->changed.wait_for(guard, std::chrono::seconds(20), [&] { return gate->open; });
+            gate->finished = true;
+        },
+        QStringLiteral("Reading big.tif"), nullptr);
+    QVERIFY(!done);
+    QVERIFY(indicationShown);
+    {
+        const std::lock_guard<std::mutex> guard(gate->lock);
+        QVERIFY(!gate->finished);
+        gate->open = true;
+    }
+    gate->changed.notify_all();
+    QTRY_VERIFY([&] {
+        const std::lock_guard<std::mutex> guard(gate->lock);
+        return gate->finished;
+    }());
 }
 
 QTEST_MAIN(TestReadAside)
