@@ -90,6 +90,9 @@ const std::vector<Goal> Goals {
         "heightfield/tif4097 tiled, overviews, exact statistics/whole band", Held::FasterBy, 100 },
     { "heightfield/tif4097 striped", "heightfield/tif4097 striped/whole band", Held::WithinTimes,
         1.15 },
+    { "heightfield/tif4097 striped, DEFLATE", "heightfield/tif4097 striped, DEFLATE/whole band",
+        Held::WithinTimes, 1.15 },
+    { "heightfield/asc2049", "heightfield/asc2049/whole band", Held::WithinTimes, 1.15 },
     { "heightfield/png4097", "heightfield/png4097/whole band", Held::WithinTimes, 1.15 },
     // A figure, no longer a goal: every candidate must be opened, and 52 ms for 1,000 files is
     // below what a user notices.

@@ -125,6 +125,20 @@ QString Striped()
     return path;
 }
 
+QString StripedDeflate()
+{
+    static const QString path
+        = Write("striped-deflate.tif", "GTiff", GDT_Int16, Points, Points, { "COMPRESS=DEFLATE" });
+    return path;
+}
+
+// Text takes long to write and to read: a quarter of the points.
+QString AsciiGrid()
+{
+    static const QString path = Write("grid.asc", "AAIGrid", GDT_Int16, 2049, 2049, {});
+    return path;
+}
+
 QString Png()
 {
     static const QString path = Write("grey16.png", "PNG", GDT_UInt16, Points, Points, {});
@@ -157,12 +171,15 @@ void ThumbnailBench(benchmark::State &state, QString (*fixture)())
 void WholeBandBench(benchmark::State &state, QString (*fixture)())
 {
     const QByteArray path = QFile::encodeName(fixture());
-    std::vector<qint16> band(size_t(Points) * Points);
+    std::vector<qint16> band;
     for (auto _ : state) {
         GDALDatasetH dataset = GDALOpen(path.constData(), GA_ReadOnly);
+        const int width = dataset ? GDALGetRasterXSize(dataset) : 0;
+        const int height = dataset ? GDALGetRasterYSize(dataset) : 0;
+        band.resize(size_t(width) * size_t(height));
         if (!dataset
-            || GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, 0, Points, Points,
-                   band.data(), Points, Points, GDT_Int16, 0, 0)
+            || GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, 0, width, height,
+                   band.data(), width, height, GDT_Int16, 0, 0)
                 != CE_None)
             state.SkipWithError("GDAL could not read the file");
         GDALClose(dataset);
@@ -246,6 +263,18 @@ BENCHMARK_CAPTURE(ThumbnailBench, striped, Striped)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WholeBandBench, striped, Striped)
     ->Name("heightfield/tif4097 striped/whole band")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ThumbnailBench, stripedDeflate, StripedDeflate)
+    ->Name("heightfield/tif4097 striped, DEFLATE")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeBandBench, stripedDeflate, StripedDeflate)
+    ->Name("heightfield/tif4097 striped, DEFLATE/whole band")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ThumbnailBench, asciiGrid, AsciiGrid)
+    ->Name("heightfield/asc2049")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeBandBench, asciiGrid, AsciiGrid)
+    ->Name("heightfield/asc2049/whole band")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ThumbnailBench, png, Png)
     ->Name("heightfield/png4097")

@@ -20,7 +20,10 @@ namespace {
 // stores exact statistics: GDAL estimates it. Reading it would take many seconds, and a sparse
 // file can claim terabytes.
 constexpr double MostPointsReadWhole = double(1 << 28);
-// The rows read at once: a block's height, as long as its values fit in 32 MiB.
+// The rows read at once: whole blocks of at least this many rows (a compressed GeoTIFF's strips
+// are often one row each, and a read per row costs more than the decompression), as long as their
+// values fit in 32 MiB.
+constexpr qint64 LeastStripRows = 64;
 constexpr qint64 MostStripValues = qint64(1) << 22;
 
 constexpr double NoElevation = std::numeric_limits<double>::quiet_NaN();
@@ -195,8 +198,9 @@ bool ReadRowsAs(const HeightfieldFile &file, const Elevations &elevations,
     const int height = GDALGetRasterBandYSize(band);
     int blockWidth = 0, blockHeight = 0;
     GDALGetBlockSize(band, &blockWidth, &blockHeight);
-    const int strip = int(
-        std::clamp<qint64>(std::min<qint64>(blockHeight, MostStripValues / width), 1, height));
+    const qint64 blocks = (LeastStripRows + blockHeight - 1) / std::max(blockHeight, 1);
+    const int strip = int(std::clamp<qint64>(
+        std::min<qint64>(blocks * blockHeight, MostStripValues / width), 1, height));
 
     const std::vector<int> columns = StoredIndices(picture.columns, width, file.flipsColumns());
     const std::vector<int> rows = StoredIndices(picture.rows, height, file.flipsRows());
