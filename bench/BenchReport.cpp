@@ -223,8 +223,10 @@ int main(int argc, char **argv)
                           .arg(holds ? "holds" : "MISSED");
         } else if (goal.held == Held::Floor) {
             verdict = QStringLiteral("%1× the least it can cost").arg(ratio, 0, 'f', 1);
-        } else {
+        } else if (ratio <= 1) {
             verdict = QStringLiteral("%1× faster").arg(1 / ratio, 0, 'f', 1);
+        } else {
+            verdict = QStringLiteral("%1× slower").arg(ratio, 0, 'f', 1);
         }
         out << QStringLiteral("%1 %2  %3 %4  %5  %6\n")
                    .arg(figure, -34)
