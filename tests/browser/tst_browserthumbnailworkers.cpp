@@ -132,6 +132,7 @@ private slots:
     void replacedListingReceivesNoOldThumbnail();
     void deletedEntryLeavesNoThumbnailBehind();
     void renamedEntryGetsItsThumbnailUnderItsNewName();
+    void requestForAHeldFileWaitsForTheHold();
     void usualMakerKeepsPicturesInTheCache();
 
 private:
@@ -359,6 +360,29 @@ void TestBrowserThumbnailWorkers::renamedEntryGetsItsThumbnailUnderItsNewName()
     QVERIFY(IsGated(browser->main.Thumbnails().image(1), "c.tif", 1));
     const QImage renamed = browser->main.Thumbnails().image(2);
     QVERIFY(IsGated(renamed, "b.tif", 1) || IsGated(renamed, "z.tif", 1));
+}
+
+// A file held for a rename or delete is not read: its request waits, while others go on, and is
+// made once the hold ends.
+void TestBrowserThumbnailWorkers::requestForAHeldFileWaitsForTheHold()
+{
+    Gate gate;
+    gate.openAll();
+    ThumbnailWorkers workers;
+    QStringList arrived;
+    connect(&workers, &ThumbnailWorkers::arrived,
+        [&](const QString &path, const QImage &) { arrived << QFileInfo(path).fileName(); });
+    {
+        const ThumbnailWorkers::Hold held(workers, "/heights/d.tif");
+        workers.request("/heights/d.tif", 1);
+        workers.request("/heights/e.tif", 1);
+        QTRY_VERIFY(arrived.contains("e.tif"));
+        QVERIFY(!gate.begun().contains("d.tif"));
+        QCOMPARE(workers.pending(), 1);
+    }
+    QTRY_VERIFY(arrived.contains("d.tif"));
+    QCOMPARE(gate.begun().count("d.tif"), 1);
+    QCOMPARE(workers.pending(), 0);
 }
 
 // The workers' usual reader keeps what it draws, with the range, and takes it from the cache while
