@@ -5,7 +5,7 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/RenameForm.h"
 #include "dialogs/WarningForm.h"
-#include "perspective/PerspectiveForm.h"
+#include "landscape/LandscapeForm.h"
 #include "platform/Registry.h"
 #include "viewer/ViewerForm.h"
 
@@ -20,12 +20,12 @@ ProgramWindows::ProgramWindows()
     frmInfo = std::make_unique<TfrmInfo>(frmMain.get());
     frmWarning = std::make_unique<TfrmWarning>(frmMain.get());
     frmRename = std::make_unique<TfrmRename>(frmMain.get());
-    frmPerspective = std::make_unique<TfrmPerspective>(frmViewer.get());
+    frmLandscape = std::make_unique<TfrmLandscape>(frmViewer.get());
 
     frmMain->SetWindows(frmViewer.get(), frmInfo.get(), frmWarning.get(), frmRename.get());
-    frmMain->SetPerspectiveForm(frmPerspective.get());
+    frmMain->SetLandscapeForm(frmLandscape.get());
     frmViewer->SetInfoForm(frmInfo.get());
-    frmViewer->SetPerspectiveForm(frmPerspective.get());
+    frmViewer->SetLandscapeForm(frmLandscape.get());
     frmViewer->SetFlipVerticalSource([main = frmMain.get()] { return main->FlipVertical(); });
 }
 

@@ -4,7 +4,7 @@
 
 class TfrmInfo;
 class TfrmMain;
-class TfrmPerspective;
+class TfrmLandscape;
 class TfrmRename;
 class TfrmViewer;
 class TfrmWarning;
@@ -26,7 +26,7 @@ public:
     TfrmInfo &Info() const { return *frmInfo; }
     TfrmWarning &Warning() const { return *frmWarning; }
     TfrmRename &Rename() const { return *frmRename; }
-    TfrmPerspective &Perspective() const { return *frmPerspective; }
+    TfrmLandscape &Landscape() const { return *frmLandscape; }
 
 private:
     // Destroyed in the reverse order, so the four owned by the browser go before it.
@@ -37,5 +37,5 @@ private:
     std::unique_ptr<TfrmRename> frmRename;
     // Made last, after the five; the viewer owns it as a window of its own, so that it takes
     // input while the viewer is shown modally.
-    std::unique_ptr<TfrmPerspective> frmPerspective;
+    std::unique_ptr<TfrmLandscape> frmLandscape;
 };

@@ -99,11 +99,11 @@ const std::vector<Goal> Goals {
     { "heightfield/listing of 1000 candidates", "heightfield/listing of 1000 candidates/option off",
         Held::NoGoal, 0 },
     // 60 frames a second while the view turns; a draft first is fine while it moves.
-    { "perspective/frame 640x480 ter1025", "perspective/sky 640x480", Held::AtMost, 16 },
-    { "perspective/draft 640x480 ter1025", "perspective/sky 640x480", Held::AtMost, 16 },
-    { "perspective/frame 1280x960 ter1025", "perspective/sky 1280x960", Held::AtMost, 40 },
-    { "perspective/draft 1280x960 ter1025", "perspective/sky 1280x960", Held::AtMost, 40 },
-    { "perspective/first frame ter8193", "perspective/whole grid read ter8193", Held::AtMost, 150 },
+    { "landscape/frame 640x480 ter1025", "landscape/sky 640x480", Held::AtMost, 16 },
+    { "landscape/draft 640x480 ter1025", "landscape/sky 640x480", Held::AtMost, 16 },
+    { "landscape/frame 1280x960 ter1025", "landscape/sky 1280x960", Held::AtMost, 40 },
+    { "landscape/draft 1280x960 ter1025", "landscape/sky 1280x960", Held::AtMost, 40 },
+    { "landscape/first frame ter8193", "landscape/whole grid read ter8193", Held::AtMost, 150 },
 };
 constexpr double ThumbnailMemoryLimit = 1024 * 1024;
 

@@ -18,7 +18,7 @@
 #include "dialogs/MessageBox.h"
 #include "heightfield/OtherHeightfields.h"
 #include "heightfield/TerrainKind.h"
-#include "perspective/PerspectiveForm.h"
+#include "landscape/LandscapeForm.h"
 #include "platform/Registry.h"
 #include "platform/SettingNames.h"
 #include "platform/SystemPaths.h"
@@ -70,7 +70,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     connect(ui->dgdThumbs, &DrawGrid::dragStarted, this, &TfrmMain::dgdThumbsStartDrag);
     connect(ui->pmuThumbs, &QMenu::aboutToShow, this, &TfrmMain::pmuThumbsPopup);
     connect(ui->pmiView, &QAction::triggered, this, &TfrmMain::dgdThumbsDblClick);
-    connect(ui->pmiPerspective, &QAction::triggered, this, &TfrmMain::pmiPerspectiveClick);
+    connect(ui->pmiLandscape, &QAction::triggered, this, &TfrmMain::pmiLandscapeClick);
     connect(ui->pmiInformation, &QAction::triggered, this, &TfrmMain::pmiInformationClick);
     connect(ui->pmiLoadWithTg, &QAction::triggered, this, &TfrmMain::pmiLoadWithTgClick);
     connect(ui->pmiRename, &QAction::triggered, this, &TfrmMain::pmiRenameClick);
@@ -216,9 +216,9 @@ void TfrmMain::FormClose()
     if (OtherHeightfieldsAvailable())
         registry.WriteBool(SettingName::ShowOther, ui->pmiShowOther->isChecked());
     registry.CloseKey();
-    // An open perspective window closes with the program, and stores its place as it does.
-    if (frmPerspective && frmPerspective->isVisible())
-        frmPerspective->close();
+    // An open landscape window closes with the program, and stores its place as it does.
+    if (frmLandscape && frmLandscape->isVisible())
+        frmLandscape->close();
 }
 
 void TfrmMain::ShowFolderOf(const QString &path)
@@ -420,14 +420,14 @@ void TfrmMain::pmuThumbsPopup()
     ui->pmiFlipVert->setEnabled(ui->pmiShowRaw->isChecked());
 }
 
-void TfrmMain::pmiPerspectiveClick()
+void TfrmMain::pmiLandscapeClick()
 {
     const int index = SelectedIndex();
-    if (!HasEntry(index) || !frmPerspective)
+    if (!HasEntry(index) || !frmLandscape)
         return;
     // The water stands where the viewer has it.
     const int waterLevel = frmViewer ? std::abs(frmViewer->WaterLevelPosition()) : 0;
-    frmPerspective->ShowTerrain(TerrainFiles.at(index), FlipVertical(), waterLevel);
+    frmLandscape->ShowTerrain(TerrainFiles.at(index), FlipVertical(), waterLevel);
 }
 
 void TfrmMain::pmiInformationClick()

@@ -12,7 +12,7 @@
 class QAction;
 class QPainter;
 class TfrmInfo;
-class TfrmPerspective;
+class TfrmLandscape;
 class TfrmRename;
 class TfrmViewer;
 class TfrmWarning;
@@ -34,8 +34,8 @@ public:
 
     // The windows that the commands open; set by the program before the message loop runs.
     void SetWindows(TfrmViewer *viewer, TfrmInfo *info, TfrmWarning *warning, TfrmRename *rename);
-    // The perspective window that View in Perspective opens.
-    void SetPerspectiveForm(TfrmPerspective *perspective) { frmPerspective = perspective; }
+    // The landscape window that View in Landscape opens.
+    void SetLandscapeForm(TfrmLandscape *landscape) { frmLandscape = landscape; }
 
     bool FlipVertical() const;
     // Shows the folder that path names, or the folder that holds the file it names.
@@ -78,7 +78,7 @@ private:
     void dgdThumbsMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
     void pmuThumbsPopup();
 
-    void pmiPerspectiveClick();
+    void pmiLandscapeClick();
     void pmiInformationClick();
     void pmiDeleteClick();
     void pmiRenameClick();
@@ -111,7 +111,7 @@ private:
     TfrmInfo *frmInfo = nullptr;
     TfrmWarning *frmWarning = nullptr;
     TfrmRename *frmRename = nullptr;
-    TfrmPerspective *frmPerspective = nullptr;
+    TfrmLandscape *frmLandscape = nullptr;
 
     // Last, so that it is gone, its work waited for, before anything its thumbnails land in.
     std::unique_ptr<ThumbnailWorkers> Workers;

@@ -19,9 +19,9 @@ inline const QString TreeWidth = QStringLiteral("TreeWidth");
 inline const QString ShowOther = QStringLiteral("ShowOther");
 inline const QString TgLocation = QStringLiteral("TgLocation");
 inline const QString NoShowWarning = QStringLiteral("NoShowWarning");
-// The perspective window's place and size, its frame included.
-inline const QString PerspectiveX = QStringLiteral("PerspectiveX");
-inline const QString PerspectiveY = QStringLiteral("PerspectiveY");
-inline const QString PerspectiveWidth = QStringLiteral("PerspectiveWidth");
-inline const QString PerspectiveHeight = QStringLiteral("PerspectiveHeight");
+// The landscape window's place and size, its frame included.
+inline const QString LandscapeX = QStringLiteral("PerspectiveX");
+inline const QString LandscapeY = QStringLiteral("PerspectiveY");
+inline const QString LandscapeWidth = QStringLiteral("PerspectiveWidth");
+inline const QString LandscapeHeight = QStringLiteral("PerspectiveHeight");
 } // namespace SettingName

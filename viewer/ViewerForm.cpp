@@ -7,7 +7,7 @@
 #include "dialogs/MessageBox.h"
 #include "heightfield/OtherHeightfields.h"
 #include "heightfield/TerrainKind.h"
-#include "perspective/PerspectiveForm.h"
+#include "landscape/LandscapeForm.h"
 #include "platform/Registry.h"
 #include "platform/SettingNames.h"
 #include "platform/SystemPaths.h"
@@ -58,7 +58,7 @@ TfrmViewer::TfrmViewer(QWidget *parent)
     connect(ui->mmiReliefEffect, &QAction::triggered, this, &TfrmViewer::mmiReliefEffectClick);
     connect(ui->mmiScaledWater, &QAction::triggered, this, &TfrmViewer::mmiScaledWaterClick);
     connect(ui->mmiRealtimeWater, &QAction::triggered, this, &TfrmViewer::mmiRealtimeWaterClick);
-    connect(ui->mmiPerspective, &QAction::triggered, this, &TfrmViewer::mmiPerspectiveClick);
+    connect(ui->mmiLandscape, &QAction::triggered, this, &TfrmViewer::mmiLandscapeClick);
     connect(ui->mmiInfo, &QAction::triggered, this, &TfrmViewer::mmiInfoClick);
     connect(ui->mmiClose, &QAction::triggered, this, &TfrmViewer::mmiCloseClick);
     connect(&tmrWaterPause, &QTimer::timeout, this, &TfrmViewer::tmrWaterPauseTimer);
@@ -247,9 +247,9 @@ void TfrmViewer::FitPanels()
 void TfrmViewer::trkWaterLevelChange()
 {
     ui->sbrCoordinates->setPanelText(WaterPanel, WaterText());
-    // The perspective shows the same water, at once.
-    if (frmPerspective && frmPerspective->isVisible())
-        frmPerspective->SetWaterLevel(std::abs(ui->trkWaterLevel->value()));
+    // The landscape shows the same water, at once.
+    if (frmLandscape && frmLandscape->isVisible())
+        frmLandscape->SetWaterLevel(std::abs(ui->trkWaterLevel->value()));
     if (ui->mmiRealtimeWater->isChecked()) {
         RedrawPreview();
     } else {
@@ -282,10 +282,10 @@ void TfrmViewer::mmiRealtimeWaterClick()
     tmrWaterPause.stop();
 }
 
-void TfrmViewer::mmiPerspectiveClick()
+void TfrmViewer::mmiLandscapeClick()
 {
-    if (frmPerspective && !TerrainPath.isEmpty())
-        frmPerspective->ShowTerrain(TerrainPath, Flipped, std::abs(ui->trkWaterLevel->value()));
+    if (frmLandscape && !TerrainPath.isEmpty())
+        frmLandscape->ShowTerrain(TerrainPath, Flipped, std::abs(ui->trkWaterLevel->value()));
 }
 
 void TfrmViewer::mmiInfoClick()

@@ -15,7 +15,7 @@ class QPainter;
 class QShowEvent;
 class QWheelEvent;
 class TfrmInfo;
-class TfrmPerspective;
+class TfrmLandscape;
 
 namespace Ui {
 class TfrmViewer;
@@ -33,8 +33,8 @@ public:
     explicit TfrmViewer(QWidget *parent = nullptr);
     // The information dialog that Terrain Info opens; made after the viewer at start-up.
     void SetInfoForm(TfrmInfo *info) { frmInfo = info; }
-    // The perspective window that Perspective opens and the water level moves.
-    void SetPerspectiveForm(TfrmPerspective *perspective) { frmPerspective = perspective; }
+    // The landscape window that Landscape opens and the water level moves.
+    void SetLandscapeForm(TfrmLandscape *landscape) { frmLandscape = landscape; }
     ~TfrmViewer() override;
 
     // Draws the terrain of a .ter or .raw file, or a heightfield of another format; the caller
@@ -65,7 +65,7 @@ private:
     void mmiReliefEffectClick();
     void mmiScaledWaterClick();
     void mmiRealtimeWaterClick();
-    void mmiPerspectiveClick();
+    void mmiLandscapeClick();
     void mmiInfoClick();
     void mmiCloseClick();
     void pbxHeightmapMouseMove(QPoint position);
@@ -80,7 +80,7 @@ private:
 
     std::unique_ptr<Ui::TfrmViewer> ui;
     TfrmInfo *frmInfo = nullptr;
-    TfrmPerspective *frmPerspective = nullptr;
+    TfrmLandscape *frmLandscape = nullptr;
     QTimer tmrWaterPause;
     std::function<bool()> FlipVertical;
     int WheelRemainder = 0; // eighths of a degree short of a whole notch

@@ -1,11 +1,11 @@
-#include "perspective/PerspectiveForm.h"
+#include "landscape/LandscapeForm.h"
 
-#include "ui_PerspectiveForm.h"
+#include "ui_LandscapeForm.h"
 
 #include "controls/OuterSize.h"
 #include "dialogs/CentreOnScreen.h"
 #include "dialogs/MessageBox.h"
-#include "perspective/PerspectiveTerrain.h"
+#include "landscape/LandscapeTerrain.h"
 #include "platform/Registry.h"
 #include "platform/SettingNames.h"
 
@@ -28,9 +28,9 @@ constexpr int StillAfterMs = 150;
 constexpr int HeightsPanelWidth = 120;
 
 // The first view of a terrain; the exaggeration stays as the user set it.
-PerspectiveView FirstView(double exaggeration)
+LandscapeView FirstView(double exaggeration)
 {
-    PerspectiveView view;
+    LandscapeView view;
     view.exaggeration = exaggeration;
     return view;
 }
@@ -42,48 +42,48 @@ QString HeightsText(double exaggeration)
 
 } // namespace
 
-TfrmPerspective::TfrmPerspective(QWidget *parent)
+TfrmLandscape::TfrmLandscape(QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , ui(std::make_unique<Ui::TfrmPerspective>())
+    , ui(std::make_unique<Ui::TfrmLandscape>())
 {
     ui->setupUi(this);
-    ui->sbrPerspective->addPanel(HeightsText(ViewShown.exaggeration), HeightsPanelWidth);
+    ui->sbrLandscape->addPanel(HeightsText(ViewShown.exaggeration), HeightsPanelWidth);
     tmrStill.setSingleShot(true);
     tmrStill.setInterval(StillAfterMs);
 
     connect(
-        ui->pbxPerspective, &PerspectiveBox::Paint, this, &TfrmPerspective::pbxPerspectivePaint);
-    connect(ui->pbxPerspective, &PerspectiveBox::Resized, this,
-        &TfrmPerspective::pbxPerspectiveResized);
-    connect(ui->pbxPerspective, &PerspectiveBox::Dragged, this,
-        &TfrmPerspective::pbxPerspectiveDragged);
-    connect(ui->pbxPerspective, &PerspectiveBox::DragEnded, this,
-        &TfrmPerspective::pbxPerspectiveDragEnded);
+        ui->pbxLandscape, &LandscapeBox::Paint, this, &TfrmLandscape::pbxLandscapePaint);
+    connect(ui->pbxLandscape, &LandscapeBox::Resized, this,
+        &TfrmLandscape::pbxLandscapeResized);
+    connect(ui->pbxLandscape, &LandscapeBox::Dragged, this,
+        &TfrmLandscape::pbxLandscapeDragged);
+    connect(ui->pbxLandscape, &LandscapeBox::DragEnded, this,
+        &TfrmLandscape::pbxLandscapeDragEnded);
     connect(
-        ui->pbxPerspective, &PerspectiveBox::Wheel, this, &TfrmPerspective::pbxPerspectiveWheel);
-    connect(ui->pbxPerspective, &PerspectiveBox::DoubleClicked, this,
-        &TfrmPerspective::pbxPerspectiveDblClick);
-    connect(ui->actClose, &QAction::triggered, this, &TfrmPerspective::actCloseClick);
-    connect(&tmrStill, &QTimer::timeout, this, &TfrmPerspective::tmrStillTimer);
+        ui->pbxLandscape, &LandscapeBox::Wheel, this, &TfrmLandscape::pbxLandscapeWheel);
+    connect(ui->pbxLandscape, &LandscapeBox::DoubleClicked, this,
+        &TfrmLandscape::pbxLandscapeDblClick);
+    connect(ui->actClose, &QAction::triggered, this, &TfrmLandscape::actCloseClick);
+    connect(&tmrStill, &QTimer::timeout, this, &TfrmLandscape::tmrStillTimer);
 
     FormCreate();
 }
 
-TfrmPerspective::~TfrmPerspective() = default;
+TfrmLandscape::~TfrmLandscape() = default;
 
-void TfrmPerspective::FormCreate()
+void TfrmLandscape::FormCreate()
 {
     // Newer than the other values: without them the window opens at its designed size, centred.
     try {
         TRegistry registry;
         registry.OpenKey(OrvanelKey, false);
-        if (registry.ValueExists(SettingName::PerspectiveX)) {
+        if (registry.ValueExists(SettingName::LandscapeX)) {
             Placed = true;
             auto *outerSize = new OuterSize(*this);
-            move(registry.ReadInteger(SettingName::PerspectiveX),
-                registry.ReadInteger(SettingName::PerspectiveY));
-            outerSize->setWidth(registry.ReadInteger(SettingName::PerspectiveWidth));
-            outerSize->setHeight(registry.ReadInteger(SettingName::PerspectiveHeight));
+            move(registry.ReadInteger(SettingName::LandscapeX),
+                registry.ReadInteger(SettingName::LandscapeY));
+            outerSize->setWidth(registry.ReadInteger(SettingName::LandscapeWidth));
+            outerSize->setHeight(registry.ReadInteger(SettingName::LandscapeHeight));
         }
         registry.CloseKey();
     } catch (const ERegistryException &error) {
@@ -91,24 +91,24 @@ void TfrmPerspective::FormCreate()
     }
 }
 
-void TfrmPerspective::FormClose()
+void TfrmLandscape::FormClose()
 {
     TRegistry registry;
     registry.OpenKey(OrvanelKey, false);
-    registry.WriteInteger(SettingName::PerspectiveX, x());
-    registry.WriteInteger(SettingName::PerspectiveY, y());
-    registry.WriteInteger(SettingName::PerspectiveWidth, frameGeometry().width());
-    registry.WriteInteger(SettingName::PerspectiveHeight, frameGeometry().height());
+    registry.WriteInteger(SettingName::LandscapeX, x());
+    registry.WriteInteger(SettingName::LandscapeY, y());
+    registry.WriteInteger(SettingName::LandscapeWidth, frameGeometry().width());
+    registry.WriteInteger(SettingName::LandscapeHeight, frameGeometry().height());
     registry.CloseKey();
 }
 
-void TfrmPerspective::ShowTerrain(const QString &path, bool flipRaw, int waterLevel)
+void TfrmLandscape::ShowTerrain(const QString &path, bool flipRaw, int waterLevel)
 {
     // "[*]" in a title is Qt's placeholder for the modified mark; doubled it reads as itself.
     setWindowTitle(QStringLiteral("Terrain Perspective - %1")
                        .arg(QFileInfo(path).fileName())
                        .replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
-    Renderer = PerspectiveRenderer(LoadPerspectiveGrid(path, flipRaw));
+    Renderer = LandscapeRenderer(LoadLandscapeGrid(path, flipRaw));
     Renderer.setWaterLevel(waterLevel);
     tmrStill.stop();
     ViewShown = FirstView(ViewShown.exaggeration);
@@ -118,61 +118,61 @@ void TfrmPerspective::ShowTerrain(const QString &path, bool flipRaw, int waterLe
     Redraw(FrameQuality::Full);
 }
 
-void TfrmPerspective::SetWaterLevel(int waterLevel)
+void TfrmLandscape::SetWaterLevel(int waterLevel)
 {
     Renderer.setWaterLevel(waterLevel);
     if (isVisible())
         Redraw(FrameQuality::Full);
 }
 
-void TfrmPerspective::ChangeView(const PerspectiveView &view, FrameQuality quality)
+void TfrmLandscape::ChangeView(const LandscapeView &view, FrameQuality quality)
 {
     if (view.exaggeration != ViewShown.exaggeration)
-        ui->sbrPerspective->setPanelText(0, HeightsText(view.exaggeration));
+        ui->sbrLandscape->setPanelText(0, HeightsText(view.exaggeration));
     ViewShown = view;
     Redraw(quality);
     if (quality == FrameQuality::Draft)
         tmrStill.start();
 }
 
-void TfrmPerspective::Redraw(FrameQuality quality)
+void TfrmLandscape::Redraw(FrameQuality quality)
 {
     // Drawn at the device pixels the surface covers.
     const qreal ratio = devicePixelRatioF();
-    const QSize size = ui->pbxPerspective->size() * ratio;
+    const QSize size = ui->pbxLandscape->size() * ratio;
     if (Frame.size() != size || Frame.devicePixelRatio() != ratio) {
         Frame = QImage(size, QImage::Format_RGB32);
         Frame.setDevicePixelRatio(ratio);
     }
-    RenderPerspective(Renderer, ViewShown, Frame, quality);
-    ui->pbxPerspective->update();
+    RenderLandscape(Renderer, ViewShown, Frame, quality);
+    ui->pbxLandscape->update();
 }
 
-void TfrmPerspective::pbxPerspectivePaint(QPainter &painter)
+void TfrmLandscape::pbxLandscapePaint(QPainter &painter)
 {
     painter.drawImage(0, 0, Frame);
 }
 
-void TfrmPerspective::pbxPerspectiveResized()
+void TfrmLandscape::pbxLandscapeResized()
 {
     if (isVisible())
         ChangeView(ViewShown, FrameQuality::Draft);
 }
 
-void TfrmPerspective::pbxPerspectiveDragged(QPoint by)
+void TfrmLandscape::pbxLandscapeDragged(QPoint by)
 {
     // Dragging right turns the terrain's near edge to the right; dragging up raises the camera.
     ChangeView(
         Turned(ViewShown, by.x() * TurnPerPixel, -by.y() * TiltPerPixel), FrameQuality::Draft);
 }
 
-void TfrmPerspective::pbxPerspectiveDragEnded()
+void TfrmLandscape::pbxLandscapeDragEnded()
 {
     tmrStill.stop();
     Redraw(FrameQuality::Full);
 }
 
-void TfrmPerspective::pbxPerspectiveWheel(int angle, Qt::KeyboardModifiers modifiers)
+void TfrmLandscape::pbxLandscapeWheel(int angle, Qt::KeyboardModifiers modifiers)
 {
     // Fine-grained wheels send parts of a notch; whole notches count.
     WheelRemainder += angle;
@@ -180,7 +180,7 @@ void TfrmPerspective::pbxPerspectiveWheel(int angle, Qt::KeyboardModifiers modif
     WheelRemainder -= notches * WheelNotch;
     if (notches == 0)
         return;
-    PerspectiveView view = ViewShown;
+    LandscapeView view = ViewShown;
     if (modifiers & Qt::ControlModifier) {
         for (int i = 0; i < std::abs(notches); ++i)
             view = Exaggerated(view, notches > 0 ? 1 : -1);
@@ -190,12 +190,12 @@ void TfrmPerspective::pbxPerspectiveWheel(int angle, Qt::KeyboardModifiers modif
     ChangeView(view, FrameQuality::Draft);
 }
 
-void TfrmPerspective::pbxPerspectiveDblClick()
+void TfrmLandscape::pbxLandscapeDblClick()
 {
     ChangeView(FirstView(ViewShown.exaggeration), FrameQuality::Full);
 }
 
-void TfrmPerspective::keyPressEvent(QKeyEvent *event)
+void TfrmLandscape::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Left:
@@ -216,23 +216,23 @@ void TfrmPerspective::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Minus:
         return ChangeView(Exaggerated(ViewShown, -1), FrameQuality::Full);
     case Qt::Key_Home:
-        return pbxPerspectiveDblClick();
+        return pbxLandscapeDblClick();
     default:
         QWidget::keyPressEvent(event);
     }
 }
 
-void TfrmPerspective::actCloseClick()
+void TfrmLandscape::actCloseClick()
 {
     close();
 }
 
-void TfrmPerspective::tmrStillTimer()
+void TfrmLandscape::tmrStillTimer()
 {
     Redraw(FrameQuality::Full);
 }
 
-void TfrmPerspective::showEvent(QShowEvent *event)
+void TfrmLandscape::showEvent(QShowEvent *event)
 {
     if (!Placed) {
         Placed = true;
@@ -241,7 +241,7 @@ void TfrmPerspective::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
-void TfrmPerspective::closeEvent(QCloseEvent *event)
+void TfrmLandscape::closeEvent(QCloseEvent *event)
 {
     tmrStill.stop();
     try {

@@ -5,14 +5,14 @@
 
 class QPainter;
 
-// The perspective window's drawing surface: it leaves its painting to its owner and reports the
+// The landscape window's drawing surface: it leaves its painting to its owner and reports the
 // pointer's drags, wheel turns and double-clicks.
-class PerspectiveBox : public QWidget
+class LandscapeBox : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit PerspectiveBox(QWidget *parent = nullptr);
+    explicit LandscapeBox(QWidget *parent = nullptr);
 
 signals:
     void Paint(QPainter &painter);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HeightGrid.h"
-#include "PerspectiveCamera.h"
+#include "LandscapeCamera.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,14 +20,14 @@ struct RgbFrame
 // a quarter as many.
 enum class FrameQuality { Full, Draft };
 
-// Draws a terrain in perspective on the CPU: the grid as a mesh of triangles, lit from the
+// Draws a terrain in 3D on the CPU: the grid as a mesh of triangles, lit from the
 // north-east and coloured from the viewer's grey, filled through a depth buffer. Points under the
 // water level are drawn flat at the water's height in the viewer's water tint; cells with a point
 // without data are left out. Above the skyline, and wherever no ground is, the sky shows.
-class PerspectiveRenderer
+class LandscapeRenderer
 {
 public:
-    explicit PerspectiveRenderer(HeightGrid grid = {});
+    explicit LandscapeRenderer(HeightGrid grid = {});
 
     const HeightGrid &grid() const { return m_grid; }
     // The viewer's water level, 0 to 255.
@@ -35,8 +35,8 @@ public:
     int waterLevel() const { return m_waterLevel; }
 
     // The camera of a view for a frame of this size: the one that render() draws with.
-    PerspectiveCamera camera(const PerspectiveView &view, int width, int height);
-    void render(const PerspectiveView &view, const RgbFrame &frame,
+    LandscapeCamera camera(const LandscapeView &view, int width, int height);
+    void render(const LandscapeView &view, const RgbFrame &frame,
         FrameQuality quality = FrameQuality::Full);
 
     // For each pixel of the last frame, one over the depth of the ground it shows; 0 for sky.
@@ -47,9 +47,9 @@ public:
 private:
     // The heights as drawn and the colours of the points, for the water level and exaggeration.
     void prepare(double exaggeration);
-    int stepFor(const PerspectiveCamera &camera, FrameQuality quality) const;
-    void drawSky(const PerspectiveCamera &camera, const RgbFrame &frame) const;
-    void drawGround(const PerspectiveCamera &camera, const PerspectiveView &view,
+    int stepFor(const LandscapeCamera &camera, FrameQuality quality) const;
+    void drawSky(const LandscapeCamera &camera, const RgbFrame &frame) const;
+    void drawGround(const LandscapeCamera &camera, const LandscapeView &view,
         const RgbFrame &frame, int step);
 
     HeightGrid m_grid;

@@ -1,10 +1,10 @@
 #pragma once
 
-// Where the perspective view looks from. The camera circles the terrain's centre and looks at it;
+// Where the landscape view looks from. The camera circles the terrain's centre and looks at it;
 // at the first view it stands to the south, 30° above the horizon, as close as leaves the whole
 // terrain in view whichever way it turns.
 
-struct PerspectiveView
+struct LandscapeView
 {
     // The camera's direction of view in degrees clockwise from north: 0 looks north from the
     // south, 90 looks east from the west.
@@ -16,7 +16,7 @@ struct PerspectiveView
     // Heights are drawn this many times their true scale.
     double exaggeration = 1;
 
-    bool operator==(const PerspectiveView &) const = default;
+    bool operator==(const LandscapeView &) const = default;
 };
 
 constexpr double MinTilt = 5;
@@ -27,11 +27,11 @@ constexpr double FarthestDistance = 1.5;
 constexpr double Exaggerations[] = { 1, 1.5, 2, 3, 4, 6, 8, 12, 16 };
 
 // The view turned by a drag or a key: turn wraps around, tilt and distance stay in their ranges.
-PerspectiveView Turned(PerspectiveView view, double byTurn, double byTilt);
+LandscapeView Turned(LandscapeView view, double byTurn, double byTilt);
 // Closer by `steps` steps of the wheel (farther for negative steps).
-PerspectiveView Closer(PerspectiveView view, double steps);
+LandscapeView Closer(LandscapeView view, double steps);
 // The next larger (step 1) or smaller (step -1) exaggeration.
-PerspectiveView Exaggerated(PerspectiveView view, int step);
+LandscapeView Exaggerated(LandscapeView view, int step);
 
 // A box around the terrain as it is drawn.
 struct Box
@@ -45,10 +45,10 @@ struct Vec3
 };
 
 // A pinhole camera for a frame of width × height pixels: x to the east, y to the north, z up.
-class PerspectiveCamera
+class LandscapeCamera
 {
 public:
-    PerspectiveCamera(const Box &terrain, const PerspectiveView &view, int width, int height);
+    LandscapeCamera(const Box &terrain, const LandscapeView &view, int width, int height);
 
     // The frame position of a point (pixel centres at whole numbers + 0.5) and its depth along the
     // direction of view; false for a point behind the camera.

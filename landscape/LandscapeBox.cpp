@@ -1,29 +1,29 @@
-#include "perspective/PerspectiveBox.h"
+#include "landscape/LandscapeBox.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
-PerspectiveBox::PerspectiveBox(QWidget *parent)
+LandscapeBox::LandscapeBox(QWidget *parent)
     : QWidget(parent)
 {
     // Every pixel is painted: nothing behind it needs drawing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PerspectiveBox::paintEvent(QPaintEvent *)
+void LandscapeBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     emit Paint(painter);
 }
 
-void PerspectiveBox::resizeEvent(QResizeEvent *event)
+void LandscapeBox::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     emit Resized();
 }
 
-void PerspectiveBox::mousePressEvent(QMouseEvent *event)
+void LandscapeBox::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
@@ -31,7 +31,7 @@ void PerspectiveBox::mousePressEvent(QMouseEvent *event)
     m_last = event->position().toPoint();
 }
 
-void PerspectiveBox::mouseMoveEvent(QMouseEvent *event)
+void LandscapeBox::mouseMoveEvent(QMouseEvent *event)
 {
     if (!m_dragging)
         return QWidget::mouseMoveEvent(event);
@@ -41,7 +41,7 @@ void PerspectiveBox::mouseMoveEvent(QMouseEvent *event)
     m_last = at;
 }
 
-void PerspectiveBox::mouseReleaseEvent(QMouseEvent *event)
+void LandscapeBox::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !m_dragging)
         return QWidget::mouseReleaseEvent(event);
@@ -49,14 +49,14 @@ void PerspectiveBox::mouseReleaseEvent(QMouseEvent *event)
     emit DragEnded();
 }
 
-void PerspectiveBox::mouseDoubleClickEvent(QMouseEvent *event)
+void LandscapeBox::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mouseDoubleClickEvent(event);
     emit DoubleClicked();
 }
 
-void PerspectiveBox::wheelEvent(QWheelEvent *event)
+void LandscapeBox::wheelEvent(QWheelEvent *event)
 {
     emit Wheel(event->angleDelta().y(), event->modifiers());
     event->accept();

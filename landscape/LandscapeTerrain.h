@@ -1,17 +1,17 @@
 #pragma once
 
-#include "perspective/HeightGrid.h"
-#include "perspective/PerspectiveRenderer.h"
+#include "landscape/HeightGrid.h"
+#include "landscape/LandscapeRenderer.h"
 
 class QImage;
 class QString;
 
-// The perspective view's terrain of a listed file: a Terragen terrain or raw heightmap through
+// The landscape view's terrain of a listed file: a Terragen terrain or raw heightmap through
 // the terrain core, another heightfield through GDAL, its points without data left as holes. A
 // raw heightmap's first row is the northern edge when flipRaw is set (the browser's Flip
 // Vertical). A file that cannot be read gives what the viewer shows for it.
-HeightGrid LoadPerspectiveGrid(const QString &path, bool flipRaw);
+HeightGrid LoadLandscapeGrid(const QString &path, bool flipRaw);
 
 // Draws the view over the whole image (Format_RGB32) at its device pixels.
-void RenderPerspective(PerspectiveRenderer &renderer, const PerspectiveView &view, QImage &image,
+void RenderLandscape(LandscapeRenderer &renderer, const LandscapeView &view, QImage &image,
     FrameQuality quality = FrameQuality::Full);

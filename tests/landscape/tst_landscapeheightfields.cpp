@@ -1,4 +1,4 @@
-#include "perspective/PerspectiveTerrain.h"
+#include "landscape/LandscapeTerrain.h"
 #include "tests/heightfield/GdalFixtures.h"
 
 #include <QTemporaryDir>
@@ -8,9 +8,9 @@
 
 using namespace gdalfixtures;
 
-// Heightfields of other formats as the perspective view takes them: north up, in the file's own
+// Heightfields of other formats as the landscape view takes them: north up, in the file's own
 // units, with their points without data left as holes.
-class TestPerspectiveHeightfields : public QObject
+class TestLandscapeHeightfields : public QObject
 {
     Q_OBJECT
 
@@ -50,7 +50,7 @@ private slots:
         const QString path = folder.filePath(southUp ? "south.tif" : "north.tif");
         QVERIFY(Write(path, "GTiff", raster));
 
-        const HeightGrid grid = LoadPerspectiveGrid(path, false);
+        const HeightGrid grid = LoadLandscapeGrid(path, false);
         QCOMPARE(grid.columns, 40);
         QCOMPARE(grid.rows, 30);
         QCOMPARE(grid.spacingX, 25.0);
@@ -76,9 +76,9 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("II*\0 not a tiff");
         file.close();
-        QVERIFY(LoadPerspectiveGrid(path, false).empty());
+        QVERIFY(LoadLandscapeGrid(path, false).empty());
     }
 };
 
-QTEST_MAIN(TestPerspectiveHeightfields)
-#include "tst_perspectiveheightfields.moc"
+QTEST_MAIN(TestLandscapeHeightfields)
+#include "tst_landscapeheightfields.moc"

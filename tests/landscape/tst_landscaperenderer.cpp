@@ -1,5 +1,5 @@
-#include "perspective/PerspectiveRenderer.h"
-#include "tests/perspective/TerrainGrids.h"
+#include "landscape/LandscapeRenderer.h"
+#include "tests/landscape/TerrainGrids.h"
 
 #include <QTest>
 
@@ -29,7 +29,7 @@ struct Picture
 // Every pixel starts as a colour that nothing draws, so that one left unwritten shows.
 constexpr std::uint32_t Unwritten = 0x00123456;
 
-Picture Render(PerspectiveRenderer &renderer, const PerspectiveView &view, int width = Width,
+Picture Render(LandscapeRenderer &renderer, const LandscapeView &view, int width = Width,
     int height = Height)
 {
     Picture picture { width, height,
@@ -39,16 +39,16 @@ Picture Render(PerspectiveRenderer &renderer, const PerspectiveView &view, int w
     return picture;
 }
 
-Picture Render(const HeightGrid &grid, const PerspectiveView &view = {}, int width = Width,
+Picture Render(const HeightGrid &grid, const LandscapeView &view = {}, int width = Width,
     int height = Height)
 {
-    PerspectiveRenderer renderer(grid);
+    LandscapeRenderer renderer(grid);
     return Render(renderer, view, width, height);
 }
 
-PerspectiveView Turn(double turn, double tilt = 30)
+LandscapeView Turn(double turn, double tilt = 30)
 {
-    PerspectiveView view;
+    LandscapeView view;
     view.turn = turn;
     view.tilt = tilt;
     return view;
@@ -89,10 +89,10 @@ QPointF BlockCentre(const Picture &picture)
 }
 
 // Where the camera puts a point of the grid at a height, a block's top by default.
-QPointF Projected(PerspectiveRenderer &renderer, const PerspectiveView &view, double column,
+QPointF Projected(LandscapeRenderer &renderer, const LandscapeView &view, double column,
     double row, double height = 200 / 4.0, int width = Width, int frameHeight = Height)
 {
-    const PerspectiveCamera camera = renderer.camera(view, width, frameHeight);
+    const LandscapeCamera camera = renderer.camera(view, width, frameHeight);
     double x = 0, y = 0, depth = 0;
     const bool inFront = camera.project({ column, (Side - 1) - row, height }, x, y, depth);
     return inFront ? QPointF(x, y) : QPointF(-1, -1);
@@ -107,7 +107,7 @@ bool Near(QPointF a, QPointF b, double pixels)
 
 Q_DECLARE_METATYPE(HeightGrid)
 
-class TestPerspectiveRenderer : public QObject
+class TestLandscapeRenderer : public QObject
 {
     Q_OBJECT
 
@@ -132,8 +132,8 @@ private slots:
         QFETCH(int, top);
         QFETCH(double, turn);
         QFETCH(bool, onTheRight);
-        PerspectiveRenderer renderer(Grid(Side, Side, Block(left, top, 9)));
-        const PerspectiveView view = Turn(turn);
+        LandscapeRenderer renderer(Grid(Side, Side, Block(left, top, 9)));
+        const LandscapeView view = Turn(turn);
         const QPointF shown = BlockCentre(Render(renderer, view));
         const QPointF projected = Projected(renderer, view, left + 4, top + 4);
         QVERIFY2(Near(shown, projected, 1.5),
@@ -188,7 +188,7 @@ private slots:
         QFETCH(int, waterLevel);
         QFETCH(bool, groundFlooded);
         QFETCH(bool, blockFlooded);
-        PerspectiveRenderer renderer(Grid(Side, Side, Block(28, 28, 9)));
+        LandscapeRenderer renderer(Grid(Side, Side, Block(28, 28, 9)));
         renderer.setWaterLevel(waterLevel);
         const Picture picture = Render(renderer, Turn(0));
         // The ground in front of the block, and the block's top centre, where the water is
@@ -247,7 +247,7 @@ private slots:
     void oddTerrainsDrawWithoutFault()
     {
         QFETCH(HeightGrid, grid);
-        PerspectiveRenderer renderer(grid);
+        LandscapeRenderer renderer(grid);
         for (const double turn : { 0.0, 135.0 }) {
             for (const double tilt : { MinTilt, MaxTilt }) {
                 const Picture picture = Render(renderer, Turn(turn, tilt));
@@ -261,12 +261,12 @@ private slots:
     // the ground around it is drawn.
     void noDataLeavesAHole()
     {
-        PerspectiveRenderer renderer(Grid(Side, Side, [](int c, int r) {
+        LandscapeRenderer renderer(Grid(Side, Side, [](int c, int r) {
             return std::abs(c - 32) <= 6 && std::abs(r - 32) <= 6 ? -1 : 100;
         }));
-        const PerspectiveView above = Turn(0, MaxTilt);
+        const LandscapeView above = Turn(0, MaxTilt);
         const Picture picture = Render(renderer, above);
-        const PerspectiveCamera camera = renderer.camera(above, Width, Height);
+        const LandscapeCamera camera = renderer.camera(above, Width, Height);
         double x = 0, y = 0, depth = 0;
         QVERIFY(camera.project({ 32, 32, 25 }, x, y, depth));
         QVERIFY(!picture.ground(int(x), int(y)));
@@ -278,7 +278,7 @@ private slots:
     // fits the terrain to the frame, not to a number of pixels.
     void twiceThePixels()
     {
-        PerspectiveRenderer renderer(Grid(Side, Side, Block(44, 28, 9)));
+        LandscapeRenderer renderer(Grid(Side, Side, Block(44, 28, 9)));
         const QPointF single = BlockCentre(Render(renderer, Turn(30)));
         const QPointF twice = BlockCentre(Render(renderer, Turn(30), 2 * Width, 2 * Height));
         QVERIFY(single.x() > 0);
@@ -288,7 +288,7 @@ private slots:
     // A still frame takes about a cell per pixel; a draft fewer, for a frame that moves.
     void draftsTakeFewerCells()
     {
-        PerspectiveRenderer renderer(
+        LandscapeRenderer renderer(
             Grid(513, 513, [](int c, int r) { return (c * 7 + r * 3) % 256; }));
         std::vector<std::uint32_t> pixels(std::size_t(Width * Height));
         renderer.render({}, { pixels.data(), Width, Height, Width }, FrameQuality::Full);
@@ -299,5 +299,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPerspectiveRenderer)
-#include "tst_perspectiverenderer.moc"
+QTEST_MAIN(TestLandscapeRenderer)
+#include "tst_landscaperenderer.moc"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-// A terrain as the perspective view draws it: a grid of points north up (row 0 is the northern
+// A terrain as the landscape view draws it: a grid of points north up (row 0 is the northern
 // edge, column 0 the western), each with its height and the grey level the viewer shows it in.
 // Heights and spacings share one unit (metres for a Terragen terrain), so that the terrain keeps
 // its true proportions.

@@ -1,10 +1,10 @@
 #include "controls/StatusPanels.h"
-#include "perspective/PerspectiveBox.h"
-#include "perspective/PerspectiveForm.h"
+#include "landscape/LandscapeBox.h"
+#include "landscape/LandscapeForm.h"
 #include "platform/Registry.h"
 #include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFixtures.h"
-#include "tests/perspective/HillTerrain.h"
+#include "tests/landscape/HillTerrain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,9 +17,9 @@ using namespace hillterrain;
 
 namespace {
 
-PerspectiveView View(double turn, double tilt, double distance, double exaggeration)
+LandscapeView View(double turn, double tilt, double distance, double exaggeration)
 {
-    PerspectiveView view;
+    LandscapeView view;
     view.turn = turn;
     view.tilt = tilt;
     view.distance = distance;
@@ -29,7 +29,7 @@ PerspectiveView View(double turn, double tilt, double distance, double exaggerat
 
 } // namespace
 
-Q_DECLARE_METATYPE(PerspectiveView)
+Q_DECLARE_METATYPE(LandscapeView)
 
 // Qt's modified mark "[*]" in a file name, where the system allows a "*" in one.
 #ifdef Q_OS_WIN
@@ -38,7 +38,7 @@ const QString HillName = QStringLiteral("hill.ter");
 const QString HillName = QStringLiteral("hill [*].ter");
 #endif
 
-class TestPerspectiveWindow : public QObject
+class TestLandscapeWindow : public QObject
 {
     Q_OBJECT
 
@@ -46,22 +46,22 @@ class TestPerspectiveWindow : public QObject
     QTemporaryDir folder;
     QString terrain;
 
-    std::unique_ptr<TfrmPerspective> Shown()
+    std::unique_ptr<TfrmLandscape> Shown()
     {
-        auto window = std::make_unique<TfrmPerspective>();
+        auto window = std::make_unique<TfrmLandscape>();
         window->ShowTerrain(terrain, true, 0);
         if (!QTest::qWaitForWindowExposed(window.get()))
             qFatal("the window never showed");
         return window;
     }
 
-    static PerspectiveBox *Box(TfrmPerspective &window)
+    static LandscapeBox *Box(TfrmLandscape &window)
     {
-        return window.findChild<PerspectiveBox *>("pbxPerspective");
+        return window.findChild<LandscapeBox *>("pbxLandscape");
     }
-    static QString Heights(TfrmPerspective &window)
+    static QString Heights(TfrmLandscape &window)
     {
-        return window.findChild<StatusPanels *>("sbrPerspective")->panelText(0);
+        return window.findChild<StatusPanels *>("sbrLandscape")->panelText(0);
     }
 
 private slots:
@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(window->devicePixelRatioF(), ratio);
         QCOMPARE(window->Picture().size(), Box(*window)->size() * ratio);
         QCOMPARE(window->Picture().devicePixelRatio(), ratio);
-        QCOMPARE(window->View(), PerspectiveView());
+        QCOMPARE(window->View(), LandscapeView());
         QCOMPARE(Heights(*window), QString("Heights × 1"));
 
         // A larger window draws a larger picture.
@@ -129,7 +129,7 @@ private slots:
     void keys_data()
     {
         QTest::addColumn<Qt::Key>("key");
-        QTest::addColumn<PerspectiveView>("view");
+        QTest::addColumn<LandscapeView>("view");
         QTest::addColumn<QString>("heights");
         QTest::newRow("Left") << Qt::Key_Left << View(345, 30, 1, 1) << "Heights × 1";
         QTest::newRow("Right") << Qt::Key_Right << View(15, 30, 1, 1) << "Heights × 1";
@@ -145,7 +145,7 @@ private slots:
     void keys()
     {
         QFETCH(Qt::Key, key);
-        QFETCH(PerspectiveView, view);
+        QFETCH(LandscapeView, view);
         QFETCH(QString, heights);
         auto window = Shown();
         const QImage before = window->Picture();
@@ -155,7 +155,7 @@ private slots:
         QVERIFY(qFuzzyCompare(window->View().distance, view.distance));
         QCOMPARE(window->View().exaggeration, view.exaggeration);
         QCOMPARE(Heights(*window), heights);
-        QCOMPARE(window->Picture() != before, view != PerspectiveView());
+        QCOMPARE(window->Picture() != before, view != LandscapeView());
     }
 
     // A drag turns and tilts the view, the wheel brings it closer or, with Ctrl, raises the
@@ -163,7 +163,7 @@ private slots:
     void mouse()
     {
         auto window = Shown();
-        PerspectiveBox *box = Box(*window);
+        LandscapeBox *box = Box(*window);
         const QPoint from = box->rect().center();
         QTest::mousePress(box, Qt::LeftButton, {}, from);
         QTest::mouseMove(box, from + QPoint(50, -20));
@@ -198,5 +198,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPerspectiveWindow)
-#include "tst_perspectivewindow.moc"
+QTEST_MAIN(TestLandscapeWindow)
+#include "tst_landscapewindow.moc"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "perspective/PerspectiveRenderer.h"
+#include "landscape/LandscapeRenderer.h"
 
 #include <QImage>
 #include <QTimer>
@@ -11,19 +11,19 @@
 class QPainter;
 
 namespace Ui {
-class TfrmPerspective;
+class TfrmLandscape;
 }
 
-// The terrain in perspective, as the landscape it will become: turned with the mouse or the
+// The terrain in 3D, as the landscape it will become: turned with the mouse or the
 // arrow keys, with the water at the viewer's level. Created once and reused; its place and size
 // are read from the settings as it is created and written when it closes.
-class TfrmPerspective : public QWidget
+class TfrmLandscape : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TfrmPerspective(QWidget *parent = nullptr);
-    ~TfrmPerspective() override;
+    explicit TfrmLandscape(QWidget *parent = nullptr);
+    ~TfrmLandscape() override;
 
     // Shows the terrain of a listed file from the first view, the water at the viewer's level
     // (0 to 255); a raw heightmap's first row to the north when flipRaw is set.
@@ -31,7 +31,7 @@ public:
     // The viewer's water level has moved.
     void SetWaterLevel(int waterLevel);
 
-    const PerspectiveView &View() const { return ViewShown; }
+    const LandscapeView &View() const { return ViewShown; }
     // The picture on show, at the window's device pixels.
     const QImage &Picture() const { return Frame; }
 
@@ -43,22 +43,22 @@ protected:
 private:
     void FormCreate();
     void FormClose();
-    void pbxPerspectivePaint(QPainter &painter);
-    void pbxPerspectiveResized();
-    void pbxPerspectiveDragged(QPoint by);
-    void pbxPerspectiveDragEnded();
-    void pbxPerspectiveWheel(int angle, Qt::KeyboardModifiers modifiers);
-    void pbxPerspectiveDblClick();
+    void pbxLandscapePaint(QPainter &painter);
+    void pbxLandscapeResized();
+    void pbxLandscapeDragged(QPoint by);
+    void pbxLandscapeDragEnded();
+    void pbxLandscapeWheel(int angle, Qt::KeyboardModifiers modifiers);
+    void pbxLandscapeDblClick();
     void actCloseClick();
     void tmrStillTimer();
 
     // A moving view is drawn as a draft first, and in full once it rests.
-    void ChangeView(const PerspectiveView &view, FrameQuality quality);
+    void ChangeView(const LandscapeView &view, FrameQuality quality);
     void Redraw(FrameQuality quality);
 
-    std::unique_ptr<Ui::TfrmPerspective> ui;
-    PerspectiveRenderer Renderer;
-    PerspectiveView ViewShown;
+    std::unique_ptr<Ui::TfrmLandscape> ui;
+    LandscapeRenderer Renderer;
+    LandscapeView ViewShown;
     QImage Frame;
     QTimer tmrStill;
     int WheelRemainder = 0; // eighths of a degree short of a whole notch

@@ -1,4 +1,4 @@
-#include "perspective/TerrainSampling.h"
+#include "landscape/TerrainSampling.h"
 #include "terrain/TerrainPath.h"
 #include "tests/common/TerrainFixtures.h"
 
@@ -32,7 +32,7 @@ private:
 
 } // namespace
 
-class TestPerspectiveSampling : public QObject
+class TestLandscapeSampling : public QObject
 {
     Q_OBJECT
 
@@ -153,5 +153,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPerspectiveSampling)
-#include "tst_perspectivesampling.moc"
+QTEST_MAIN(TestLandscapeSampling)
+#include "tst_landscapesampling.moc"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "perspective/HeightGrid.h"
+#include "landscape/HeightGrid.h"
 
 #include <functional>
 
-// Terrains built in memory for the perspective tests: one grid unit between points, each point
+// Terrains built in memory for the landscape tests: one grid unit between points, each point
 // as high as a quarter of its grey level, as a raw heightmap is.
 namespace grids {
 

@@ -1,4 +1,4 @@
-#include "PerspectiveCamera.h"
+#include "LandscapeCamera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@ double Dot(const Vec3 &a, const Vec3 &b)
 
 } // namespace
 
-PerspectiveView Turned(PerspectiveView view, double byTurn, double byTilt)
+LandscapeView Turned(LandscapeView view, double byTurn, double byTilt)
 {
     view.turn = std::fmod(view.turn + byTurn, 360.0);
     if (view.turn < 0)
@@ -31,14 +31,14 @@ PerspectiveView Turned(PerspectiveView view, double byTurn, double byTilt)
     return view;
 }
 
-PerspectiveView Closer(PerspectiveView view, double steps)
+LandscapeView Closer(LandscapeView view, double steps)
 {
     view.distance
         = std::clamp(view.distance * std::pow(0.9, steps), NearestDistance, FarthestDistance);
     return view;
 }
 
-PerspectiveView Exaggerated(PerspectiveView view, int step)
+LandscapeView Exaggerated(LandscapeView view, int step)
 {
     const int count = int(std::size(Exaggerations));
     int nearest = 0;
@@ -51,8 +51,8 @@ PerspectiveView Exaggerated(PerspectiveView view, int step)
     return view;
 }
 
-PerspectiveCamera::PerspectiveCamera(
-    const Box &terrain, const PerspectiveView &view, int width, int height)
+LandscapeCamera::LandscapeCamera(
+    const Box &terrain, const LandscapeView &view, int width, int height)
 {
     m_target = { (terrain.west + terrain.east) / 2, (terrain.south + terrain.north) / 2,
         (terrain.bottom + terrain.top) / 2 };
@@ -80,7 +80,7 @@ PerspectiveCamera::PerspectiveCamera(
     Orient(view.turn, view.tilt, far * view.distance);
 }
 
-void PerspectiveCamera::Orient(double turnDegrees, double tiltDegrees, double distance)
+void LandscapeCamera::Orient(double turnDegrees, double tiltDegrees, double distance)
 {
     const double turn = Radians(turnDegrees);
     const double tilt = Radians(std::clamp(tiltDegrees, MinTilt, MaxTilt));
@@ -95,7 +95,7 @@ void PerspectiveCamera::Orient(double turnDegrees, double tiltDegrees, double di
         m_target.z - distance * m_forward.z };
 }
 
-bool PerspectiveCamera::BoxInView(
+bool LandscapeCamera::BoxInView(
     const Box &box, double tilt, double distance, int width, int height)
 {
     // A margin of 4 % of the frame all round.
@@ -117,7 +117,7 @@ bool PerspectiveCamera::BoxInView(
     return true;
 }
 
-bool PerspectiveCamera::project(const Vec3 &point, double &x, double &y, double &depth) const
+bool LandscapeCamera::project(const Vec3 &point, double &x, double &y, double &depth) const
 {
     const Vec3 relative { point.x - m_eye.x, point.y - m_eye.y, point.z - m_eye.z };
     depth = Dot(relative, m_forward);
@@ -128,7 +128,7 @@ bool PerspectiveCamera::project(const Vec3 &point, double &x, double &y, double 
     return true;
 }
 
-double PerspectiveCamera::elevationOfRow(double y) const
+double LandscapeCamera::elevationOfRow(double y) const
 {
     // The direction through the frame's centre column at that row.
     const double along = m_focal;

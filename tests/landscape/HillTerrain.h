@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-// The perspective windows' terrain: ground of level 100 with a hill of level 220 in the middle,
+// The landscape windows' terrain: ground of level 100 with a hill of level 220 in the middle,
 // whose picture is grey where the ground is dry and tinted where the water covers it.
 namespace hillterrain {
 

@@ -2,13 +2,13 @@
 #include "browser/MainForm.h"
 #include "controls/DrawGrid.h"
 #include "dialogs/MessageBox.h"
-#include "perspective/PerspectiveForm.h"
+#include "landscape/LandscapeForm.h"
 #include "platform/Registry.h"
 #include "tests/common/BrowserWindow.h"
 #include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFolders.h"
 #include "tests/common/WhenShown.h"
-#include "tests/perspective/HillTerrain.h"
+#include "tests/landscape/HillTerrain.h"
 #include "viewer/ViewerForm.h"
 
 #include <QAction>
@@ -32,9 +32,9 @@ QRgb Centre(const QImage &picture)
 
 } // namespace
 
-// The perspective window as the program wires it: F3 from the browser and from the viewer, the
+// The landscape window as the program wires it: F3 from the browser and from the viewer, the
 // viewer's water, and its place stored when the program closes.
-class TestPerspectiveWiring : public QObject
+class TestLandscapeWiring : public QObject
 {
     Q_OBJECT
 
@@ -80,7 +80,7 @@ private slots:
     void popupItemFollowsView()
     {
         auto windows = Start();
-        QAction *item = Item(*windows, "pmiPerspective");
+        QAction *item = Item(*windows, "pmiLandscape");
         QVERIFY(item);
         QCOMPARE(item->text(), QString("View in &Perspective"));
         QCOMPARE(item->shortcut(), QKeySequence(Qt::Key_F3));
@@ -107,7 +107,7 @@ private slots:
         QVERIFY(grid->setCurrentCell(0, 0));
         if (byMenu) {
             auto *menu = windows->Main().findChild<QMenu *>("pmuThumbs");
-            QAction *item = Item(*windows, "pmiPerspective");
+            QAction *item = Item(*windows, "pmiLandscape");
             WhenShown user(*menu, [menu, item] {
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
             });
@@ -115,23 +115,23 @@ private slots:
         } else {
             QTest::keyClick(grid, Qt::Key_F3);
         }
-        TfrmPerspective &perspective = windows->Perspective();
-        QVERIFY(perspective.isVisible());
-        QVERIFY(!perspective.isModal());
-        QCOMPARE(perspective.windowTitle(), QString("Terrain Perspective - a.ter"));
+        TfrmLandscape &landscape = windows->Landscape();
+        QVERIFY(landscape.isVisible());
+        QVERIFY(!landscape.isModal());
+        QCOMPARE(landscape.windowTitle(), QString("Terrain Perspective - a.ter"));
         // The water at the top covers the hill.
-        QVERIFY(!IsGrey(Centre(perspective.Picture())));
+        QVERIFY(!IsGrey(Centre(landscape.Picture())));
         QVERIFY(boxes.isEmpty());
     }
 
-    // F3 in the viewer opens the viewed file; the perspective takes input while the viewer is
+    // F3 in the viewer opens the viewed file; the landscape takes input while the viewer is
     // shown modally, and follows its water slider.
     void viewerOpensItsFile()
     {
         auto windows = Start();
         TfrmViewer &viewer = windows->Viewer();
-        TfrmPerspective &perspective = windows->Perspective();
-        QAction *item = viewer.findChild<QAction *>("mmiPerspective");
+        TfrmLandscape &landscape = windows->Landscape();
+        QAction *item = viewer.findChild<QAction *>("mmiLandscape");
         QCOMPARE(item->shortcut(), QKeySequence(Qt::Key_F3));
         QString title;
         bool hillDry = false, hillFlooded = false;
@@ -144,13 +144,13 @@ private slots:
                 return;
             }
             QTest::keyClick(&viewer, Qt::Key_F3);
-            title = perspective.windowTitle();
-            hillDry = IsGrey(Centre(perspective.Picture()));
+            title = landscape.windowTitle();
+            hillDry = IsGrey(Centre(landscape.Picture()));
             viewer.findChild<QSlider *>("trkWaterLevel")->setValue(-255);
-            hillFlooded = !IsGrey(Centre(perspective.Picture()));
+            hillFlooded = !IsGrey(Centre(landscape.Picture()));
             // Through the window system, which holds back input to windows a modal one blocks.
-            QTest::keyClick(perspective.windowHandle(), Qt::Key_Right);
-            turned = perspective.View().turn;
+            QTest::keyClick(landscape.windowHandle(), Qt::Key_Right);
+            turned = landscape.View().turn;
             viewer.close();
         });
         BrowserGrid(windows->Main())->setFocus();
@@ -162,34 +162,34 @@ private slots:
         QVERIFY(hillFlooded);
         QCOMPARE(turned, 15.0);
         // It stays open when the viewer closes; Esc closes it.
-        QVERIFY(perspective.isVisible());
-        QTest::keyClick(&perspective, Qt::Key_Escape);
-        QVERIFY(!perspective.isVisible());
+        QVERIFY(landscape.isVisible());
+        QTest::keyClick(&landscape, Qt::Key_Escape);
+        QVERIFY(!landscape.isVisible());
     }
 
-    // An open perspective window closes with the program and stores its place and size.
+    // An open landscape window closes with the program and stores its place and size.
     void programCloseStoresThePlace()
     {
         auto windows = Start();
         QVERIFY(BrowserGrid(windows->Main())->setCurrentCell(1, 0));
         BrowserGrid(windows->Main())->setFocus();
         QTest::keyClick(BrowserGrid(windows->Main()), Qt::Key_F3);
-        TfrmPerspective &perspective = windows->Perspective();
-        QCOMPARE(perspective.windowTitle(), QString("Terrain Perspective - b.raw"));
-        perspective.resize(600, 420);
-        QTRY_COMPARE(perspective.size(), QSize(600, 420));
-        const QSize outer = perspective.frameGeometry().size();
+        TfrmLandscape &landscape = windows->Landscape();
+        QCOMPARE(landscape.windowTitle(), QString("Terrain Perspective - b.raw"));
+        landscape.resize(600, 420);
+        QTRY_COMPARE(landscape.size(), QSize(600, 420));
+        const QSize outer = landscape.frameGeometry().size();
         windows->Main().close();
-        QVERIFY(!perspective.isVisible());
+        QVERIFY(!landscape.isVisible());
         TRegistry registry;
         QVERIFY(registry.OpenKey(OrvanelKey, false));
         QCOMPARE(registry.ReadInteger("PerspectiveWidth"), outer.width());
         QCOMPARE(registry.ReadInteger("PerspectiveHeight"), outer.height());
-        QCOMPARE(registry.ReadInteger("PerspectiveX"), perspective.x());
+        QCOMPARE(registry.ReadInteger("PerspectiveX"), landscape.x());
         registry.CloseKey();
         QVERIFY(boxes.isEmpty());
     }
 };
 
-QTEST_MAIN(TestPerspectiveWiring)
-#include "tst_perspectivewiring.moc"
+QTEST_MAIN(TestLandscapeWiring)
+#include "tst_landscapewiring.moc"

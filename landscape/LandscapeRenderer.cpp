@@ -1,4 +1,4 @@
-#include "PerspectiveRenderer.h"
+#include "LandscapeRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,12 +133,12 @@ std::vector<int> EveryStep(int count, int step)
 
 } // namespace
 
-PerspectiveRenderer::PerspectiveRenderer(HeightGrid grid)
+LandscapeRenderer::LandscapeRenderer(HeightGrid grid)
     : m_grid(std::move(grid))
 {
 }
 
-void PerspectiveRenderer::setWaterLevel(int level)
+void LandscapeRenderer::setWaterLevel(int level)
 {
     level = std::clamp(level, 0, 255);
     if (level != m_waterLevel)
@@ -146,7 +146,7 @@ void PerspectiveRenderer::setWaterLevel(int level)
     m_waterLevel = level;
 }
 
-void PerspectiveRenderer::prepare(double exaggeration)
+void LandscapeRenderer::prepare(double exaggeration)
 {
     if (m_prepared && exaggeration == m_exaggeration)
         return;
@@ -216,13 +216,13 @@ void PerspectiveRenderer::prepare(double exaggeration)
     }
 }
 
-PerspectiveCamera PerspectiveRenderer::camera(const PerspectiveView &view, int width, int height)
+LandscapeCamera LandscapeRenderer::camera(const LandscapeView &view, int width, int height)
 {
     prepare(view.exaggeration);
-    return PerspectiveCamera(m_box, view, width, height);
+    return LandscapeCamera(m_box, view, width, height);
 }
 
-int PerspectiveRenderer::stepFor(const PerspectiveCamera &camera, FrameQuality quality) const
+int LandscapeRenderer::stepFor(const LandscapeCamera &camera, FrameQuality quality) const
 {
     const int cells = (m_grid.columns - 1) * (m_grid.rows - 1);
     if (cells <= 0)
@@ -249,12 +249,12 @@ int PerspectiveRenderer::stepFor(const PerspectiveCamera &camera, FrameQuality q
         int(std::ceil(std::sqrt(wanted / perCell))), 1, std::max(m_grid.columns, m_grid.rows));
 }
 
-void PerspectiveRenderer::render(
-    const PerspectiveView &view, const RgbFrame &frame, FrameQuality quality)
+void LandscapeRenderer::render(
+    const LandscapeView &view, const RgbFrame &frame, FrameQuality quality)
 {
     if (frame.width <= 0 || frame.height <= 0)
         return;
-    const PerspectiveCamera camera = this->camera(view, frame.width, frame.height);
+    const LandscapeCamera camera = this->camera(view, frame.width, frame.height);
     m_inverseDepths.assign(std::size_t(frame.width) * std::size_t(frame.height), 0.0f);
     drawSky(camera, frame);
     m_lastStep = 0;
@@ -264,7 +264,7 @@ void PerspectiveRenderer::render(
     drawGround(camera, view, frame, m_lastStep);
 }
 
-void PerspectiveRenderer::drawSky(const PerspectiveCamera &camera, const RgbFrame &frame) const
+void LandscapeRenderer::drawSky(const LandscapeCamera &camera, const RgbFrame &frame) const
 {
     for (int y = 0; y < frame.height; ++y) {
         std::uint32_t *line = frame.pixels + y * frame.pixelsPerLine;
@@ -272,8 +272,8 @@ void PerspectiveRenderer::drawSky(const PerspectiveCamera &camera, const RgbFram
     }
 }
 
-void PerspectiveRenderer::drawGround(
-    const PerspectiveCamera &camera, const PerspectiveView &view, const RgbFrame &frame, int step)
+void LandscapeRenderer::drawGround(
+    const LandscapeCamera &camera, const LandscapeView &view, const RgbFrame &frame, int step)
 {
     const std::vector<int> columns = EveryStep(m_grid.columns, step);
     const std::vector<int> rows = EveryStep(m_grid.rows, step);

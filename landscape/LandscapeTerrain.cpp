@@ -1,8 +1,8 @@
-#include "perspective/PerspectiveTerrain.h"
+#include "landscape/LandscapeTerrain.h"
 
 #include "heightfield/OtherHeightfields.h"
 #include "heightfield/TerrainKind.h"
-#include "perspective/TerrainSampling.h"
+#include "landscape/TerrainSampling.h"
 #include "terrain/TerrainPath.h"
 
 #include <QImage>
@@ -53,7 +53,7 @@ HeightGrid SampleOtherHeightfield(const QString &path)
 
 } // namespace
 
-HeightGrid LoadPerspectiveGrid(const QString &path, bool flipRaw)
+HeightGrid LoadLandscapeGrid(const QString &path, bool flipRaw)
 {
     switch (KindOfTerrain(path)) {
     case TerrainKind::Terragen:
@@ -66,8 +66,8 @@ HeightGrid LoadPerspectiveGrid(const QString &path, bool flipRaw)
     return {};
 }
 
-void RenderPerspective(
-    PerspectiveRenderer &renderer, const PerspectiveView &view, QImage &image, FrameQuality quality)
+void RenderLandscape(
+    LandscapeRenderer &renderer, const LandscapeView &view, QImage &image, FrameQuality quality)
 {
     if (image.format() != QImage::Format_RGB32)
         return;

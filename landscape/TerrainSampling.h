@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 
-// Terragen terrains and raw heightmaps read as the perspective view draws them. Only the rows
+// Terragen terrains and raw heightmaps read as the landscape view draws them. Only the rows
 // that the sampled grid takes are read, as a thumbnail reads them; what cannot be read counts as
 // zero bytes, as it does in the viewer.
 

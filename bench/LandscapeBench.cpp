@@ -1,11 +1,11 @@
-// The perspective view's frames and its opening, each beside the least that its work costs: a
+// The landscape view's frames and its opening, each beside the least that its work costs: a
 // frame beside filling the frame with sky alone, the opening of a large terrain beside reading
 // its whole grid, which the view never does.
 #include "Fixtures.h"
 #include "RunBenchmarks.h"
 
-#include "perspective/PerspectiveRenderer.h"
-#include "perspective/TerrainSampling.h"
+#include "landscape/LandscapeRenderer.h"
+#include "landscape/TerrainSampling.h"
 #include "terrain/TerrainPath.h"
 
 #include <benchmark/benchmark.h>
@@ -17,9 +17,9 @@
 namespace {
 
 // A view that is not the first, so that no figure rests on a lucky angle.
-PerspectiveView Turning()
+LandscapeView Turning()
 {
-    PerspectiveView view;
+    LandscapeView view;
     view.turn = 35;
     view.tilt = 40;
     return view;
@@ -27,7 +27,7 @@ PerspectiveView Turning()
 
 void Frame(benchmark::State &state, int width, int height, FrameQuality quality, bool sky)
 {
-    PerspectiveRenderer renderer(
+    LandscapeRenderer renderer(
         sky ? HeightGrid() : SampleTerTerrain(TerrainPath(benchfixtures::Terrain(1025))));
     renderer.setWaterLevel(100);
     std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
@@ -52,9 +52,9 @@ void RegisterFrames()
                 Frame(state, width, height, quality, sky);
             })->Unit(benchmark::kMillisecond);
         };
-        add(QStringLiteral("perspective/frame %1 ter1025").arg(size), FrameQuality::Full, false);
-        add(QStringLiteral("perspective/draft %1 ter1025").arg(size), FrameQuality::Draft, false);
-        add(QStringLiteral("perspective/sky %1").arg(size), FrameQuality::Full, true);
+        add(QStringLiteral("landscape/frame %1 ter1025").arg(size), FrameQuality::Full, false);
+        add(QStringLiteral("landscape/draft %1 ter1025").arg(size), FrameQuality::Draft, false);
+        add(QStringLiteral("landscape/sky %1").arg(size), FrameQuality::Full, true);
     }
 }
 
@@ -64,7 +64,7 @@ void Opening(benchmark::State &state)
     const auto path = TerrainPath(benchfixtures::Terrain(8193));
     std::vector<std::uint32_t> pixels(640 * 480);
     for (auto _ : state) {
-        PerspectiveRenderer renderer(SampleTerTerrain(path));
+        LandscapeRenderer renderer(SampleTerTerrain(path));
         renderer.render({}, { pixels.data(), 640, 480, 640 });
         benchmark::DoNotOptimize(pixels.data());
     }
@@ -89,10 +89,10 @@ void WholeGridRead(benchmark::State &state)
 int main(int argc, char **argv)
 {
     RegisterFrames();
-    benchmark::RegisterBenchmark("perspective/first frame ter8193", Opening)
+    benchmark::RegisterBenchmark("landscape/first frame ter8193", Opening)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("perspective/whole grid read ter8193", WholeGridRead)
+    benchmark::RegisterBenchmark("landscape/whole grid read ter8193", WholeGridRead)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     return RunBenchmarks(argc, argv);
