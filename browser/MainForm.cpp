@@ -13,7 +13,7 @@
 #include "browser/ThumbnailCell.h"
 #include "browser/ThumbnailWorkers.h"
 #include "browser/WindowSounds.h"
-#include "controls/OuterSize.h"
+#include "controls/OuterBounds.h"
 #include "dialogs/InfoForm.h"
 #include "dialogs/MessageBox.h"
 #include "heightfield/OtherHeightfields.h"
@@ -118,11 +118,11 @@ void TfrmMain::ReadSettings()
         ui->pmiShowRaw->setChecked(registry.ReadBool(SettingName::ShowRaw));
         ui->pmiFlipVert->setChecked(registry.ReadBool(SettingName::FlipVert));
         // The stored bounds are the whole window's, its frame included.
-        auto *outerSize = new OuterSize(*this);
-        move(registry.ReadInteger(SettingName::X), y());
-        move(x(), registry.ReadInteger(SettingName::Y));
-        outerSize->setWidth(registry.ReadInteger(SettingName::Width));
-        outerSize->setHeight(registry.ReadInteger(SettingName::Height));
+        auto *bounds = new OuterBounds(*this);
+        bounds->setLeft(registry.ReadInteger(SettingName::X));
+        bounds->setTop(registry.ReadInteger(SettingName::Y));
+        bounds->setWidth(registry.ReadInteger(SettingName::Width));
+        bounds->setHeight(registry.ReadInteger(SettingName::Height));
         const int treeWidth = registry.ReadInteger(SettingName::TreeWidth);
         ui->splMain->setSizes(
             { treeWidth, std::max(0, width() - treeWidth - ui->splMain->handleWidth()) });

@@ -2,7 +2,7 @@
 
 #include "ui_LandscapeForm.h"
 
-#include "controls/OuterSize.h"
+#include "controls/OuterBounds.h"
 #include "dialogs/CentreOnScreen.h"
 #include "dialogs/MessageBox.h"
 #include "landscape/LandscapeTerrain.h"
@@ -51,18 +51,14 @@ TfrmLandscape::TfrmLandscape(QWidget *parent)
     tmrStill.setSingleShot(true);
     tmrStill.setInterval(StillAfterMs);
 
+    connect(ui->pbxLandscape, &LandscapeBox::Paint, this, &TfrmLandscape::pbxLandscapePaint);
+    connect(ui->pbxLandscape, &LandscapeBox::Resized, this, &TfrmLandscape::pbxLandscapeResized);
+    connect(ui->pbxLandscape, &LandscapeBox::Dragged, this, &TfrmLandscape::pbxLandscapeDragged);
     connect(
-        ui->pbxLandscape, &LandscapeBox::Paint, this, &TfrmLandscape::pbxLandscapePaint);
-    connect(ui->pbxLandscape, &LandscapeBox::Resized, this,
-        &TfrmLandscape::pbxLandscapeResized);
-    connect(ui->pbxLandscape, &LandscapeBox::Dragged, this,
-        &TfrmLandscape::pbxLandscapeDragged);
-    connect(ui->pbxLandscape, &LandscapeBox::DragEnded, this,
-        &TfrmLandscape::pbxLandscapeDragEnded);
+        ui->pbxLandscape, &LandscapeBox::DragEnded, this, &TfrmLandscape::pbxLandscapeDragEnded);
+    connect(ui->pbxLandscape, &LandscapeBox::Wheel, this, &TfrmLandscape::pbxLandscapeWheel);
     connect(
-        ui->pbxLandscape, &LandscapeBox::Wheel, this, &TfrmLandscape::pbxLandscapeWheel);
-    connect(ui->pbxLandscape, &LandscapeBox::DoubleClicked, this,
-        &TfrmLandscape::pbxLandscapeDblClick);
+        ui->pbxLandscape, &LandscapeBox::DoubleClicked, this, &TfrmLandscape::pbxLandscapeDblClick);
     connect(ui->actClose, &QAction::triggered, this, &TfrmLandscape::actCloseClick);
     connect(&tmrStill, &QTimer::timeout, this, &TfrmLandscape::tmrStillTimer);
 
@@ -79,11 +75,11 @@ void TfrmLandscape::FormCreate()
         registry.OpenKey(OrvanelKey, false);
         if (registry.ValueExists(SettingName::LandscapeX)) {
             Placed = true;
-            auto *outerSize = new OuterSize(*this);
-            move(registry.ReadInteger(SettingName::LandscapeX),
-                registry.ReadInteger(SettingName::LandscapeY));
-            outerSize->setWidth(registry.ReadInteger(SettingName::LandscapeWidth));
-            outerSize->setHeight(registry.ReadInteger(SettingName::LandscapeHeight));
+            auto *bounds = new OuterBounds(*this);
+            bounds->setLeft(registry.ReadInteger(SettingName::LandscapeX));
+            bounds->setTop(registry.ReadInteger(SettingName::LandscapeY));
+            bounds->setWidth(registry.ReadInteger(SettingName::LandscapeWidth));
+            bounds->setHeight(registry.ReadInteger(SettingName::LandscapeHeight));
         }
         registry.CloseKey();
     } catch (const ERegistryException &error) {

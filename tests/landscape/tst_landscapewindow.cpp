@@ -98,16 +98,18 @@ private slots:
         QTRY_COMPARE(window->Picture().size(), Box(*window)->size() * ratio);
     }
 
-    // Esc closes the window, which stores its place and size; the next window starts there.
+    // Esc closes the window, which stores its place and size; the next window starts there. The
+    // place fits the offscreen screen at either scale (400 × 300 at scale 2): one that does not
+    // fit would come back inside it.
     void escClosesAndStoresThePlace()
     {
         QPoint place;
         QSize outer;
         {
             auto window = Shown();
-            window->move(140, 90);
-            window->resize(500, 400);
-            QTRY_COMPARE(window->pos(), QPoint(140, 90));
+            window->move(40, 30);
+            window->resize(300, 200);
+            QTRY_COMPARE(window->pos(), QPoint(40, 30));
             outer = window->frameGeometry().size();
             place = window->pos();
             QTest::keyClick(window.get(), Qt::Key_Escape);
