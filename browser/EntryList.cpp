@@ -2,6 +2,8 @@
 
 #include "browser/FolderScan.h"
 
+#include <QDir>
+
 void RemoveEntry(QStringList &files, ImageList &thumbnails, int index)
 {
     files.removeAt(index);
@@ -26,4 +28,19 @@ void MoveEntry(QStringList &files, ImageList &thumbnails, int index, const QStri
 int NextFileToLoad(const QStringList &files, const ImageList &thumbnails)
 {
     return thumbnails.count() < files.size() ? thumbnails.count() : -1;
+}
+
+int IndexOfFile(const QStringList &files, const QString &path)
+{
+#ifdef Q_OS_WIN
+    constexpr Qt::CaseSensitivity fileNameCase = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity fileNameCase = Qt::CaseSensitive;
+#endif
+    const QString wanted = QDir::cleanPath(path);
+    for (int index = 0; index < files.size(); ++index) {
+        if (QDir::cleanPath(files.at(index)).compare(wanted, fileNameCase) == 0)
+            return index;
+    }
+    return -1;
 }

@@ -21,5 +21,9 @@ void RemoveEntry(QStringList &files, ImageList &thumbnails, int index);
 void MoveEntry(QStringList &files, ImageList &thumbnails, int index, const QString &newPath,
     const std::function<QImage(const QString &)> &makeThumbnail);
 
+// The entry that names the file at path, or -1. Paths match whatever their separators, and as the
+// system's file names do: without regard to letter case on Windows.
+int IndexOfFile(const QStringList &files, const QString &path);
+
 // The entry whose thumbnail is to be made next, or -1 when every entry has one.
 int NextFileToLoad(const QStringList &files, const ImageList &thumbnails);

@@ -31,6 +31,8 @@
 #include <QPainter>
 #include <QSplitterHandle>
 
+#include <utility>
+
 namespace {
 
 constexpr int CountPanelWidth = 80;
@@ -67,6 +69,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     connect(ui->dgdThumbs, &DrawGrid::selectCell, this, &TfrmMain::dgdThumbsSelectCell);
     connect(ui->dgdThumbs, &DrawGrid::doubleClicked, this, &TfrmMain::dgdThumbsDblClick);
     connect(ui->dgdThumbs, &DrawGrid::mousePressed, this, &TfrmMain::dgdThumbsMouseDown);
+    connect(ui->dgdThumbs, &DrawGrid::menuKeyPressed, this, &TfrmMain::dgdThumbsMenuKey);
     connect(ui->dgdThumbs, &DrawGrid::dragStarted, this, &TfrmMain::dgdThumbsStartDrag);
     connect(ui->pmuThumbs, &QMenu::aboutToShow, this, &TfrmMain::pmuThumbsPopup);
     connect(ui->pmiView, &QAction::triggered, this, &TfrmMain::dgdThumbsDblClick);
@@ -223,6 +226,7 @@ void TfrmMain::FormClose()
 
 void TfrmMain::ShowFolderOf(const QString &path)
 {
+    FileToSelect = QFileInfo(path).isDir() ? QString() : path;
     ui->tvwFolders->setSelectedPath(path);
 }
 
@@ -243,6 +247,13 @@ void TfrmMain::tvwFoldersChange()
     ScanFolder(folder);
     ShowCount();
     FormResize();
+    // The load repaints only the cells it gives thumbnails; a shorter list leaves cells to clear.
+    ui->dgdThumbs->viewport()->repaint();
+    if (const int named = IndexOfFile(TerrainFiles, std::exchange(FileToSelect, {})); named >= 0) {
+        SelectEntry(named);
+        // So that Enter views it.
+        ui->dgdThumbs->setFocus();
+    }
     LoadThumbnails();
 }
 
@@ -363,6 +374,12 @@ bool TfrmMain::HoldsFile(int col, int row) const
     return index >= 0 && index < TerrainFiles.size();
 }
 
+void TfrmMain::SelectEntry(int index)
+{
+    const int columns = ui->dgdThumbs->colCount();
+    ui->dgdThumbs->setCurrentCell(index % columns, index / columns);
+}
+
 void TfrmMain::dgdThumbsDrawCell(QPainter &painter, int col, int row, const QRect &rect)
 {
     const int index = row * ui->dgdThumbs->colCount() + col;
@@ -406,6 +423,13 @@ void TfrmMain::dgdThumbsMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers,
     ui->dgdThumbs->setCurrentCell(cell.x(), cell.y());
     QCoreApplication::processEvents();
     ui->pmuThumbs->exec(ui->dgdThumbs->viewport()->mapToGlobal(pos));
+}
+
+void TfrmMain::dgdThumbsMenuKey(const QPoint &pos)
+{
+    // The menu of the current cell, as a right-click on it gives.
+    if (HoldsFile(ui->dgdThumbs->col(), ui->dgdThumbs->row()))
+        ui->pmuThumbs->exec(ui->dgdThumbs->viewport()->mapToGlobal(pos));
 }
 
 void TfrmMain::pmuThumbsPopup()
@@ -475,10 +499,13 @@ void TfrmMain::pmiRenameClick()
         const int to = int(TerrainFiles.indexOf(newPath));
         if (to < imlThumbs.count() && imlThumbs.image(to).isNull())
             Workers->request(newPath, ThumbnailRatio);
+        ShowChangedEntries();
+        // The selection follows the file to its new place.
+        SelectEntry(to);
     } else {
         RemoveEntry(TerrainFiles, imlThumbs, at);
+        ShowChangedEntries();
     }
-    ShowChangedEntries();
 }
 
 void TfrmMain::pmiLoadWithTgClick()

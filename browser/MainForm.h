@@ -38,7 +38,8 @@ public:
     void SetLandscapeForm(TfrmLandscape *landscape) { frmLandscape = landscape; }
 
     bool FlipVertical() const;
-    // Shows the folder that path names, or the folder that holds the file it names.
+    // Shows the folder that path names, or the folder that holds the file it names, with that
+    // file selected once the folder is listed.
     void ShowFolderOf(const QString &path);
 
     // The full paths of the files shown, in grid order; image i of imlThumbs is entry i's
@@ -76,6 +77,7 @@ private:
     void dgdThumbsDblClick();
     void dgdThumbsStartDrag(int col, int row);
     void dgdThumbsMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint &pos);
+    void dgdThumbsMenuKey(const QPoint &pos);
     void pmuThumbsPopup();
 
     void pmiLandscapeClick();
@@ -85,6 +87,8 @@ private:
     void pmiLoadWithTgClick();
 
     bool HasEntry(int index) const { return index >= 0 && index < TerrainFiles.size(); }
+    // Makes the entry's cell current and scrolls it into view.
+    void SelectEntry(int index);
     QImage MakeThumbnail(const QString &path) const;
     // A .ter or raw file's thumbnail at once; for another heightfield, none yet: workers make it.
     QImage ThumbnailOrRequest(const QString &path);
@@ -100,6 +104,8 @@ private:
     QStringList TerrainFiles;
     ImageList imlThumbs;
     bool AbortLoad = false;
+    // A file named on the command line, selected by the next listing if it holds it.
+    QString FileToSelect;
     // Counts the listings made; a load that sees a newer listing has begun stops at once.
     quint64 Listings = 0;
     // The device pixel ratio that the thumbnails are drawn at.

@@ -1,6 +1,7 @@
 #include "controls/DrawGrid.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -239,6 +240,12 @@ void DrawGrid::mouseMoveEvent(QMouseEvent *event)
 
 void DrawGrid::keyPressEvent(QKeyEvent *event)
 {
+    // Windows turns Shift+F10 into a context menu event itself; X11 hands it on as a key.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        askForMenu();
+        event->accept();
+        return;
+    }
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const int page = std::max(1, viewport()->height() / std::max(1, rowPitch()));
     int col = m_col;
@@ -279,6 +286,25 @@ void DrawGrid::keyPressEvent(QKeyEvent *event)
     // From a current cell left outside the grid, keys lead back into it.
     moveCurrent(std::clamp(col, 0, m_colCount - 1), std::clamp(row, 0, m_rowCount - 1), true);
     event->accept();
+}
+
+void DrawGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    // A right-click is a button press (mousePressed); this is the menu key.
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        event->ignore();
+        return;
+    }
+    askForMenu();
+    event->accept();
+}
+
+void DrawGrid::askForMenu()
+{
+    if (!contains(m_col, m_row))
+        return;
+    ensureRowVisible(m_row);
+    emit menuKeyPressed(cellRect(m_col, m_row).center());
 }
 
 void DrawGrid::focusInEvent(QFocusEvent *event)

@@ -72,6 +72,9 @@ signals:
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
     // A double click of the left button anywhere on the grid.
     void doubleClicked();
+    // The menu key or Shift+F10: the current cell's menu is asked for, at pos, the cell's centre
+    // (scrolled into view first).
+    void menuKeyPressed(const QPoint &pos);
     // The pointer moved further than the drag distance with the left button held since it was
     // pressed on the cell (col, row); raised once per press.
     void dragStarted(int col, int row);
@@ -84,6 +87,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
@@ -97,6 +101,7 @@ private:
     void ensureRowVisible(int row);
     void updateScrollBar();
     void paintCell(QPainter &painter, int col, int row);
+    void askForMenu();
 
     int m_colCount = 1;
     int m_rowCount = 1;

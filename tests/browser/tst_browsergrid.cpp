@@ -3,7 +3,10 @@
 #include "tests/browser/MainFormSandbox.h"
 #include "tests/common/BrowserWindow.h"
 #include "tests/common/TerrainFolders.h"
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTimer>
@@ -27,7 +30,37 @@ private slots:
     void emptyCellsCannotBeSelected();
     void shortcutsFollowEnabledStates();
     void rightClickSelectsAndOpensMenuOnlyOnFiles();
+    void keyboardOpensMenuAtCurrentCell_data();
+    void keyboardOpensMenuAtCurrentCell();
+    void cellsPastTheEndAreEmptiedAtOnce_data();
+    void cellsPastTheEndAreEmptiedAtOnce();
+    void namedFileIsSelectedOnceListed_data();
+    void namedFileIsSelectedOnceListed();
 };
+
+namespace {
+
+// What the grid shows on the screen now, as last painted; a grab would paint it afresh.
+QImage OnScreen(const DrawGrid &grid)
+{
+    const QWidget &window = *grid.window();
+    const QRect area(grid.viewport()->mapTo(&window, QPoint(0, 0)), grid.viewport()->size());
+    return window.screen()
+        ->grabWindow(window.winId(), area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Repainted(DrawGrid &grid)
+{
+    return grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+enum class MenuKey { ShiftF10, MenuKey };
+
+} // namespace
+
+Q_DECLARE_METATYPE(MenuKey)
 
 void TestBrowserGrid::currentCellClampsOnShrink_data()
 {
@@ -120,6 +153,122 @@ void TestBrowserGrid::rightClickSelectsAndOpensMenuOnlyOnFiles()
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->cellRect(2, 0).center());
     QCOMPARE(menusShown, 1);
     QCOMPARE(form->SelectedIndex(), 2);
+}
+
+// Shift+F10 (a key under X11) and the menu key (a context menu event from the window system)
+// open the menu of the current cell at that cell; no file there, no menu.
+void TestBrowserGrid::keyboardOpensMenuAtCurrentCell_data()
+{
+    QTest::addColumn<MenuKey>("key");
+    QTest::newRow("Shift+F10") << MenuKey::ShiftF10;
+    QTest::newRow("menu key") << MenuKey::MenuKey;
+}
+
+void TestBrowserGrid::keyboardOpensMenuAtCurrentCell()
+{
+    QFETCH(MenuKey, key);
+    const QString folder = MakeFolder("keys",
+        { { "a.ter", UniformTerrain(10) }, { "b.ter", UniformTerrain(20) },
+            { "c.raw", UniformRaw(30) } });
+    const QString empty = MakeFolder("empty", {});
+    auto form = Open();
+    QVERIFY(ListFolder(*form, folder, 3));
+    DrawGrid *grid = BrowserGrid(*form);
+    grid->setFocus();
+    QVERIFY(grid->setCurrentCell(2, 0));
+    auto *menu = form->findChild<QMenu *>("pmuThumbs");
+    QList<QPoint> menusAt;
+    bool infoEnabled = true;
+    connect(menu, &QMenu::aboutToShow, this, [&] {
+        QTimer::singleShot(0, menu, [&] {
+            menusAt << menu->pos();
+            infoEnabled = Action(*form, "pmiInformation")->isEnabled();
+            menu->close();
+        });
+    });
+    const auto press = [&] {
+        if (key == MenuKey::ShiftF10) {
+            QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+        } else {
+            QContextMenuEvent event(
+                QContextMenuEvent::Keyboard, QPoint(1, 1), grid->mapToGlobal(QPoint(1, 1)));
+            QApplication::sendEvent(grid, &event);
+        }
+    };
+
+    press();
+    QCOMPARE(menusAt.size(), 1);
+    // At the raw heightmap's cell, with its enabled states.
+    QCOMPARE(menusAt[0], grid->viewport()->mapToGlobal(grid->cellRect(2, 0).center()));
+    QVERIFY(!infoEnabled);
+
+    QVERIFY(ListFolder(*form, empty, 0));
+    press();
+    QCOMPARE(menusAt.size(), 1);
+}
+
+// A listing shorter than the last leaves no old picture or caption in the cells past its end.
+void TestBrowserGrid::cellsPastTheEndAreEmptiedAtOnce_data()
+{
+    QTest::addColumn<bool>("hideRaw");
+    QTest::newRow("a folder, then an empty one") << false;
+    QTest::newRow("raw files hidden") << true;
+}
+
+void TestBrowserGrid::cellsPastTheEndAreEmptiedAtOnce()
+{
+    QFETCH(bool, hideRaw);
+    QList<fixtures::FolderFile> files { { "a.ter", UniformTerrain(200) } };
+    if (hideRaw) {
+        files << fixtures::FolderFile { "b.ter", UniformTerrain(150) }
+              << fixtures::FolderFile { "c.ter", UniformTerrain(100) }
+              << fixtures::FolderFile { "d.ter", UniformTerrain(50) }
+              << fixtures::FolderFile { "e.raw", UniformRaw(220) }
+              << fixtures::FolderFile { "f.raw", UniformRaw(240) };
+    }
+    const QString folder = MakeFolder("full", files);
+    const QString empty = MakeFolder("empty", {});
+    auto form = Open();
+    DrawGrid *grid = BrowserGrid(*form);
+    grid->setFocus();
+    QVERIFY(ListFolder(*form, folder, int(files.size())));
+    QTRY_COMPARE(OnScreen(*grid), Repainted(*grid));
+
+    if (hideRaw) {
+        QTest::keyClick(grid, Qt::Key_R, Qt::ControlModifier);
+        QTRY_COMPARE(form->Files().size(), 4);
+    } else {
+        QVERIFY(ListFolder(*form, empty, 0));
+    }
+    QTRY_COMPARE(OnScreen(*grid), Repainted(*grid));
+}
+
+// A terrain named on the command line: its folder is shown with it selected and in view, and the
+// grid takes the keys, so that Enter views it. A folder named leaves the first cell current.
+void TestBrowserGrid::namedFileIsSelectedOnceListed_data()
+{
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("the last of twenty") << "t19.ter" << 19;
+    QTest::newRow("one in the middle") << "t07.ter" << 7;
+    QTest::newRow("the folder") << QString() << 0;
+}
+
+void TestBrowserGrid::namedFileIsSelectedOnceListed()
+{
+    QFETCH(QString, named);
+    QFETCH(int, selected);
+    const QString folder = NumberedFolder("named", 20);
+    auto form = std::make_unique<TfrmMain>();
+    form->ShowFolderOf(named.isEmpty() ? folder : folder + "/" + named);
+    ShowBrowser(*form);
+    QTRY_COMPARE(form->Files().size(), 20);
+    QCOMPARE(form->SelectedIndex(), selected);
+    DrawGrid *grid = BrowserGrid(*form);
+    const QRect cell = grid->cellRect(grid->col(), grid->row());
+    QVERIFY(grid->viewport()->rect().contains(cell));
+    if (!named.isEmpty())
+        QCOMPARE(form->focusWidget(), grid);
 }
 
 QTEST_MAIN(TestBrowserGrid)

@@ -94,6 +94,7 @@ private slots:
     void deleteOfVanishedFileReportsFailure();
 
     void renameKeepsExtensionAndThumbnail();
+    void renameSelectsTheFileInItsNewPlace();
     void renameClashAsksAgainAndKeepsBothFiles();
     void renameInvalidCharacters_data();
     void renameInvalidCharacters();
@@ -240,6 +241,21 @@ void TestFileCommands::renameKeepsExtensionAndThumbnail()
         (QStringList { Native(folder + "/c.ter"), Native(folder + "/Gipfel ä.TER") }));
     QCOMPARE(ThumbnailLevel(browser->main.Thumbnails().image(1)), 30);
     QCOMPARE(ThumbnailLevel(browser->main.Thumbnails().image(0)), 40);
+    // The selection follows the file, not the cell.
+    QCOMPARE(browser->main.SelectedIndex(), 1);
+}
+
+void TestFileCommands::renameSelectsTheFileInItsNewPlace()
+{
+    const QString folder = NumberedFolder("long", 20);
+    auto browser = OpenBrowser(folder, 20);
+    Select(*browser, 0);
+    RenameAnswers answers(browser->rename, { "z" });
+    browser->trigger("pmiRename");
+    QCOMPARE(browser->main.Files().last(), Native(folder + "/z.ter"));
+    QCOMPARE(browser->main.SelectedIndex(), 19);
+    DrawGrid *grid = browser->grid();
+    QVERIFY(grid->viewport()->rect().contains(grid->cellRect(grid->col(), grid->row())));
 }
 
 void TestFileCommands::renameClashAsksAgainAndKeepsBothFiles()
