@@ -118,8 +118,13 @@ void TfrmInfo::SetHeightfieldInfo(const HeightfieldInfo &info)
     ui->lblPixelSize->setText(texts.pixelSize);
     ui->lblFilesCaption->setText(
         texts.files.size() == 1 ? QStringLiteral("File:") : QStringLiteral("Files:"));
-    ui->lblFiles->setText(
-        texts.files.isEmpty() ? QStringLiteral("not given") : texts.files.join(u'\n'));
+    // A very long name is shortened in its middle, so that the list stays within reason; the
+    // tooltip names every file whole.
+    QStringList files;
+    for (const QString &file : texts.files)
+        files << ui->lblFiles->fontMetrics().elidedText(file, Qt::ElideMiddle, MaxTextWidth);
+    ui->lblFiles->setText(files.isEmpty() ? QStringLiteral("not given") : files.join(u'\n'));
+    ui->lblFiles->setToolTip(files == texts.files ? QString() : texts.files.join(u'\n'));
     ui->lblReference->setText(texts.reference);
     ui->lblWestEast->setText(texts.westEast);
     ui->lblSouthNorth->setText(texts.southNorth);
@@ -148,7 +153,24 @@ void TfrmInfo::SetHeightfieldInfo(const HeightfieldInfo &info)
 
 void TfrmInfo::SetFileName(const QString &path)
 {
-    ui->lblFilename->setText(QStringLiteral("Filename: ") + FileNamePart(path));
+    // The dialog stops at the screen's width: a name too long for it is shortened in its middle,
+    // and shown whole in the tooltip.
+    ensurePolished();
+    const QString caption = QStringLiteral("Filename: ");
+    const QString name = FileNamePart(path);
+    QLabel &label = *ui->lblFilename;
+    const QMargins frame = ExpectedFrame(*this);
+    const QRect area = OwnerScreenArea(*this);
+    const int widest = area.width() - frame.left() - frame.right() - 2 * label.x();
+    label.setText(caption + name);
+    // The label's own measure decides, which its margins and the text's kerning make a little
+    // more than the sum of its parts.
+    for (int room = label.fontMetrics().horizontalAdvance(name);
+         !area.isEmpty() && room > 0 && label.sizeHint().width() > widest;) {
+        room -= label.sizeHint().width() - widest;
+        label.setText(caption + label.fontMetrics().elidedText(name, Qt::ElideMiddle, room));
+    }
+    label.setToolTip(label.text() == caption + name ? QString() : name);
     if (ui->wgtHeightfield->isHidden()) {
         FitTerrainLayout();
     } else {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
@@ -393,6 +394,41 @@ private slots:
 
         QCOMPARE(FileNameText(info), text);
         QCOMPARE(info.findChild<QLabel *>("lblFilename")->textFormat(), Qt::PlainText);
+    }
+
+    // A name too long for the screen is shortened in its middle, whole in the tooltip, and the
+    // dialog, OK included, stays on the screen.
+    void longNameStaysOnScreen()
+    {
+        const QString name = QString("ridge_").repeated(39) + "end.ter";
+        QCOMPARE(name.size(), 241);
+        // Owned, as in the program, by a framed window: the dialog's own frame comes with its
+        // first showing, and until then it is taken to be the owner's.
+        QWidget owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        TfrmInfo info(&owner);
+        info.SetHeader(TerragenHeader);
+        info.SetFileName("/data/" + name);
+        const QLabel *label = info.findChild<QLabel *>("lblFilename");
+        QVERIFY(label->text().startsWith("Filename: ridge_ridge_"));
+        QVERIFY(label->text().endsWith("_end.ter"));
+        QVERIFY(label->text().contains(QChar(0x2026)));
+        QCOMPARE(label->toolTip(), name);
+
+        info.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&info));
+        const QRect area = info.screen()->availableGeometry();
+        QVERIFY2(area.contains(info.frameGeometry()),
+            qPrintable(QString("%1 px wide on a %2 px screen")
+                           .arg(info.frameGeometry().width())
+                           .arg(area.width())));
+        QVERIFY(label->geometry().right() < info.width());
+
+        // A name that fits is shown whole, without a tooltip.
+        info.SetFileName(LongName);
+        QCOMPARE(FileNameText(info), "Filename: " + LongName.mid(LongName.lastIndexOf('/') + 1));
+        QVERIFY(label->toolTip().isEmpty());
     }
 
     void sequence_data()
