@@ -52,6 +52,14 @@ QRect ScreenArea()
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
+// Bounds inside the screen's area, by fractions of it: the tests run on screens of any size.
+QRect Within(double left, double top, double width, double height)
+{
+    const QRect area = ScreenArea();
+    return QRect(area.x() + int(left * area.width()), area.y() + int(top * area.height()),
+        int(width * area.width()), int(height * area.height()));
+}
+
 // Until the window system has framed a shown window, Qt reports its frame as the client area.
 bool Framed(const QWidget &window)
 {
@@ -117,8 +125,8 @@ private slots:
         registry.WriteBool(SettingName::FlipVert, true);
         registry.WriteInteger(SettingName::TreeWidth, 150);
         registry.CloseKey();
-        StoreBounds(BrowserBounds, QRect(534, 375, 700, 500));
-        StoreBounds(LandscapeBounds, QRect(300, 200, 640, 480));
+        StoreBounds(BrowserBounds, Within(0.33, 0.31, 0.44, 0.42));
+        StoreBounds(LandscapeBounds, Within(0.2, 0.2, 0.4, 0.4));
     }
     void cleanup() { settings.reset(); }
 
@@ -126,9 +134,9 @@ private slots:
     {
         QTest::addColumn<BoundsNames>("names");
         QTest::addColumn<QRect>("stored");
-        QTest::newRow("browser") << BrowserBounds << QRect(534, 375, 700, 500);
-        QTest::newRow("browser at the screen's corner") << BrowserBounds << QRect(0, 0, 640, 480);
-        QTest::newRow("landscape") << LandscapeBounds << QRect(961, 658, 600, 500);
+        QTest::newRow("browser") << BrowserBounds << Within(0.33, 0.31, 0.44, 0.42);
+        QTest::newRow("browser at the screen's corner") << BrowserBounds << Within(0, 0, 0.4, 0.4);
+        QTest::newRow("landscape") << LandscapeBounds << Within(0.6, 0.55, 0.375, 0.415);
     }
     void tenStartsKeepTheStoredBounds()
     {
@@ -185,7 +193,8 @@ private slots:
         QTest::newRow("landscape mostly off the screen")
             << LandscapeBounds << QRect(area.right() - 40, area.bottom() - 30, 640, 480);
         QTest::newRow("browser above the screen")
-            << BrowserBounds << QRect(area.x() - 1, area.y() - 20, 700, 500);
+            << BrowserBounds
+            << QRect(area.x() - 1, area.y() - 20, area.width() / 2, area.height() / 2);
     }
     void boundsBeyondTheScreenComeInside()
     {
