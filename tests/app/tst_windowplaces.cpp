@@ -110,6 +110,17 @@ class TestWindowPlaces : public QObject
         window->close();
     }
 
+    // Ten starts and closes in a row, each opening at the expected bounds and storing them again.
+    void TenStartsAt(const BoundsNames &names, const QRect &expected)
+    {
+        for (int start = 1; start <= 10; ++start) {
+            StartAt(names, expected);
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(StoredBounds(names), expected);
+        }
+    }
+
 private slots:
     void init()
     {
@@ -143,12 +154,7 @@ private slots:
         QFETCH(BoundsNames, names);
         QFETCH(QRect, stored);
         StoreBounds(names, stored);
-        for (int start = 1; start <= 10; ++start) {
-            StartAt(names, stored);
-            if (QTest::currentTestFailed())
-                return;
-            QCOMPARE(StoredBounds(names), stored);
-        }
+        TenStartsAt(names, stored);
     }
 
     // The bounds stored at a maximised close come back as a normal window with those bounds,
@@ -173,12 +179,7 @@ private slots:
         const QRect maximised = StoredBounds(names);
         const QRect expected = FitIntoArea(maximised, ScreenArea());
         QVERIFY(ScreenArea().contains(expected));
-        for (int start = 1; start <= 10; ++start) {
-            StartAt(names, expected);
-            if (QTest::currentTestFailed())
-                return;
-            QCOMPARE(StoredBounds(names), expected);
-        }
+        TenStartsAt(names, expected);
     }
 
     // Stored at another display scale or on a larger monitor: moved, then shrunk, into the screen.
