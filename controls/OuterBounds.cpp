@@ -79,13 +79,22 @@ void OuterBounds::setHeight(int height)
 
 void OuterBounds::place()
 {
-    // Before the first show a move places the frame. The frame's size is not known yet: until the
-    // first expose the outer size stands for the inner one.
+    // Before the first show a move places the frame.
     const QRect frame = m_window.frameGeometry();
     if (m_left || m_top)
         m_window.move(m_left.value_or(frame.x()), m_top.value_or(frame.y()));
-    if (m_width || m_height)
-        m_window.resize(m_width.value_or(m_window.width()), m_height.value_or(m_window.height()));
+#ifdef Q_OS_WIN
+    // Windows frames a window as soon as it is made: made now, after the move, it opens at its
+    // stored size at once.
+    m_window.winId();
+#endif
+    // Where the frame is not known yet, the outer size stands for the inner one until the first
+    // expose.
+    if (m_width || m_height) {
+        const QWindow *native = m_window.windowHandle();
+        const QSize outer(m_width.value_or(frame.width()), m_height.value_or(frame.height()));
+        m_window.resize(outer.shrunkBy(native ? native->frameMargins() : QMargins()));
+    }
 }
 
 void OuterBounds::fitToFrame()

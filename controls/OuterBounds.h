@@ -20,8 +20,9 @@ QRect FitIntoArea(const QRect &bounds, const QRect &area);
 // learns the frame only once the window has one (under X11 once the window manager has framed
 // it). So the window opens at the stored place with the stored size as its inner size; at its
 // first expose, with the frame known, it gets the inner size that makes its outer bounds those
-// asked for, and is moved and shrunk into its screen if they do not fit there. Its native window
-// must not be made before it is shown: Qt would then forget that the place was the frame's.
+// asked for, and is moved and shrunk into its screen if they do not fit there. Under X11 its
+// native window must not be made before it is shown: Qt would then forget that the place was the
+// frame's. Windows frames a window as it is made, so there it is made at once and sized exactly.
 class OuterBounds : public QObject
 {
 public:
