@@ -34,9 +34,19 @@ int ElevationLevel(double elevation, double minimum, double maximum)
         return -1;
     if (!(maximum > minimum))
         return 128;
+    if (elevation <= minimum)
+        return 0;
+    if (elevation >= maximum)
+        return 255;
+    // Halved, the span of any two finite doubles is finite: -1e308..1e308 spans 1e308.
+    double fraction = (elevation - minimum) / (maximum - minimum);
+    if (!std::isfinite(maximum - minimum))
+        fraction = (elevation / 2 - minimum / 2) / (maximum / 2 - minimum / 2);
+    // An infinite end leaves every finite elevation infinitely far from it.
+    if (std::isnan(fraction))
+        return std::isinf(minimum) ? 255 : 0;
     // nearbyint rounds an exact half to the even neighbour, as the .ter code does.
-    const double level = std::nearbyint(255 * ((elevation - minimum) / (maximum - minimum)));
-    return int(std::clamp(level, 0.0, 255.0));
+    return int(std::clamp(std::nearbyint(255 * fraction), 0.0, 255.0));
 }
 
 bool DrawHeightfield(const QString &path, const GreyRaster &target, PointSource source,

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #ifndef Q_OS_WIN
 #include <unistd.h>
@@ -30,6 +31,7 @@ private slots:
     void pixelsMatchGdalNearestRead();
     void noDataAndFlatBands_data();
     void noDataAndFlatBands();
+    void extremeValues();
     void layouts();
 
 private:
@@ -68,6 +70,15 @@ void tst_HeightfieldLevels::levels_data()
     QTest::newRow("flat") << 7.0 << 7.0 << 7.0 << 128;
     QTest::newRow("NoData") << std::nan("") << 0.0 << 10.0 << -1;
     QTest::newRow("NoData in a flat band") << std::nan("") << 7.0 << 7.0 << -1;
+    // Ends whose difference overflows a double.
+    QTest::newRow("zero between the extremes") << 0.0 << -1e308 << 1e308 << 128; // 127.5
+    QTest::newRow("the highest of the extremes") << 1e308 << -1e308 << 1e308 << 255;
+    QTest::newRow("the lowest of the extremes") << -1e308 << -1e308 << 1e308 << 0;
+    QTest::newRow("a quarter of the extremes") << -0.5e308 << -1e308 << 1e308 << 64; // 63.75
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("infinite maximum") << infinity << 0.0 << infinity << 255;
+    QTest::newRow("finite below an infinite maximum") << 5.0 << 0.0 << infinity << 0;
+    QTest::newRow("finite above an infinite minimum") << 5.0 << -infinity << 10.0 << 255;
 }
 
 void tst_HeightfieldLevels::levels()
@@ -253,6 +264,26 @@ void tst_HeightfieldLevels::noDataAndFlatBands()
                 QCOMPARE(level, ElevationLevel(10.0 * y + x, info.minimum, info.maximum));
         }
     }
+}
+
+// The lowest and highest doubles in one grid: their difference overflows, the picture does not.
+void tst_HeightfieldLevels::extremeValues()
+{
+    Raster raster;
+    raster.type = GDT_Float64;
+    raster.width = 8;
+    raster.height = 8;
+    raster.elevation = [](int row, int column) {
+        return row == 0 && column == 0 ? -1e308 : row == 7 && column == 7 ? 1e308 : 0.0;
+    };
+    QVERIFY(gdalfixtures::Write(path("extremes.tif"), "GTiff", raster));
+    HeightfieldInfo info;
+    const std::vector<uchar> pixels = Draw(path("extremes.tif"), 8, 8, nullptr, &info);
+    QCOMPARE(info.minimum, -1e308);
+    QCOMPARE(info.maximum, 1e308);
+    QCOMPARE(pixels.front(), uchar(0));
+    QCOMPARE(pixels.back(), uchar(255));
+    QCOMPARE(pixels[9], uchar(128));
 }
 
 // Grey levels in 8-bit grey, three equal bytes or 0xffLLLLLL; points without data black in grey,
