@@ -3,6 +3,9 @@
 #include "FileSystem.h"
 #include "HeightfieldGround.h"
 #include "HeightfieldName.h"
+#include "pngchunks/PngChunks.h"
+
+#include <QFile>
 
 #include <cpl_error.h>
 #include <cpl_string.h>
@@ -10,6 +13,31 @@
 #include <cmath>
 
 namespace {
+
+// What one read may hold at once: a block of the band (GDAL reads whole blocks) and a row of it
+// as doubles (the viewer reads rows whole). GDAL's block cache is as large; no heightfield needs
+// more, and a file of a few bytes can claim gigabytes.
+constexpr qint64 MostBytesAtOnce = qint64(64) << 20;
+
+QString ClaimsMoreThanItHolds(const QString &what)
+{
+    return QStringLiteral("It claims more than it holds: %1.").arg(what);
+}
+
+// Why reading the band would take more than MostBytesAtOnce, or nothing when it would not.
+QString TooLargeToRead(GDALRasterBandH band)
+{
+    const qint64 sampleBytes = GDALGetDataTypeSizeBytes(GDALGetRasterDataType(band));
+    int blockWidth = 0, blockHeight = 0;
+    GDALGetBlockSize(band, &blockWidth, &blockHeight);
+    if (qint64(blockWidth) * blockHeight * sampleBytes > MostBytesAtOnce)
+        return ClaimsMoreThanItHolds(
+            QStringLiteral("blocks of %1 × %2 points").arg(blockWidth).arg(blockHeight));
+    const qint64 width = GDALGetRasterBandXSize(band);
+    if (width * qint64(sizeof(double)) > MostBytesAtOnce)
+        return ClaimsMoreThanItHolds(QStringLiteral("rows of %1 points").arg(width));
+    return {};
+}
 
 bool IsElevationType(GDALDataType type)
 {
@@ -57,6 +85,14 @@ HeightfieldFile::HeightfieldFile(const QString &path)
     : m_path(GdalFileName(path))
 {
     CPLErrorReset();
+    // GDAL's PNG driver would allocate what a chunk claims before finding the file short.
+    if (HasPngExtension(m_path)) {
+        QFile png(path);
+        if (png.open(QIODevice::ReadOnly) && !PngChunksFit(png)) {
+            m_openError = ClaimsMoreThanItHolds(QStringLiteral("a chunk longer than the file"));
+            return;
+        }
+    }
     m_dataset = OpenCandidate(path);
     m_isHeightfield = IsHeightfieldDataset(m_dataset.get(), m_path);
     if (!m_isHeightfield) {
@@ -66,6 +102,12 @@ HeightfieldFile::HeightfieldFile(const QString &path)
         return;
     }
     m_band = GDALGetRasterBand(m_dataset.get(), 1);
+    m_openError = TooLargeToRead(m_band);
+    if (!m_openError.isEmpty()) {
+        m_isHeightfield = false;
+        m_band = nullptr;
+        return;
+    }
     int hasNoData = 0;
     m_noData = GDALGetRasterNoDataValue(m_band, &hasNoData);
     m_hasNoData = hasNoData != 0;

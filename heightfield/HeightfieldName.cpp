@@ -86,3 +86,8 @@ bool IsElevationFormat(const QByteArray &path)
     const Candidate *candidate = Find(path.constData(), size_t(path.size()));
     return candidate && candidate->elevationFormat;
 }
+
+bool HasPngExtension(const QByteArray &name)
+{
+    return name.size() >= 4 && name.right(4).compare(".png", Qt::CaseInsensitive) == 0;
+}

@@ -17,3 +17,6 @@ const char *const *HeightfieldDrivers(const QByteArray &path);
 // True where the format itself says the file holds elevations (.hgt .asc .bt .dem), so that any
 // sample type counts; other formats count only with 16- or 32-bit integers or floats.
 bool IsElevationFormat(const QByteArray &path);
+
+// True for a name that ends in .png, in any letter case.
+bool HasPngExtension(const QByteArray &name);

@@ -222,6 +222,9 @@ bool ReadRowsAs(const HeightfieldFile &file, const Elevations &elevations,
         }
     }
 
+    // Only a range read whole, or a picture, needs rows.
+    if (spans.empty())
+        return true;
     const std::optional<T> noData = StoredNoData<T>(elevations);
     std::vector<T> values(size_t(strip) * size_t(width));
     GDALRasterBandH mask = elevations.mask();

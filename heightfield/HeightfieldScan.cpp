@@ -12,11 +12,6 @@
 
 namespace {
 
-bool HasPngExtension(const QByteArray &name)
-{
-    return name.size() >= 4 && name.right(4).compare(".png", Qt::CaseInsensitive) == 0;
-}
-
 // Whether a name that GDAL might open beside the candidate (x.hdr for x.bil, x.tif.aux.xml
 // for x.tif) is no regular file: these names start with the candidate's base name.
 bool SharesStemWithDevice(const QByteArray &name, const std::vector<QByteArray> &devices)

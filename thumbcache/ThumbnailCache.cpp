@@ -1,5 +1,7 @@
 #include "ThumbnailCache.h"
 
+#include "pngchunks/PngChunks.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -129,9 +131,15 @@ std::optional<CachedThumbnail> ThumbnailCache::find(
     if (stamp.size < 0 || m_folder.isEmpty())
         return std::nullopt;
     const QString entry = entryPath(path, side);
-    QImageReader reader(entry, "png");
+    // An entry is a small file of our own: one whose chunks claim more than it holds is damaged,
+    // and decoding it would allocate what they claim.
+    QFile stored(entry);
+    if (!stored.open(QIODevice::ReadOnly) || !PngChunksFit(stored) || !stored.seek(0))
+        return std::nullopt;
+    QImageReader reader(&stored, "png");
     CachedThumbnail found;
     found.image = reader.read();
+    stored.close();
     qint64 modified = 0, size = 0, sideModified = 0;
     double exact = 0;
     const QImage &image = found.image;

@@ -2,11 +2,14 @@
 #include "RasterDrawing.h"
 
 #include "heightfield/HeightfieldRaster.h"
+#include "tests/common/PngFixtures.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -28,6 +31,8 @@ private slots:
 
     void unreadableFilesAreReported_data();
     void unreadableFilesAreReported();
+    void filesClaimingMoreThanTheyHold_data();
+    void filesClaimingMoreThanTheyHold();
     void giganticRasterIsReadDecimated();
     void drawingWritesNothing();
 
@@ -56,6 +61,7 @@ void tst_HeightfieldRobustness::unreadableFilesAreReported_data()
     QTest::newRow("missing") << "missing.tif";
     QTest::newRow("not a TIFF") << "text.tif";
     QTest::newRow("truncated TIFF") << "cut.tif";
+    QTest::newRow("PNG cut short in its image data") << "cut.png";
 #ifndef Q_OS_WIN
     QTest::newRow("FIFO") << "pipe.tif";
 #endif
@@ -75,6 +81,8 @@ void tst_HeightfieldRobustness::unreadableFilesAreReported()
     QVERIFY(::mkfifo(QFile::encodeName(path("pipe.tif")).constData(), 0600) == 0);
 #endif
     QVERIFY(gdalfixtures::Write(path("photo.png"), "PNG", Raster { .bands = 3, .type = GDT_Byte }));
+    QVERIFY(gdalfixtures::Write(path("cut.png"), "PNG", Hills(GDT_UInt16, 200, 200)));
+    QVERIFY(QFile::resize(path("cut.png"), QFileInfo(path("cut.png")).size() / 2));
 
     bool drawn = true;
     HeightfieldInfo info;
@@ -87,8 +95,86 @@ void tst_HeightfieldRobustness::unreadableFilesAreReported()
     QVERIFY(std::all_of(pixels.begin(), pixels.end(), [](uchar level) { return level == 77; }));
     QVERIFY(!info.readable);
     QVERIFY2(!info.readError.isEmpty(), "GDAL's reason is given");
+    QVERIFY2(!info.readError.startsWith("It claims more than it holds"), "and not ours");
     QCOMPARE(picture.width, 0);
     QVERIFY(picture.elevations.empty());
+}
+
+// Tiny files whose headers claim gigabytes are unreadable, with that reason, before anything is
+// allocated for them. The sanitizer build runs this test with a bound on any one allocation
+// (tests/heightfield/CMakeLists.txt), which an allocation of what they claim would pass.
+void tst_HeightfieldRobustness::filesClaimingMoreThanTheyHold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("PNG with a text of 2 GiB")
+        << "text.png"
+        << "It claims more than it holds: a chunk longer than the file.";
+    QTest::newRow("GeoTIFF of 2,000,000,000 × 1 Int16 in one strip")
+        << "strip.tif"
+        << "It claims more than it holds: blocks of 2000000000 × 1 points.";
+    QTest::newRow("tiled GeoTIFF of 10,000,000 × 1 Float64 with statistics")
+        << "row.tif"
+        << "It claims more than it holds: rows of 10000000 points.";
+    QTest::newRow("VTP .bt of 17 × 134,217,729 Float32")
+        << "column.bt"
+        << "It claims more than it holds: blocks of 1 × 134217729 points.";
+}
+
+void tst_HeightfieldRobustness::filesClaimingMoreThanTheyHold()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    const auto create
+        = [&](const QString &file, int width, GDALDataType type, const QStringList &options) {
+              char **creation = nullptr;
+              for (const QString &option : options)
+                  creation = CSLAddString(creation, option.toUtf8().constData());
+              GDALDatasetH dataset = GDALCreate(GDALGetDriverByName("GTiff"),
+                  gdalfixtures::GdalName(path(file)).constData(), width, 1, 1, type, creation);
+              CSLDestroy(creation);
+              return dataset;
+          };
+    if (name == "text.png") {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pngfixtures::ClaimingPng());
+    } else if (name == "strip.tif") {
+        GDALDatasetH dataset = create(name, 2000000000, GDT_Int16, { "SPARSE_OK=TRUE" });
+        QVERIFY(dataset);
+        GDALClose(dataset);
+    } else if (name == "row.tif") {
+        GDALDatasetH dataset = create(name, 10000000, GDT_Float64,
+            { "SPARSE_OK=TRUE", "TILED=YES", "BLOCKXSIZE=256", "BLOCKYSIZE=16" });
+        QVERIFY(dataset);
+        // Exact statistics, so that the range counts as known and only rows are read.
+        GDALSetRasterStatistics(GDALGetRasterBand(dataset, 1), 0, 1, 0.5, 0.1);
+        GDALClose(dataset);
+    } else {
+        // A VTP binary terrain's 256-byte header (columns, rows, 4-byte floats), and no more.
+        QByteArray header(256, 0);
+        const qint32 columns = 17, rows = 134217729;
+        const qint16 four = 4, floats = 1, metres = 1;
+        std::memcpy(header.data(), "binterr1.3", 10);
+        std::memcpy(header.data() + 10, &columns, 4);
+        std::memcpy(header.data() + 14, &rows, 4);
+        std::memcpy(header.data() + 18, &four, 2);
+        std::memcpy(header.data() + 20, &floats, 2);
+        std::memcpy(header.data() + 22, &metres, 2);
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(header + QByteArray(1156, 0));
+    }
+    // Tiny beside what they claim: the tiled one holds only its tiles' table.
+    QVERIFY(QFileInfo(path(name)).size() < (1 << 20));
+
+    bool drawn = true;
+    HeightfieldInfo info;
+    info.readable = true;
+    Draw(path(name), 64, 64, &drawn, &info);
+    QVERIFY(!drawn);
+    QVERIFY(!info.readable);
+    QCOMPARE(info.readError, reason);
 }
 
 // A .bil whose header claims 2^20 × 2^20 points (2 TiB, a sparse file) is drawn from the rows

@@ -1,5 +1,7 @@
 #include "thumbcache/ThumbnailCache.h"
 
+#include "tests/common/PngFixtures.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -171,6 +173,8 @@ void TestThumbnailCache::damagedEntryIsIgnored_data()
     QTest::newRow("no range") << "norange";
     QTest::newRow("another file's") << "uri";
     QTest::newRow("other pixel size") << "side";
+    // Decoded, its text would cost 2 GiB (the sanitizer build bounds any one allocation).
+    QTest::newRow("a chunk claiming 2 GiB") << "claims";
 }
 
 void TestThumbnailCache::damagedEntryIsIgnored()
@@ -190,6 +194,8 @@ void TestThumbnailCache::damagedEntryIsIgnored()
         QVERIFY(QFile::resize(entry, whole.size() / 2));
     } else if (damage == "garbage") {
         QVERIFY(WriteFile(entry, QByteArray(whole.size(), '\x5a')));
+    } else if (damage == "claims") {
+        QVERIFY(WriteFile(entry, pngfixtures::ClaimingPng(whole)));
     } else {
         QImage image(entry);
         QVERIFY(!image.isNull());
