@@ -1,11 +1,20 @@
 // Writes the fuzzers' seed corpus into the folder given as argument: one subfolder per fuzzer, a
 // few well-formed and a few edge-case inputs each, all made here.
 
+#include "heightfield/GdalSession.h"
 #include "platform/RegFile.h"
+#include "tests/common/PngFixtures.h"
 #include "tests/common/TerrainFixtures.h"
+#include "thumbcache/ThumbnailCache.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cpl_string.h>
+#include <gdal.h>
 
 #include <cstdio>
 #include <utility>
@@ -127,6 +136,121 @@ void PngHeaderSeeds()
             head + char(depth) + char(colour) + rest);
 }
 
+// The heightfield fuzzer's input: the format's index, the side file's kind, its length, the side
+// file, the heightfield (fuzz_heightfield.cpp).
+QByteArray HeightfieldInput(
+    int format, int side, const QByteArray &sideFile, const QByteArray &file)
+{
+    const char head[]
+        = { char(format), char(side), char(sideFile.size() & 0xff), char(sideFile.size() >> 8) };
+    return QByteArray(head, 4) + sideFile + file;
+}
+
+QByteArray ReadAllOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Small grids written by GDAL's own drivers, as gdal_translate writes them: hills with a hole of
+// NoData, in a projected reference system.
+void HeightfieldSeeds()
+{
+    const GdalSession session;
+    QTemporaryDir work;
+    struct Written
+    {
+        const char *name;
+        int format; // the fuzzer's index of the extension
+        const char *driver;
+        GDALDataType type;
+        int side; // 0 none, 1 .hdr, 2 .aux.xml, 3 .prj
+        bool statistics;
+    };
+    const Written kinds[] = {
+        { "tif", 0, "GTiff", GDT_Int16, 0, false },
+        { "tif-statistics", 0, "GTiff", GDT_Float32, 2, true },
+        { "png", 1, "PNG", GDT_UInt16, 0, false },
+        { "asc", 3, "AAIGrid", GDT_Float32, 3, false },
+        { "bt", 4, "BT", GDT_Float32, 0, false },
+        { "dem", 5, "USGSDEM", GDT_Int16, 0, false },
+        { "bil", 6, "EHdr", GDT_Int16, 1, false },
+        { "flt", 7, "EHdr", GDT_Float32, 1, false },
+    };
+    const char *const extensions[] = { "tif", "png", "hgt", "asc", "bt", "dem", "bil", "flt" };
+    for (const Written &kind : kinds) {
+        const QString path = work.filePath(QStringLiteral("%1/N45E006.%2")
+                                               .arg(QLatin1String(kind.name))
+                                               .arg(QLatin1String(extensions[kind.format])));
+        QDir().mkpath(QFileInfo(path).path());
+        const int width = 23, height = 17;
+        GDALDatasetH memory
+            = GDALCreate(GDALGetDriverByName("MEM"), "", width, height, 1, kind.type, nullptr);
+        GDALRasterBandH band = GDALGetRasterBand(memory, 1);
+        GDALSetRasterNoDataValue(band, kind.type == GDT_UInt16 ? 0 : -9999);
+        std::vector<double> values;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                values.push_back(x == 5 && y == 7
+                        ? -9999
+                        : 300 + 90 * std::sin(x * 0.4) + 70 * std::cos(y * 0.3));
+        }
+        if (kind.type == GDT_UInt16)
+            values[size_t(7 * width + 5)] = 0;
+        if (GDALRasterIO(band, GF_Write, 0, 0, width, height, values.data(), width, height,
+                GDT_Float64, 0, 0)
+            != CE_None)
+            std::exit(1);
+        double transform[6] = { 500000, 30, 0, 5000000, 0, -30 };
+        GDALSetGeoTransform(memory, transform);
+        GDALSetProjection(memory,
+            "PROJCS[\"WGS 84 / UTM zone 32N\",GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\","
+            "SPHEROID[\"WGS 84\",6378137,298.257223563]],PRIMEM[\"Greenwich\",0],"
+            "UNIT[\"degree\",0.0174532925199433]],PROJECTION[\"Transverse_Mercator\"],"
+            "PARAMETER[\"latitude_of_origin\",0],PARAMETER[\"central_meridian\",9],"
+            "PARAMETER[\"scale_factor\",0.9996],PARAMETER[\"false_easting\",500000],"
+            "PARAMETER[\"false_northing\",0],UNIT[\"metre\",1]]");
+        GDALDatasetH written = GDALCreateCopy(GDALGetDriverByName(kind.driver),
+            QFile::encodeName(path).constData(), memory, FALSE, nullptr, nullptr, nullptr);
+        GDALClose(memory);
+        if (!written) {
+            std::fprintf(stderr, "GDAL's %s driver wrote no seed; left out\n", kind.driver);
+            continue;
+        }
+        if (kind.statistics)
+            GDALSetRasterStatistics(GDALGetRasterBand(written, 1), 210, 460, 300, 50);
+        GDALClose(written);
+        const QString base = QFileInfo(path).path() + QStringLiteral("/N45E006");
+        const QString sides[] = { QString(), base + ".hdr", path + ".aux.xml", base + ".prj" };
+        const QByteArray side = kind.side ? ReadAllOf(sides[kind.side]) : QByteArray();
+        Seed("fuzz_heightfield", kind.name,
+            HeightfieldInput(kind.format, kind.side, side, ReadAllOf(path)));
+    }
+    // A PNG whose text claims 2 GiB.
+    Seed(
+        "fuzz_heightfield", "png-claiming", HeightfieldInput(1, 0, {}, pngfixtures::ClaimingPng()));
+}
+
+// A cache entry as the cache writes it, and damaged ones.
+void ThumbnailCacheSeeds()
+{
+    QTemporaryDir work;
+    const QString source = work.filePath("dem.tif");
+    WriteFile(source, "dem");
+    ThumbnailCache cache(work.filePath("cache"));
+    CachedThumbnail thumbnail;
+    thumbnail.image = QImage(64, 64, QImage::Format_RGB32);
+    thumbnail.image.fill(0xff808080);
+    thumbnail.minimum = -12;
+    thumbnail.maximum = 4634;
+    cache.store(source, StampOfSource(source), thumbnail);
+    const QByteArray entry = ReadAllOf(
+        work.filePath(QStringLiteral("cache/64/%1.png").arg(ThumbnailCache::KeyOf(source))));
+    Seed("fuzz_thumbnail_cache", "entry", entry);
+    Seed("fuzz_thumbnail_cache", "cut", entry.left(entry.size() / 2));
+    Seed("fuzz_thumbnail_cache", "claiming", pngfixtures::ClaimingPng(entry));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -140,5 +264,7 @@ int main(int argc, char **argv)
     SettingsSeeds();
     CaptionSeeds();
     PngHeaderSeeds();
+    HeightfieldSeeds();
+    ThumbnailCacheSeeds();
     return 0;
 }

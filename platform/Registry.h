@@ -60,7 +60,7 @@ private:
     std::optional<RegValue> findValue(const QString &name); // on Linux
 
     QString m_key; // the open key's full path; empty while none is open
-    void *m_handle = nullptr; // on Windows the open key's HKEY
+    [[maybe_unused]] void *m_handle = nullptr; // on Windows the open key's HKEY
     QList<PendingValue> m_pending; // on Linux the values written since the key was opened
 };
 
