@@ -177,11 +177,11 @@ void TestBrowserGrid::keyboardOpensMenuAtCurrentCell()
     grid->setFocus();
     QVERIFY(grid->setCurrentCell(2, 0));
     auto *menu = form->findChild<QMenu *>("pmuThumbs");
-    QList<QPoint> menusAt;
+    QList<QRect> menusAt;
     bool infoEnabled = true;
     connect(menu, &QMenu::aboutToShow, this, [&] {
         QTimer::singleShot(0, menu, [&] {
-            menusAt << menu->pos();
+            menusAt << menu->geometry();
             infoEnabled = Action(*form, "pmiInformation")->isEnabled();
             menu->close();
         });
@@ -198,8 +198,15 @@ void TestBrowserGrid::keyboardOpensMenuAtCurrentCell()
 
     press();
     QCOMPARE(menusAt.size(), 1);
-    // At the raw heightmap's cell, with its enabled states.
-    QCOMPARE(menusAt[0], grid->viewport()->mapToGlobal(grid->cellRect(2, 0).center()));
+    // At the raw heightmap's cell, with its enabled states: its corner at the cell's centre, or
+    // moved left as far as it must to stay on the screen.
+    const QPoint centre = grid->viewport()->mapToGlobal(grid->cellRect(2, 0).center());
+    QVERIFY2(menusAt[0].contains(centre),
+        qPrintable(QString("menu at %1, %2; the cell's centre at %3, %4")
+                       .arg(menusAt[0].x())
+                       .arg(menusAt[0].y())
+                       .arg(centre.x())
+                       .arg(centre.y())));
     QVERIFY(!infoEnabled);
 
     QVERIFY(ListFolder(*form, empty, 0));
