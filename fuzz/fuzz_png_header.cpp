@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         && (size < 33 || std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) != 0
             || std::memcmp(data + 12, "IHDR", 4) != 0))
         std::abort();
-    // Elevations are 16-bit greyscale: bit depth 16, colour type 0.
-    if (kind == PngKind::Elevations && (data[24] != 16 || data[25] != 0))
+    // Elevations are 16-bit greyscale: bit depth 16, colour type 0, or 4 with an alpha channel
+    // that marks where there is data.
+    if (kind == PngKind::Elevations && (data[24] != 16 || (data[25] != 0 && data[25] != 4)))
         std::abort();
     return 0;
 }
