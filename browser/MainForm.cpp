@@ -248,11 +248,14 @@ void TfrmMain::tvwFoldersChange()
     ShowCount();
     FormResize();
     // The load repaints only the cells it gives thumbnails; a shorter list leaves cells to clear.
-    ui->dgdThumbs->viewport()->repaint();
-    if (const int named = IndexOfFile(TerrainFiles, std::exchange(FileToSelect, {})); named >= 0) {
-        SelectEntry(named);
-        // So that Enter views it.
-        ui->dgdThumbs->setFocus();
+    ui->dgdThumbs->viewport()->update();
+    if (!FileToSelect.isEmpty()) {
+        if (const int named = IndexOfFile(TerrainFiles, std::exchange(FileToSelect, {}));
+            named >= 0) {
+            SelectEntry(named);
+            // So that Enter views it.
+            ui->dgdThumbs->setFocus();
+        }
     }
     LoadThumbnails();
 }

@@ -1,6 +1,6 @@
 // The listing's own reading of a PNG file's first chunk, on arbitrary first bytes.
 
-#include "heightfield/PngHeader.h"
+#include "pngchunks/PngHeader.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -86,9 +86,10 @@ HeightfieldFile::HeightfieldFile(const QString &path)
 {
     CPLErrorReset();
     // GDAL's PNG driver would allocate what a chunk claims before finding the file short.
+    // Unbuffered, the walk reads the chunks' headers alone, not the pictures between them.
     if (HasPngExtension(m_path)) {
         QFile png(path);
-        if (png.open(QIODevice::ReadOnly) && !PngChunksFit(png)) {
+        if (png.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && !PngChunksFit(png)) {
             m_openError = ClaimsMoreThanItHolds(QStringLiteral("a chunk longer than the file"));
             return;
         }

@@ -39,9 +39,10 @@ int ElevationLevel(double elevation, double minimum, double maximum)
     if (elevation >= maximum)
         return 255;
     // Halved, the span of any two finite doubles is finite: -1e308..1e308 spans 1e308.
-    double fraction = (elevation - minimum) / (maximum - minimum);
-    if (!std::isfinite(maximum - minimum))
-        fraction = (elevation / 2 - minimum / 2) / (maximum / 2 - minimum / 2);
+    const double span = maximum - minimum;
+    const double fraction = std::isfinite(span)
+        ? (elevation - minimum) / span
+        : (elevation / 2 - minimum / 2) / (maximum / 2 - minimum / 2);
     // An infinite end leaves every finite elevation infinitely far from it.
     if (std::isnan(fraction))
         return std::isinf(minimum) ? 255 : 0;

@@ -4,7 +4,7 @@
 #include "GdalSession.h"
 #include "HeightfieldFile.h"
 #include "HeightfieldName.h"
-#include "PngHeader.h"
+#include "pngchunks/PngHeader.h"
 
 #include <algorithm>
 #include <memory>

@@ -9,6 +9,6 @@ class QIODevice;
 // says what is wrong with it.
 //
 // False when the signature is missing or a chunk other than IDAT claims more bytes than follow it
-// in the file (or more than 2^31 − 1, which no PNG chunk may). The device must be open for reading;
-// its position is left anywhere.
+// in the file (or more than 2^31 − 1, which no PNG chunk may). The device must be open for reading
+// (unbuffered, for a large file: one read per chunk); its position is left anywhere.
 bool PngChunksFit(QIODevice &file);

@@ -2,7 +2,7 @@
 
 #include "heightfield/HeightfieldName.h"
 #include "heightfield/HeightfieldScan.h"
-#include "heightfield/PngHeader.h"
+#include "pngchunks/PngHeader.h"
 
 #include <QDir>
 #include <QTemporaryDir>
