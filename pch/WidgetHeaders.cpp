@@ -1,0 +1,2 @@
+// Compiles the shared precompiled header; the window libraries reuse it.
+#include "WidgetHeaders.h"
