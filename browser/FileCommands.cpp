@@ -2,9 +2,9 @@
 
 #include "dialogs/MessageBox.h"
 #include "dialogs/RenameForm.h"
-#include "heightfield/OtherHeightfields.h"
 #include "platform/FileOperations.h"
 #include "platform/SystemPaths.h"
+#include "sources/HeightfieldSource.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -19,15 +19,6 @@ void ShowRenameError(const QString &text)
     ShowMessageBox(nullptr,
         { QMessageBox::Critical, QStringLiteral("Error Renaming File"), text, QMessageBox::Ok,
             QMessageBox::Ok });
-}
-
-// A heightfield of another format is a dataset: a .bil is lost data without its .hdr, so its
-// other files go with it, all or none.
-bool MoveListedFile(const QString &from, const QString &to)
-{
-    if (IsOtherHeightfieldName(from))
-        return RenameOtherHeightfield(from, to);
-    return MoveFileNoReplace(from, to);
 }
 
 // 'a.bil', 'a.hdr' and 'a.prj'
@@ -64,7 +55,8 @@ bool TryRename(TfrmRename &rename, const QString &folder, const QString &current
     }
     const QString target = (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'))
         + WindowsNameToPath(typed) + extension;
-    if (MoveListedFile(currentPath, target)) {
+    // A heightfield of another format takes its side files along.
+    if (OpenHeightfieldSource(currentPath)->rename(target)) {
         // As the system writes paths, as the folder's listing names its files.
         newPath = QDir::toNativeSeparators(QDir::cleanPath(target));
         return true;
@@ -89,7 +81,7 @@ bool ConfirmAndDelete(QWidget *parent, const QString &path)
 {
     // A heightfield of another format goes with its own side files, a terrain file alone; exactly
     // the files named in the question go, even when the folder changes meanwhile.
-    const QStringList files = OtherHeightfieldFiles(path);
+    const QStringList files = OpenHeightfieldSource(path)->files();
     const auto answer = ShowMessageBox(parent,
         { QMessageBox::Warning, QStringLiteral("Confirm File Delete"),
             QStringLiteral("Are you sure you want permanently to delete %1?")

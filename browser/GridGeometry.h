@@ -1,11 +1,13 @@
 #pragma once
 
+#include "sources/SourceThumbnail.h"
+
 #include <QString>
 
-// The thumbnail grid's fixed cell size, and the thumbnail drawn at the top of each cell.
+// The thumbnail grid's fixed cell size; the thumbnail (ThumbnailSize) is drawn at the top of each
+// cell.
 constexpr int ThumbColWidth = 96;
 constexpr int ThumbRowHeight = 92;
-constexpr int ThumbnailSize = 64;
 
 struct GridCounts
 {

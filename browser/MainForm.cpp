@@ -9,7 +9,6 @@
 #include "browser/MenuShortcuts.h"
 #include "browser/TerragenCommand.h"
 #include "browser/TerrainDrag.h"
-#include "browser/TerrainThumbnail.h"
 #include "browser/ThumbnailCell.h"
 #include "browser/ThumbnailWorkers.h"
 #include "browser/WindowSounds.h"
@@ -17,8 +16,8 @@
 #include "dialogs/InfoForm.h"
 #include "dialogs/MessageBox.h"
 #include "heightfield/OtherHeightfields.h"
-#include "heightfield/TerrainKind.h"
 #include "landscape/LandscapeForm.h"
+#include "sources/HeightfieldSource.h"
 #include "platform/Registry.h"
 #include "platform/SettingNames.h"
 #include "platform/SystemPaths.h"
@@ -305,15 +304,11 @@ void TfrmMain::FollowScreen()
     LoadThumbnails();
 }
 
-QImage TfrmMain::MakeThumbnail(const QString &path) const
-{
-    return MakeTerrainThumbnail(path, ui->pmiFlipVert->isChecked(), ThumbnailRatio);
-}
-
 QImage TfrmMain::ThumbnailOrRequest(const QString &path)
 {
-    if (KindOfTerrain(path) != TerrainKind::OtherHeightfield)
-        return MakeThumbnail(path);
+    const auto source = OpenHeightfieldSource(path, ui->pmiFlipVert->isChecked());
+    if (!source->readsTakeLong())
+        return source->thumbnail(ThumbnailRatio);
     Workers->request(path, ThumbnailRatio);
     return {};
 }
@@ -440,10 +435,10 @@ void TfrmMain::pmuThumbsPopup()
     const int index = SelectedIndex();
     if (index >= TerrainFiles.size())
         return;
-    const TerrainKind kind = KindOfTerrain(TerrainFiles.at(index));
-    ui->pmiInformation->setEnabled(kind != TerrainKind::Raw);
+    const auto source = OpenHeightfieldSource(TerrainFiles.at(index));
+    ui->pmiInformation->setEnabled(source->hasInformation());
     // Terragen opens only its own files.
-    ui->pmiLoadWithTg->setEnabled(kind == TerrainKind::Terragen);
+    ui->pmiLoadWithTg->setEnabled(source->opensInTerragen());
     ui->pmiFlipVert->setEnabled(ui->pmiShowRaw->isChecked());
 }
 

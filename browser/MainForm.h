@@ -89,8 +89,7 @@ private:
     bool HasEntry(int index) const { return index >= 0 && index < TerrainFiles.size(); }
     // Makes the entry's cell current and scrolls it into view.
     void SelectEntry(int index);
-    QImage MakeThumbnail(const QString &path) const;
-    // A .ter or raw file's thumbnail at once; for another heightfield, none yet: workers make it.
+    // A thumbnail quick to draw at once; one that may take long, none yet: workers make it.
     QImage ThumbnailOrRequest(const QString &path);
     void ThumbnailArrived(const QString &path, const QImage &thumbnail);
     void ShowThumbnailsToCome(int count);

@@ -2,16 +2,13 @@
 
 #include "browser/GridGeometry.h"
 
-#include "heightfield/TerrainKind.h"
-#include "platform/SystemPaths.h"
+#include "sources/HeightfieldSource.h"
 
 #include <QPainter>
 
 QString ThumbnailCaption(const QString &path)
 {
-    // shared.asc and shared.bil can only be told apart by their extensions.
-    return KindOfTerrain(path) == TerrainKind::OtherHeightfield ? FileNamePart(path)
-                                                                : BaseNamePart(path);
+    return OpenHeightfieldSource(path)->caption();
 }
 
 void DrawThumbnailCell(
@@ -21,14 +18,15 @@ void DrawThumbnailCell(
         painter.drawImage(
             QPoint(cell.left() + (ThumbColWidth - ThumbnailSize) / 2, cell.top() + 2), thumbnail);
 
-    const QString caption = ThumbnailCaption(path);
+    const auto source = OpenHeightfieldSource(path);
+    const QString caption = source->caption();
     const QFontMetrics metrics = painter.fontMetrics();
     // Text is placed by its top-left corner.
     const auto write = [&](int left, int top, const QString &text) {
         painter.drawText(QPoint(left, top + metrics.ascent()), text);
     };
-    if (KindOfTerrain(path) == TerrainKind::Raw)
-        write(cell.left() + 4, cell.top() + 2, QStringLiteral("R"));
+    if (const QString mark = source->mark(); !mark.isEmpty())
+        write(cell.left() + 4, cell.top() + 2, mark);
 
     const int centre = cell.left() + ThumbColWidth / 2;
     const int bottom = cell.top() + cell.height(); // just below the cell

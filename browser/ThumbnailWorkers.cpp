@@ -1,7 +1,7 @@
 #include "browser/ThumbnailWorkers.h"
 
 #include "browser/GridGeometry.h"
-#include "browser/TerrainThumbnail.h"
+#include "sources/GdalSource.h"
 #include "terrain/TerrainData.h"
 #include "thumbcache/ThumbnailCache.h"
 

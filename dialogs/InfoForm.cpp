@@ -6,11 +6,11 @@
 #include "dialogs/GroupBoxPlacement.h"
 #include "dialogs/HeightfieldText.h"
 #include "dialogs/NumberText.h"
-#include "heightfield/OtherHeightfields.h"
-#include "heightfield/TerrainKind.h"
-#include "terrain/TerrainPath.h"
+#include "dialogs/ReadAside.h"
+#include "platform/SystemPaths.h"
+#include "sources/HeightfieldSource.h"
 
-#include <QFile>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -269,23 +269,18 @@ void TfrmInfo::showEvent(QShowEvent *event)
 
 void ShowTerrainInformation(TfrmInfo &info, const QString &path)
 {
-    if (KindOfTerrain(path) == TerrainKind::OtherHeightfield) {
-        // Readable or not, the dialog shows what the reader gives: the values, or why it failed.
-        HeightfieldInfo values;
-        ReadOtherHeightfieldInfo(path, values);
-        info.SetHeightfieldInfo(values);
-        info.SetFileName(path);
-        info.exec();
+    // A large heightfield's true range may take seconds to read: it is read aside, while the
+    // windows behind stay drawn. Given up on, nothing is shown.
+    const std::shared_ptr<const HeightfieldSource> source = OpenHeightfieldSource(path);
+    const auto values = std::make_shared<HeightfieldInformation>();
+    if (!ReadAside([source, values] { *values = source->information(); },
+            QStringLiteral("Reading %1").arg(FileNamePart(path)), QApplication::activeWindow()))
         return;
-    }
-    TerrainHeader header {};
-    {
-        // A file that cannot be opened reads as empty: the dialog then shows the default header.
-        QFile file;
-        OpenTerrainFile(path, file);
-        ReadTerrainHeader(file, header);
-    }
-    info.SetHeader(header);
+    // Readable or not, the dialog shows what the source gives: the values, or why it failed.
+    if (const auto *header = std::get_if<TerrainHeader>(values.get()))
+        info.SetHeader(*header);
+    else
+        info.SetHeightfieldInfo(std::get<HeightfieldInfo>(*values));
     info.SetFileName(path);
     info.exec();
 }

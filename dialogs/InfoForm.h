@@ -53,6 +53,6 @@ private:
     std::optional<TextFit> TerrainFit;
 };
 
-// The information sequence: reads the header of the file at path afresh (a heightfield of another
-// format's values through GDAL), fills the dialog with it and shows the dialog modally.
+// The information sequence: reads what the file at path tells of itself afresh (a terrain's header,
+// another heightfield's values), aside, fills the dialog with it and shows the dialog modally.
 void ShowTerrainInformation(TfrmInfo &info, const QString &path);

@@ -5,14 +5,11 @@
 #include "dialogs/CentreOnScreen.h"
 #include "dialogs/InfoForm.h"
 #include "dialogs/MessageBox.h"
-#include "heightfield/OtherHeightfields.h"
-#include "heightfield/TerrainKind.h"
 #include "landscape/LandscapeForm.h"
 #include "platform/Registry.h"
 #include "platform/SettingNames.h"
 #include "platform/SystemPaths.h"
-#include "viewer/HeightfieldReadout.h"
-#include "viewer/ReadAside.h"
+#include "dialogs/ReadAside.h"
 #include "viewer/ViewerReadout.h"
 
 #include <QApplication>
@@ -106,67 +103,44 @@ bool TfrmViewer::LoadTerrain(const QString &path)
     Flipped = FlipVertical && FlipVertical();
     // "[*]" in a title is Qt's placeholder for the modified mark; doubled it reads as itself.
     setWindowTitle(ViewerCaption(path).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
-    switch (KindOfTerrain(path)) {
-    case TerrainKind::Terragen:
-        Format = FileFormat::Ter;
-        break;
-    case TerrainKind::Raw:
-        Format = FileFormat::Raw;
-        break;
-    case TerrainKind::OtherHeightfield:
-        Format = FileFormat::Other;
-        break;
-    }
-    ui->mmiInfo->setEnabled(Format != FileFormat::Raw);
+    Source = OpenHeightfieldSource(path, Flipped);
+    ui->mmiInfo->setEnabled(Source->hasInformation());
     return DrawPictures();
 }
 
 bool TfrmViewer::DrawPictures()
 {
-    switch (Format) {
-    case FileFormat::Ter:
-        DrawTerTerrain(TerrainPath, Header, BaseImage);
-        break;
-    case FileFormat::Other: {
-        // A large one may take seconds to decode: it is read aside, into pictures of the read's
-        // own, while the windows behind stay drawn. A read given up on keeps them to itself.
-        struct Read
-        {
-            QImage base;
-            HeightfieldInfo info;
-            HeightfieldPicture picture;
-            bool read = false;
-        };
-        auto read = std::make_shared<Read>();
-        read->base = BaseImage.copy();
-        const QString path = TerrainPath;
-        QWidget *shown = isVisible() ? this : QApplication::activeWindow();
-        if (!ReadAside(
-                [read, path] {
-                    read->read = DrawOtherHeightfield(
-                        path, read->base, PointSource::Grid, &read->info, &read->picture);
-                },
-                QStringLiteral("Reading %1").arg(FileNamePart(path)), shown))
+    if (Source->readsTakeLong()) {
+        if (!DrawAside())
             return false;
-        BaseImage = read->base;
-        OtherInfo = read->info;
-        OtherPicture = read->picture;
-        // One that cannot be read shows no data at all.
-        if (!read->read)
-            BaseImage.fill(QColor::fromRgb(NoDataRgb));
-        break;
-    }
-    case FileFormat::Raw:
-        DrawRawTerrain(TerrainPath, Header, BaseImage, Flipped);
-        break;
+    } else {
+        Drawn = Source->drawPicture(BaseImage);
     }
     FitPanels();
     ui->sbrCoordinates->setPanelText(WaterPanel, WaterText());
     // The only place the relief filter runs: later changes only recompose the display image.
-    ApplyRelief(BaseImage, ReliefImage,
-        Format == FileFormat::Other ? OtherHeightfieldReliefStrength(OtherInfo)
-                                    : ReliefStrength(Header));
+    ApplyRelief(BaseImage, ReliefImage, Drawn->reliefStrength());
     RedrawPreview();
+    return true;
+}
+
+bool TfrmViewer::DrawAside()
+{
+    // A large file may take seconds to decode: it is read aside, into a picture of the read's
+    // own, while the windows behind stay drawn. A read given up on keeps it to itself.
+    struct Read
+    {
+        QImage base;
+        std::unique_ptr<DrawnHeightfield> drawn;
+    };
+    auto read = std::make_shared<Read>();
+    read->base = BaseImage.copy();
+    QWidget *shown = isVisible() ? this : QApplication::activeWindow();
+    if (!ReadAside([read, source = Source] { read->drawn = source->drawPicture(read->base); },
+            QStringLiteral("Reading %1").arg(FileNamePart(TerrainPath)), shown))
+        return false;
+    BaseImage = read->base;
+    Drawn = std::move(read->drawn);
     return true;
 }
 
@@ -217,16 +191,13 @@ void TfrmViewer::RedrawPreview()
 
 QString TfrmViewer::WaterText() const
 {
-    return Format == FileFormat::Other ? HeightfieldWaterText(ui->trkWaterLevel->value(), OtherInfo)
-                                       : WaterLevelText(ui->trkWaterLevel->value(), Header);
+    return Drawn->waterText(ui->trkWaterLevel->value());
 }
 
 void TfrmViewer::FitPanels()
 {
     // The widest texts this file can give: its point counts, its lowest and highest altitudes.
-    const std::array<QStringList, 4> widest = Format == FileFormat::Other
-        ? WidestHeightfieldTexts(OtherInfo)
-        : WidestReadoutTexts(Header);
+    const std::array<QStringList, 4> widest = Drawn->widestTexts();
     std::array<int, 4> needed {};
     for (int panel = XPanel; panel <= WaterPanel; ++panel)
         for (const QString &text : widest[size_t(panel)])
@@ -302,9 +273,7 @@ void TfrmViewer::mmiCloseClick()
 
 void TfrmViewer::pbxHeightmapMouseMove(QPoint position)
 {
-    const PointerReadout readout = Format == FileFormat::Other
-        ? ReadHeightfieldPointer(position, OtherPicture, BaseImage)
-        : ReadPointer(position, Header, BaseImage);
+    const PointerReadout readout = Drawn->readout(position, BaseImage);
     ui->sbrCoordinates->setPanelText(XPanel, readout.x);
     ui->sbrCoordinates->setPanelText(YPanel, readout.y);
     ui->sbrCoordinates->setPanelText(ZPanel, readout.z);

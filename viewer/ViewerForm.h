@@ -1,8 +1,6 @@
 #pragma once
 
-#include "heightfield/HeightfieldInfo.h"
-#include "heightfield/HeightfieldPicture.h"
-#include "terrain/TerrainData.h"
+#include "sources/HeightfieldSource.h"
 
 #include <QDialog>
 #include <QImage>
@@ -72,6 +70,7 @@ private:
     void pbxHeightmapPaint(QPainter &painter);
     void MakePictures(qreal ratio);
     bool DrawPictures();
+    bool DrawAside();
     void FollowScreen();
     void RedrawPreview();
     void TakeWheel(QWheelEvent *event);
@@ -89,13 +88,8 @@ private:
     QImage ReliefImage; // BaseImage with relief shading, made once per load
     QImage DisplayImage; // what the preview shows: the water composed over one of the two
     QString TerrainPath;
-    // What the loaded file is, known from its name when it was loaded.
-    enum class FileFormat { Ter, Raw, Other };
-    FileFormat Format = FileFormat::Ter;
-    bool Flipped = false; // the browser's Flip Vertical when the raw file was loaded
-    TerrainHeader Header {};
-    // A heightfield of another format: its values, and the elevation and grid point under each
-    // preview pixel.
-    HeightfieldInfo OtherInfo;
-    HeightfieldPicture OtherPicture;
+    bool Flipped = false; // the browser's Flip Vertical when the file was loaded
+    std::shared_ptr<const HeightfieldSource> Source;
+    // What the picture shows: its readout, its water and its relief follow the file's scale.
+    std::unique_ptr<DrawnHeightfield> Drawn = NothingDrawn();
 };

@@ -1,5 +1,5 @@
 #include "browser/MainForm.h"
-#include "browser/TerrainThumbnail.h"
+#include "sources/SourceThumbnail.h"
 
 #include "heightfield/OtherHeightfields.h"
 #include "platform/SystemPaths.h"

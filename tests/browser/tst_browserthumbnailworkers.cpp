@@ -2,7 +2,7 @@
 #include "browser/ThumbnailWorkers.h"
 
 #include "browser/GridGeometry.h"
-#include "browser/TerrainThumbnail.h"
+#include "sources/SourceThumbnail.h"
 #include "heightfield/OtherHeightfields.h"
 #include "platform/SystemPaths.h"
 #include "terrain/TerrainData.h"

@@ -1,3 +1,4 @@
+#include "heightfield/HeightfieldPicture.h"
 #include "tests/heightfield/GdalFixtures.h"
 #include "tests/viewer/ViewerSandbox.h"
 

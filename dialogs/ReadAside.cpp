@@ -1,4 +1,4 @@
-#include "viewer/ReadAside.h"
+#include "dialogs/ReadAside.h"
 
 #include <QEventLoop>
 #include <QProgressDialog>

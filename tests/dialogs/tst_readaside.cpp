@@ -1,5 +1,5 @@
 #include "tests/common/UnansweredWindows.h"
-#include "viewer/ReadAside.h"
+#include "dialogs/ReadAside.h"
 
 #include <QApplication>
 #include <QProgressDialog>

@@ -1,9 +1,5 @@
-#include "browser/TerrainThumbnail.h"
+#include "sources/SourceThumbnail.h"
 
-#include "browser/GridGeometry.h"
-#include "heightfield/OtherHeightfields.h"
-#include "heightfield/TerrainKind.h"
-#include "platform/SystemPaths.h"
 #include "terrain/TerrainData.h"
 
 #include <QFontMetrics>
@@ -13,9 +9,7 @@
 
 #include <algorithm>
 
-namespace {
-
-QImage NewThumbnail(QImage::Format format, qreal ratio)
+QImage BlankThumbnail(QImage::Format format, qreal ratio)
 {
     const int side = DevicePixels(ThumbnailSize, ratio);
     QImage thumbnail(side, side, format);
@@ -24,11 +18,9 @@ QImage NewThumbnail(QImage::Format format, qreal ratio)
     return thumbnail;
 }
 
-} // namespace
-
 QImage ErrorThumbnail(qreal ratio)
 {
-    QImage thumbnail = NewThumbnail(QImage::Format_RGB32, ratio);
+    QImage thumbnail = BlankThumbnail(QImage::Format_RGB32, ratio);
     QPainter painter(&thumbnail);
     // The browser's 8-point font, a little smaller where the system's font is too wide for the
     // thumbnail (DejaVu Sans is wider than the 8-point fonts this layout was made for).
@@ -47,28 +39,5 @@ QImage ErrorThumbnail(qreal ratio)
     // Each line placed by its top-left corner.
     painter.drawText(QPoint(2, 10 + ascent), lines[0]);
     painter.drawText(QPoint(2, 24 + ascent), lines[1]);
-    return thumbnail;
-}
-
-QImage MakeOtherHeightfieldThumbnail(const QString &path, qreal ratio, HeightfieldInfo *info)
-{
-    // 32 bits, for the colour of the points without data.
-    QImage thumbnail = NewThumbnail(QImage::Format_RGB32, ratio);
-    return DrawOtherHeightfield(path, thumbnail, PointSource::OverviewsAllowed, info)
-        ? thumbnail
-        : ErrorThumbnail(ratio);
-}
-
-QImage MakeTerrainThumbnail(const QString &path, bool flipVertical, qreal ratio)
-{
-    const TerrainKind kind = KindOfTerrain(path);
-    if (kind == TerrainKind::OtherHeightfield)
-        return MakeOtherHeightfieldThumbnail(path, ratio);
-    QImage thumbnail = NewThumbnail(QImage::Format_Grayscale8, ratio);
-    TerrainHeader header {};
-    if (kind == TerrainKind::Terragen)
-        DrawTerTerrain(path, header, thumbnail);
-    else
-        DrawRawTerrain(path, header, thumbnail, flipVertical);
     return thumbnail;
 }

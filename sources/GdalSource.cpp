@@ -1,0 +1,131 @@
+#include "sources/GdalSource.h"
+
+#include "heightfield/OtherHeightfields.h"
+#include "platform/SystemPaths.h"
+#include "sources/SourceThumbnail.h"
+#include "viewer/HeightfieldReadout.h"
+
+#include <cmath>
+
+namespace {
+
+// The readout names the grid point each preview pixel shows, and its elevation in the file's
+// unit.
+class DrawnDataset : public DrawnHeightfield
+{
+public:
+    DrawnDataset(HeightfieldInfo info, HeightfieldPicture picture)
+        : m_info(std::move(info))
+        , m_picture(std::move(picture))
+    {
+    }
+    PointerReadout readout(QPoint pointer, const QImage &base) override
+    {
+        return ReadHeightfieldPointer(pointer, m_picture, base);
+    }
+    QString waterText(int position) const override
+    {
+        return HeightfieldWaterText(position, m_info);
+    }
+    std::array<QStringList, 4> widestTexts() const override
+    {
+        return WidestHeightfieldTexts(m_info);
+    }
+    float reliefStrength() const override { return OtherHeightfieldReliefStrength(m_info); }
+
+private:
+    HeightfieldInfo m_info;
+    HeightfieldPicture m_picture;
+};
+
+} // namespace
+
+QImage MakeOtherHeightfieldThumbnail(const QString &path, qreal ratio, HeightfieldInfo *info)
+{
+    // 32 bits, for the colour of the points without data.
+    QImage thumbnail = BlankThumbnail(QImage::Format_RGB32, ratio);
+    return DrawOtherHeightfield(path, thumbnail, PointSource::OverviewsAllowed, info)
+        ? thumbnail
+        : ErrorThumbnail(ratio);
+}
+
+QString GdalSource::caption() const
+{
+    // shared.asc and shared.bil can only be told apart by their extensions.
+    return FileNamePart(path());
+}
+
+QImage GdalSource::thumbnail(qreal ratio) const
+{
+    return MakeOtherHeightfieldThumbnail(path(), ratio);
+}
+
+std::unique_ptr<DrawnHeightfield> GdalSource::drawPicture(QImage &base) const
+{
+    HeightfieldInfo info;
+    HeightfieldPicture picture;
+    // The viewer shows the grid's own points, so that a point's readout and its pixel agree. One
+    // that cannot be read shows no data at all.
+    if (!DrawOtherHeightfield(path(), base, PointSource::Grid, &info, &picture))
+        base.fill(QColor::fromRgb(NoDataRgb));
+    return std::make_unique<DrawnDataset>(std::move(info), std::move(picture));
+}
+
+HeightfieldInformation GdalSource::information() const
+{
+    // Readable or not, the values, or why the file cannot be read.
+    HeightfieldInfo info;
+    ReadOtherHeightfieldInfo(path(), info);
+    return info;
+}
+
+HeightGrid GdalSource::landscapeGrid() const
+{
+    const QSize points = OtherHeightfieldPoints(path());
+    if (points.isEmpty())
+        return {};
+    QImage levels(
+        SampledPoints(points.width()), SampledPoints(points.height()), QImage::Format_RGB32);
+    HeightfieldInfo info;
+    HeightfieldPicture picture;
+    if (!DrawOtherHeightfield(path(), levels, PointSource::OverviewsAllowed, &info, &picture))
+        return {};
+
+    HeightGrid grid;
+    grid.columns = levels.width();
+    grid.rows = levels.height();
+    grid.heights.reserve(picture.elevations.size());
+    grid.levels.reserve(picture.elevations.size());
+    for (int y = 0; y < grid.rows; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(levels.constScanLine(y));
+        for (int x = 0; x < grid.columns; ++x) {
+            const double elevation = picture.elevations[std::size_t(y * grid.columns + x)];
+            grid.heights.push_back(float(elevation));
+            grid.levels.push_back(std::isnan(elevation) ? 0 : std::uint8_t(qRed(line[x])));
+        }
+    }
+    for (int level = 0; level < 256; ++level)
+        grid.waterHeights[std::size_t(level)] = float(OtherHeightfieldLevelAltitude(level, info));
+
+    // A file that does not say how far apart its points lie is drawn with its relief a quarter
+    // as high as it is wide.
+    const double range = info.maximum - info.minimum;
+    const int across = std::max(points.width(), points.height()) - 1;
+    const double spacing = info.pointSpacing > 0 ? info.pointSpacing
+        : range > 0 && across > 0                ? 4 * range / across
+                                                 : 1;
+    grid.spacingX = spacing * points.width() / grid.columns;
+    grid.spacingY = spacing * points.height() / grid.rows;
+    return grid;
+}
+
+QStringList GdalSource::files() const
+{
+    return OtherHeightfieldFiles(path());
+}
+
+bool GdalSource::rename(const QString &newPath) const
+{
+    // A .bil is lost data without its .hdr: its other files go with it, all or none.
+    return RenameOtherHeightfield(path(), newPath);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "landscape/HeightGrid.h"
+#include "terrain/TerrainFormat.h"
+#include "heightfield/HeightfieldInfo.h"
+#include "viewer/ViewerReadout.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <variant>
+
+// What the viewer keeps of a heightfield it has drawn: the texts of its readout and water panel,
+// and the strength of its relief shading.
+class DrawnHeightfield
+{
+public:
+    virtual ~DrawnHeightfield() = default;
+    // The point under a logical point of the preview, and its elevation; base is the picture
+    // the heightfield was drawn into.
+    virtual PointerReadout readout(QPoint pointer, const QImage &base) = 0;
+    virtual QString waterText(int position) const = 0;
+    // For each of the status bar's four panels, the texts that need the most room.
+    virtual std::array<QStringList, 4> widestTexts() const = 0;
+    virtual float reliefStrength() const = 0;
+};
+
+// What Terrain Information shows: a Terragen terrain's header, or another heightfield's values.
+using HeightfieldInformation = std::variant<TerrainHeader, HeightfieldInfo>;
+
+// What the viewer shows before any file: black, under a terrain's default scale.
+std::unique_ptr<DrawnHeightfield> NothingDrawn();
+
+// One listed file as the windows see it, whatever its format: its caption, thumbnail, picture,
+// information, perspective grid and files. Made by OpenHeightfieldSource from the file's name
+// alone, without touching the file; every call that reads the file may run on any thread.
+class HeightfieldSource
+{
+public:
+    explicit HeightfieldSource(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    virtual ~HeightfieldSource() = default;
+    HeightfieldSource(const HeightfieldSource &) = delete;
+    HeightfieldSource &operator=(const HeightfieldSource &) = delete;
+
+    const QString &path() const { return m_path; }
+
+    // The name under the thumbnail, and the letter in the cell's corner ("" for none).
+    virtual QString caption() const = 0;
+    virtual QString mark() const { return {}; }
+    // Whether Terrain Information has something to show, and whether Terragen opens the file.
+    virtual bool hasInformation() const = 0;
+    virtual bool opensInTerragen() const { return false; }
+    // Whether drawing it may take long (a whole compressed grid decoded): workers then make its
+    // thumbnail rather than the listing's own loop, and the viewer reads it aside.
+    virtual bool readsTakeLong() const { return false; }
+
+    // A thumbnail of 64 × 64 logical pixels at the device pixel ratio; what cannot be read draws
+    // as the file's kind shows it (blank, or the error thumbnail).
+    virtual QImage thumbnail(qreal ratio) const = 0;
+    // Draws the heightfield over the whole of base (Format_RGB32), north up.
+    virtual std::unique_ptr<DrawnHeightfield> drawPicture(QImage &base) const = 0;
+    virtual HeightfieldInformation information() const = 0;
+    // The perspective view's grid; empty when the file cannot be read.
+    virtual HeightGrid landscapeGrid() const = 0;
+
+    // The files that are this heightfield: the file itself first. Delete takes them all.
+    virtual QStringList files() const { return { m_path }; }
+    // Moves every one of its files to the new path's name, never replacing a file; all or none.
+    virtual bool rename(const QString &newPath) const;
+
+private:
+    QString m_path;
+};
+
+// The source for a listed file, chosen by its name: a Terragen terrain (*.ter), a raw heightmap,
+// or a heightfield that GDAL reads. A raw heightmap's first row is the northern edge when flipRaw
+// is set (the browser's Flip Vertical).
+std::unique_ptr<HeightfieldSource> OpenHeightfieldSource(const QString &path, bool flipRaw = false);
