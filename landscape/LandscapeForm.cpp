@@ -5,9 +5,13 @@
 #include "controls/OuterBounds.h"
 #include "dialogs/CentreOnScreen.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/ReadAside.h"
 #include "landscape/LandscapeTerrain.h"
 #include "platform/Registry.h"
 #include "platform/SettingNames.h"
+#include "sources/HeightfieldSource.h"
+
+#include <QApplication>
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -100,11 +104,19 @@ void TfrmLandscape::FormClose()
 
 void TfrmLandscape::ShowTerrain(const QString &path, bool flipRaw, int waterLevel)
 {
+    // A large heightfield may take seconds to sample: it is read aside, while the windows stay
+    // drawn. Given up on, the window stays as it was.
+    const std::shared_ptr<const HeightfieldSource> source = OpenHeightfieldSource(path, flipRaw);
+    const auto grid = std::make_shared<HeightGrid>();
+    if (!ReadAside([source, grid] { *grid = source->landscapeGrid(); },
+            QStringLiteral("Reading %1").arg(QFileInfo(path).fileName()),
+            isVisible() ? this : QApplication::activeWindow()))
+        return;
     // "[*]" in a title is Qt's placeholder for the modified mark; doubled it reads as itself.
     setWindowTitle(QStringLiteral("Terrain Perspective - %1")
                        .arg(QFileInfo(path).fileName())
                        .replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
-    Renderer = LandscapeRenderer(LoadLandscapeGrid(path, flipRaw));
+    Renderer = LandscapeRenderer(std::move(*grid));
     Renderer.setWaterLevel(waterLevel);
     tmrStill.stop();
     ViewShown = FirstView(ViewShown.exaggeration);
