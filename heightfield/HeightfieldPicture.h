@@ -1,5 +1,7 @@
 #pragma once
 
+#include "terrain/GridSampler.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -46,6 +48,6 @@ inline std::vector<int> PicturePoints(int pixels, int points)
 {
     std::vector<int> indices(size_t(std::max(pixels, 0)));
     for (int i = 0; i < pixels; ++i)
-        indices[size_t(i)] = int((2 * qint64(i) + 1) * points / (2 * qint64(pixels)));
+        indices[size_t(i)] = NearestSource(i, pixels, points);
     return indices;
 }

@@ -3,6 +3,7 @@
 #include "ui_LandscapeForm.h"
 
 #include "controls/OuterBounds.h"
+#include "controls/WheelNotches.h"
 #include "dialogs/CentreOnScreen.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/ReadAside.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int WheelNotch = 120; // QWheelEvent::angleDelta of one notch
 // Degrees per logical pixel dragged, and per arrow key.
 constexpr double TurnPerPixel = 0.4;
 constexpr double TiltPerPixel = 0.3;
@@ -118,6 +118,7 @@ void TfrmLandscape::ShowTerrain(const QString &path, bool flipRaw, int waterLeve
                        .replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
     Renderer = LandscapeRenderer(std::move(*grid));
     Renderer.setWaterLevel(waterLevel);
+    Renderer.setScaledWater(ScaledWater);
     tmrStill.stop();
     ViewShown = FirstView(ViewShown.exaggeration);
     show();
@@ -129,6 +130,14 @@ void TfrmLandscape::ShowTerrain(const QString &path, bool flipRaw, int waterLeve
 void TfrmLandscape::SetWaterLevel(int waterLevel)
 {
     Renderer.setWaterLevel(waterLevel);
+    if (isVisible())
+        Redraw(FrameQuality::Full);
+}
+
+void TfrmLandscape::SetScaledWater(bool scaled)
+{
+    ScaledWater = scaled;
+    Renderer.setScaledWater(scaled);
     if (isVisible())
         Redraw(FrameQuality::Full);
 }
@@ -182,10 +191,7 @@ void TfrmLandscape::pbxLandscapeDragEnded()
 
 void TfrmLandscape::pbxLandscapeWheel(int angle, Qt::KeyboardModifiers modifiers)
 {
-    // Fine-grained wheels send parts of a notch; whole notches count.
-    WheelRemainder += angle;
-    const int notches = WheelRemainder / WheelNotch;
-    WheelRemainder -= notches * WheelNotch;
+    const int notches = Wheel.take(angle);
     if (notches == 0)
         return;
     LandscapeView view = ViewShown;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/WheelNotches.h"
 #include "landscape/LandscapeRenderer.h"
 
 #include <QImage>
@@ -30,6 +31,8 @@ public:
     void ShowTerrain(const QString &path, bool flipRaw, int waterLevel);
     // The viewer's water level has moved.
     void SetWaterLevel(int waterLevel);
+    // The viewer's Scaled Water option: the water tinted as the viewer tints it.
+    void SetScaledWater(bool scaled);
 
     const LandscapeView &View() const { return ViewShown; }
     // The picture on show, at the window's device pixels.
@@ -61,6 +64,7 @@ private:
     LandscapeView ViewShown;
     QImage Frame;
     QTimer tmrStill;
-    int WheelRemainder = 0; // eighths of a degree short of a whole notch
+    bool ScaledWater = true;
+    WheelNotches Wheel;
     bool Placed = false; // by the settings, or centred at the first show
 };

@@ -1,5 +1,7 @@
 #include "LandscapeRenderer.h"
 
+#include "terrain/WaterTint.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -25,10 +27,10 @@ std::uint32_t Rgb(int red, int green, int blue)
     return 0xff000000u | std::uint32_t(red) << 16 | std::uint32_t(green) << 8 | std::uint32_t(blue);
 }
 
-// The viewer's water tint of tint value t, 0 (deep) to 65280 (shallow).
-std::uint32_t WaterTint(int t)
+std::uint32_t WaterRgb(int tint)
 {
-    return Rgb(t / 656, t / 711 + 40, t / 568 + 99);
+    const TintRgb rgb = WaterTint(tint);
+    return Rgb(rgb.red, rgb.green, rgb.blue);
 }
 
 // The sky from the horizon's haze to a deeper blue overhead; below the horizon the haze.
@@ -146,6 +148,13 @@ void LandscapeRenderer::setWaterLevel(int level)
     m_waterLevel = level;
 }
 
+void LandscapeRenderer::setScaledWater(bool scaled)
+{
+    if (scaled != m_scaledWater)
+        m_prepared = false;
+    m_scaledWater = scaled;
+}
+
 void LandscapeRenderer::prepare(double exaggeration)
 {
     if (m_prepared && exaggeration == m_exaggeration)
@@ -177,8 +186,6 @@ void LandscapeRenderer::prepare(double exaggeration)
                   .heights[m_grid.index(std::clamp(c, 0, columns - 1), std::clamp(r, 0, rows - 1))];
         return std::isnan(h) ? fallback : h;
     };
-    // The water's tint: shallow light, deep dark, over the levels from 0 to the water's.
-    const int tintScale = 65280 / std::max(1, m_waterLevel);
     double bottom = std::numeric_limits<double>::infinity();
     double top = -bottom;
     for (int r = 0; r < rows; ++r) {
@@ -190,7 +197,7 @@ void LandscapeRenderer::prepare(double exaggeration)
             const int level = m_grid.levels[i];
             if (level <= m_waterLevel) {
                 m_surface[i] = drawn(water);
-                m_colours[i] = WaterTint(std::min(level * tintScale, 65280));
+                m_colours[i] = WaterRgb(TintOfLevel(level, m_scaledWater, m_waterLevel));
             } else {
                 m_surface[i] = drawn(own);
                 // The slope from the neighbours on either side, in the drawn heights.

@@ -33,6 +33,8 @@ public:
     // The viewer's water level, 0 to 255.
     void setWaterLevel(int level);
     int waterLevel() const { return m_waterLevel; }
+    // The water tinted as the viewer's Scaled Water option has it.
+    void setScaledWater(bool scaled);
 
     // The camera of a view for a frame of this size: the one that render() draws with.
     LandscapeCamera camera(const LandscapeView &view, int width, int height);
@@ -54,6 +56,7 @@ private:
 
     HeightGrid m_grid;
     int m_waterLevel = 0;
+    bool m_scaledWater = true;
     double m_exaggeration = 0; // of the prepared surface; 0 until one is prepared
     bool m_prepared = false;
     std::vector<float> m_surface; // the height each point is drawn at; NaN without data

@@ -65,8 +65,7 @@ HeightGrid SampleTerGrid(
             const unsigned char *point = span + 2 * sourceColumns[std::size_t(c)];
             const auto elevation = std::int16_t(point[0] | point[1] << 8);
             grid.heights[first + std::size_t(c)] = float(base + elevation * unit);
-            // The viewer's level: the high byte with its top bit inverted.
-            grid.levels[first + std::size_t(c)] = std::uint8_t(point[1] ^ 0x80);
+            grid.levels[first + std::size_t(c)] = LevelOfHighByte(point[1]);
         }
     }
     return grid;
@@ -84,8 +83,6 @@ HeightGrid SampleTerTerrain(const std::filesystem::path &path)
 
 HeightGrid SampleRawTerrain(const std::filesystem::path &path, bool flip)
 {
-    constexpr int RawHeightScale = 64;
-    constexpr int RawBaseHeight = 32;
     HeightGrid grid = EmptyGrid(RawSide, RawSide, 1.0, RawBaseHeight, RawHeightScale);
     std::vector<char> bytes(std::size_t(RawFileSize), 0);
     TerrainFileReader(path).readZeroFilled(0, bytes.data(), RawFileSize);

@@ -3,6 +3,7 @@
 // point without data (a heightfield's NoData): it keeps its colour, no water covers it, and the
 // pixel beside it sees no slope towards it, so that no cliff runs along its edge.
 #include "TerrainData.h"
+#include "WaterTint.h"
 
 #include <QImage>
 
@@ -11,9 +12,6 @@
 #include <cstring>
 
 namespace {
-
-// The tint's lightest value: the shade level 255 × 256.
-constexpr int LightestTint = 65280;
 
 const QRgb *Row(const QImage &image, int y)
 {
@@ -98,10 +96,9 @@ void ApplyWater(
     }
 
     int level = std::clamp(waterLevel, 0, 255);
+    // Scaled water at level 0 stands at level 1.
     if (scaledWater && level == 0)
         level = 1;
-    // Scaled water spreads the tint's whole range over the depths from 0 to the level.
-    const int scale = scaledWater ? LightestTint / level : 256;
     for (int y = 0; y < side; ++y) {
         const QRgb *ground = Row(base, y);
         const QRgb *shaded = Row(shade, y);
@@ -115,8 +112,8 @@ void ApplyWater(
                 out[x] = shaded[x];
                 continue;
             }
-            const int t = std::min(qRed(shaded[x]) * scale, LightestTint);
-            out[x] = (out[x] & 0xff000000u) | (qRgb(t / 656, t / 711 + 40, t / 568 + 99) & 0xffffffu);
+            const TintRgb tint = WaterTint(TintOfLevel(qRed(shaded[x]), scaledWater, level));
+            out[x] = (out[x] & 0xff000000u) | (qRgb(tint.red, tint.green, tint.blue) & 0xffffffu);
         }
     }
 }

@@ -16,6 +16,16 @@ constexpr int HeaderBlockSize = 128;
 // Raw heightmaps are always 257 × 257 bytes, one grey level each.
 constexpr int RawSide = 257;
 constexpr std::int64_t RawFileSize = std::int64_t(RawSide) * RawSide;
+// A raw heightmap has no header: its levels stand for altitudes under this scale and base.
+constexpr int RawHeightScale = 64;
+constexpr int RawBaseHeight = 32;
+
+// The grey level of a terrain's elevation e is (e + 32768) div 256: the high byte of the
+// little-endian value with its top bit inverted.
+constexpr std::uint8_t LevelOfHighByte(unsigned char highByte)
+{
+    return std::uint8_t(highByte ^ 0x80);
+}
 
 // Offset just past the first occurrence of a 4-byte marker that starts at offsets 9 to 124 of a
 // 128-byte header block (13 to 128), or 0 when there is none.

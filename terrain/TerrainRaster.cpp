@@ -51,10 +51,9 @@ void DrawTerGrid(const PieceReader &file, const TerrainHeader &header, std::int6
 {
     if (header.XPts == 0 || header.YPts == 0)
         return;
-    // The file's first row is the bottom row of the picture. The level of elevation e is
-    // (e + 32768) div 256: the high byte of the little-endian value with its top bit inverted.
+    // The file's first row is the bottom row of the picture.
     DrawSampledGrid(file, dataOffset, header.XPts, header.YPts, 2, true, readBatchBytes, target,
-        [](unsigned char highByte) { return std::uint8_t(highByte ^ 0x80); });
+        LevelOfHighByte);
 }
 
 void DrawRawGrid(
@@ -79,8 +78,8 @@ void DrawRawRaster(const std::filesystem::path &path, TerrainHeader &header,
     const GreyRaster &target, bool flip, std::int64_t readBatchBytes)
 {
     DrawRawGrid(TerrainFileReader(path), target, flip, readBatchBytes);
-    header.HeightScale = 64;
-    header.BaseHeight = 32;
+    header.HeightScale = RawHeightScale;
+    header.BaseHeight = RawBaseHeight;
     header.XPts = RawSide;
     header.YPts = RawSide;
 }

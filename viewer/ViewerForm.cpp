@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int WheelNotch = 120; // QWheelEvent::angleDelta of one notch
 enum Panel { XPanel, YPanel, ZPanel, WaterPanel };
 // They fill the client area's designed width, 297.
 constexpr std::array<int, 4> DesignedPanelWidths { 50, 50, 60, 137 };
@@ -64,6 +63,14 @@ TfrmViewer::TfrmViewer(QWidget *parent)
 }
 
 TfrmViewer::~TfrmViewer() = default;
+
+void TfrmViewer::SetLandscapeForm(TfrmLandscape *landscape)
+{
+    frmLandscape = landscape;
+    // The landscape tints its water as the picture here does.
+    if (frmLandscape)
+        frmLandscape->SetScaledWater(ui->mmiScaledWater->isChecked());
+}
 
 void TfrmViewer::FormCreate()
 {
@@ -244,6 +251,8 @@ void TfrmViewer::mmiReliefEffectClick()
 
 void TfrmViewer::mmiScaledWaterClick()
 {
+    if (frmLandscape)
+        frmLandscape->SetScaledWater(ui->mmiScaledWater->isChecked());
     RedrawPreview();
 }
 
@@ -297,12 +306,14 @@ void TfrmViewer::FormMouseWheelDown()
 
 void TfrmViewer::TakeWheel(QWheelEvent *event)
 {
-    // Fine-grained wheels send parts of a notch; whole notches count, one call each.
-    WheelRemainder += event->angleDelta().y();
-    for (; WheelRemainder >= WheelNotch; WheelRemainder -= WheelNotch)
-        FormMouseWheelUp();
-    for (; WheelRemainder <= -WheelNotch; WheelRemainder += WheelNotch)
-        FormMouseWheelDown();
+    // Each whole notch is one call.
+    for (int notches = Wheel.take(event->angleDelta().y()); notches != 0;
+         notches -= notches > 0 ? 1 : -1) {
+        if (notches > 0)
+            FormMouseWheelUp();
+        else
+            FormMouseWheelDown();
+    }
     event->accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/WheelNotches.h"
 #include "sources/HeightfieldSource.h"
 
 #include <QDialog>
@@ -32,7 +33,7 @@ public:
     // The information dialog that Terrain Info opens; made after the viewer at start-up.
     void SetInfoForm(TfrmInfo *info) { frmInfo = info; }
     // The landscape window that Landscape opens and the water level moves.
-    void SetLandscapeForm(TfrmLandscape *landscape) { frmLandscape = landscape; }
+    void SetLandscapeForm(TfrmLandscape *landscape);
     ~TfrmViewer() override;
 
     // Draws the terrain of a .ter or .raw file, or a heightfield of another format; the caller
@@ -82,7 +83,7 @@ private:
     TfrmLandscape *frmLandscape = nullptr;
     QTimer tmrWaterPause;
     std::function<bool()> FlipVertical;
-    int WheelRemainder = 0; // eighths of a degree short of a whole notch
+    WheelNotches Wheel;
 
     QImage BaseImage; // the terrain's grey levels, unshaded
     QImage ReliefImage; // BaseImage with relief shading, made once per load

@@ -211,6 +211,39 @@ private slots:
         }
     }
 
+    void waterTintFollowsScaledWater_data()
+    {
+        QTest::addColumn<int>("waterLevel");
+        QTest::addColumn<bool>("sameTint");
+        // Scaled, the tint's whole range spans the levels up to the water's, so a point halfway
+        // down is lighter than its own level's tint; at the top level the two scales are one.
+        QTest::newRow("halfway") << 200 << false;
+        QTest::newRow("at the top") << 255 << true;
+    }
+
+    // The flooded ground is tinted as the viewer tints it, with Scaled Water on or off.
+    void waterTintFollowsScaledWater()
+    {
+        QFETCH(int, waterLevel);
+        QFETCH(bool, sameTint);
+        const auto groundPixel = [&](bool scaled) {
+            LandscapeRenderer renderer(Grid(Side, Side, Block(28, 28, 9)));
+            renderer.setWaterLevel(waterLevel);
+            renderer.setScaledWater(scaled);
+            const Picture picture = Render(renderer, Turn(0));
+            const QPointF near = Projected(renderer, Turn(0), 32, 50, waterLevel / 4.0);
+            return picture.at(int(near.x()), int(near.y()));
+        };
+        const std::uint32_t scaled = groundPixel(true);
+        const std::uint32_t own = groundPixel(false);
+        QVERIFY(!IsGrey(scaled));
+        QVERIFY(!IsGrey(own));
+        if (sameTint)
+            QCOMPARE(own, scaled);
+        else
+            QVERIFY((own & 0xff) < (scaled & 0xff));
+    }
+
     // Turned by 180°, the outline of a terrain that is the same to the north and to the south
     // is the mirror image of the first; the east–west ridge makes it no mirror of itself.
     void turningHalfwayMirrors()
