@@ -9,6 +9,8 @@
 #include "platform/Registry.h"
 #include "viewer/ViewerForm.h"
 
+#include <cstdlib>
+
 ProgramWindows::ProgramWindows()
     : frmMain(std::make_unique<TfrmMain>())
 {
@@ -22,11 +24,36 @@ ProgramWindows::ProgramWindows()
     frmRename = std::make_unique<TfrmRename>(frmMain.get());
     frmLandscape = std::make_unique<TfrmLandscape>(frmViewer.get());
 
-    frmMain->SetWindows(frmViewer.get(), frmInfo.get(), frmWarning.get(), frmRename.get());
-    frmMain->SetLandscapeForm(frmLandscape.get());
-    frmViewer->SetInfoForm(frmInfo.get());
-    frmViewer->SetLandscapeForm(frmLandscape.get());
-    frmViewer->SetFlipVerticalSource([main = frmMain.get()] { return main->FlipVertical(); });
+    TfrmMain *main = frmMain.get();
+    TfrmViewer *viewer = frmViewer.get();
+    TfrmInfo *info = frmInfo.get();
+    TfrmLandscape *landscape = frmLandscape.get();
+    main->SetDialogs(frmWarning.get(), frmRename.get());
+    viewer->SetFlipVerticalSource([main] { return main->FlipVertical(); });
+
+    // The browser's commands.
+    QObject::connect(main, &TfrmMain::ViewRequested, viewer, &TfrmViewer::ViewTerrain);
+    const auto showInformation = [info](const QString &path) { ShowTerrainInformation(*info, path); };
+    QObject::connect(main, &TfrmMain::InformationRequested, info, showInformation);
+    // The landscape's water stands where the viewer has it.
+    QObject::connect(main, &TfrmMain::LandscapeRequested, landscape,
+        [viewer, landscape](const QString &path, bool flipRaw) {
+            landscape->ShowTerrain(path, flipRaw, std::abs(viewer->WaterLevelPosition()));
+        });
+    QObject::connect(main, &TfrmMain::WritingSettings, viewer, &TfrmViewer::WriteSettings);
+    // An open landscape window closes with the program, and stores its place as it does.
+    QObject::connect(main, &TfrmMain::Closing, landscape, [landscape] {
+        if (landscape->isVisible())
+            landscape->close();
+    });
+
+    // The viewer's commands, and its water, which the landscape shows too.
+    QObject::connect(viewer, &TfrmViewer::InformationRequested, info, showInformation);
+    QObject::connect(viewer, &TfrmViewer::LandscapeRequested, landscape, &TfrmLandscape::ShowTerrain);
+    QObject::connect(viewer, &TfrmViewer::WaterLevelChanged, landscape, &TfrmLandscape::SetWaterLevel);
+    QObject::connect(
+        viewer, &TfrmViewer::ScaledWaterChanged, landscape, &TfrmLandscape::SetScaledWater);
+    landscape->SetScaledWater(viewer->ScaledWaterChecked());
 }
 
 ProgramWindows::~ProgramWindows() = default;

@@ -1,12 +1,7 @@
 #pragma once
 
 class TRegistry;
-class TfrmViewer;
 
-// Values the browser writes on the viewer's behalf, into the open settings key.
-
-// A first start's defaults (after LastDir), which the viewer and the Raw Files items start from.
+// A first start's defaults after LastDir, into the open settings key: the viewer's, then the Raw
+// Files items'.
 void WriteFirstStartSettings(TRegistry &registry);
-
-// The viewer's four values as it holds them now, written at the browser's close.
-void WriteViewerSettings(TRegistry &registry, const TfrmViewer &viewer);

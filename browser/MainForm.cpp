@@ -13,16 +13,13 @@
 #include "browser/ThumbnailWorkers.h"
 #include "browser/WindowSounds.h"
 #include "controls/OuterBounds.h"
-#include "dialogs/InfoForm.h"
 #include "dialogs/MessageBox.h"
 #include "heightfield/OtherHeightfields.h"
-#include "landscape/LandscapeForm.h"
 #include "sources/HeightfieldSource.h"
 #include "platform/Registry.h"
 #include "platform/SettingNames.h"
 #include "platform/SystemPaths.h"
 #include "terrain/TerrainData.h"
-#include "viewer/ViewerForm.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -84,11 +81,8 @@ TfrmMain::TfrmMain(QWidget *parent)
 
 TfrmMain::~TfrmMain() = default;
 
-void TfrmMain::SetWindows(
-    TfrmViewer *viewer, TfrmInfo *info, TfrmWarning *warning, TfrmRename *rename)
+void TfrmMain::SetDialogs(TfrmWarning *warning, TfrmRename *rename)
 {
-    frmViewer = viewer;
-    frmInfo = info;
     frmWarning = warning;
     frmRename = rename;
 }
@@ -206,8 +200,7 @@ void TfrmMain::FormClose()
     TRegistry registry;
     registry.OpenKey(OrvanelKey, false);
     registry.WriteString(SettingName::LastDir, ui->tvwFolders->selectedPath());
-    if (frmViewer)
-        WriteViewerSettings(registry, *frmViewer);
+    emit WritingSettings(registry);
     registry.WriteBool(SettingName::ShowRaw, ui->pmiShowRaw->isChecked());
     registry.WriteBool(SettingName::FlipVert, ui->pmiFlipVert->isChecked());
     registry.WriteInteger(SettingName::X, x());
@@ -218,9 +211,7 @@ void TfrmMain::FormClose()
     if (OtherHeightfieldsAvailable())
         registry.WriteBool(SettingName::ShowOther, ui->pmiShowOther->isChecked());
     registry.CloseKey();
-    // An open landscape window closes with the program, and stores its place as it does.
-    if (frmLandscape && frmLandscape->isVisible())
-        frmLandscape->close();
+    emit Closing();
 }
 
 void TfrmMain::ShowFolderOf(const QString &path)
@@ -395,10 +386,8 @@ void TfrmMain::dgdThumbsSelectCell(int col, int row, bool *canSelect)
 void TfrmMain::dgdThumbsDblClick()
 {
     const int index = SelectedIndex();
-    if (index >= TerrainFiles.size() || !frmViewer)
-        return;
-    if (frmViewer->LoadTerrain(TerrainFiles.at(index)))
-        frmViewer->exec();
+    if (index < TerrainFiles.size())
+        emit ViewRequested(TerrainFiles.at(index));
 }
 
 void TfrmMain::dgdThumbsStartDrag(int col, int row)
@@ -445,19 +434,15 @@ void TfrmMain::pmuThumbsPopup()
 void TfrmMain::pmiLandscapeClick()
 {
     const int index = SelectedIndex();
-    if (!HasEntry(index) || !frmLandscape)
-        return;
-    // The water stands where the viewer has it.
-    const int waterLevel = frmViewer ? std::abs(frmViewer->WaterLevelPosition()) : 0;
-    frmLandscape->ShowTerrain(TerrainFiles.at(index), FlipVertical(), waterLevel);
+    if (HasEntry(index))
+        emit LandscapeRequested(TerrainFiles.at(index), FlipVertical());
 }
 
 void TfrmMain::pmiInformationClick()
 {
     const int index = SelectedIndex();
-    if (index >= TerrainFiles.size() || !frmInfo)
-        return;
-    ShowTerrainInformation(*frmInfo, TerrainFiles.at(index));
+    if (index < TerrainFiles.size())
+        emit InformationRequested(TerrainFiles.at(index));
 }
 
 void TfrmMain::pmiDeleteClick()

@@ -11,10 +11,8 @@
 
 class QAction;
 class QPainter;
-class TfrmInfo;
-class TfrmLandscape;
+class TRegistry;
 class TfrmRename;
-class TfrmViewer;
 class TfrmWarning;
 class ThumbnailWorkers;
 
@@ -32,10 +30,9 @@ public:
     explicit TfrmMain(QWidget *parent = nullptr);
     ~TfrmMain() override;
 
-    // The windows that the commands open; set by the program before the message loop runs.
-    void SetWindows(TfrmViewer *viewer, TfrmInfo *info, TfrmWarning *warning, TfrmRename *rename);
-    // The landscape window that View in Landscape opens.
-    void SetLandscapeForm(TfrmLandscape *landscape) { frmLandscape = landscape; }
+    // The dialogs that Rename and Load with Terragen ask in; set by the program before the
+    // message loop runs.
+    void SetDialogs(TfrmWarning *warning, TfrmRename *rename);
 
     bool FlipVertical() const;
     // Shows the folder that path names, or the folder that holds the file it names, with that
@@ -49,6 +46,17 @@ public:
     int SelectedIndex() const;
     // Thumbnails that workers are still making for this listing.
     int ThumbnailsToCome() const;
+
+signals:
+    // View, Terrain Information and View in Landscape: the program's windows show them.
+    void ViewRequested(const QString &path);
+    void InformationRequested(const QString &path);
+    void LandscapeRequested(const QString &path, bool flipRaw);
+    // At the close, the settings key open, after LastDir: the viewer writes its values here, in
+    // the order of a first start.
+    void WritingSettings(TRegistry &registry);
+    // The program is closing: the other windows close with it.
+    void Closing();
 
 protected:
     bool event(QEvent *event) override;
@@ -112,11 +120,8 @@ private:
 
     EventSounds ShowAnimation;
 
-    TfrmViewer *frmViewer = nullptr;
-    TfrmInfo *frmInfo = nullptr;
     TfrmWarning *frmWarning = nullptr;
     TfrmRename *frmRename = nullptr;
-    TfrmLandscape *frmLandscape = nullptr;
 
     // Last, so that it is gone, its work waited for, before anything its thumbnails land in.
     std::unique_ptr<ThumbnailWorkers> Workers;

@@ -3,14 +3,13 @@
 #include "ui_ViewerForm.h"
 
 #include "dialogs/CentreOnScreen.h"
-#include "dialogs/InfoForm.h"
 #include "dialogs/MessageBox.h"
-#include "landscape/LandscapeForm.h"
 #include "platform/Registry.h"
-#include "platform/SettingNames.h"
 #include "platform/SystemPaths.h"
+#include "terrain/TerrainData.h"
 #include "dialogs/ReadAside.h"
 #include "viewer/ViewerReadout.h"
+#include "viewer/ViewerSettings.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -64,14 +63,6 @@ TfrmViewer::TfrmViewer(QWidget *parent)
 
 TfrmViewer::~TfrmViewer() = default;
 
-void TfrmViewer::SetLandscapeForm(TfrmLandscape *landscape)
-{
-    frmLandscape = landscape;
-    // The landscape tints its water as the picture here does.
-    if (frmLandscape)
-        frmLandscape->SetScaledWater(ui->mmiScaledWater->isChecked());
-}
-
 void TfrmViewer::FormCreate()
 {
     // Qt paints every widget double-buffered, the status bar included.
@@ -80,17 +71,30 @@ void TfrmViewer::FormCreate()
     // Setting the position redraws with the designed options when the stored level is not 0; the
     // window is not shown yet, so nothing of it is seen. A failed read leaves the later values at
     // their designed states.
+    ViewerSettings settings { ui->trkWaterLevel->value(), ui->mmiReliefEffect->isChecked(),
+        ui->mmiScaledWater->isChecked(), ui->mmiRealtimeWater->isChecked() };
+    QString failure;
     try {
         TRegistry registry;
         registry.OpenKey(OrvanelKey, false);
-        ui->trkWaterLevel->setValue(registry.ReadInteger(SettingName::GlobalWaterLevel));
-        ui->mmiReliefEffect->setChecked(registry.ReadBool(SettingName::ReliefEffect));
-        ui->mmiScaledWater->setChecked(registry.ReadBool(SettingName::ScaledWater));
-        ui->mmiRealtimeWater->setChecked(registry.ReadBool(SettingName::RealTimeWater));
+        ReadViewerSettings(registry, settings);
         registry.CloseKey();
     } catch (const ERegistryException &error) {
-        ShowErrorBox(QString::fromUtf8(error.what()));
+        failure = QString::fromUtf8(error.what());
     }
+    ui->trkWaterLevel->setValue(settings.waterLevel);
+    ui->mmiReliefEffect->setChecked(settings.reliefEffect);
+    ui->mmiScaledWater->setChecked(settings.scaledWater);
+    ui->mmiRealtimeWater->setChecked(settings.realTimeWater);
+    if (!failure.isEmpty())
+        ShowErrorBox(failure);
+}
+
+void TfrmViewer::WriteSettings(TRegistry &registry) const
+{
+    WriteViewerSettings(registry,
+        { ui->trkWaterLevel->value(), ui->mmiReliefEffect->isChecked(),
+            ui->mmiScaledWater->isChecked(), ui->mmiRealtimeWater->isChecked() });
 }
 
 void TfrmViewer::MakePictures(qreal ratio)
@@ -113,6 +117,12 @@ bool TfrmViewer::LoadTerrain(const QString &path)
     Source = OpenHeightfieldSource(path, Flipped);
     ui->mmiInfo->setEnabled(Source->hasInformation());
     return DrawPictures();
+}
+
+void TfrmViewer::ViewTerrain(const QString &path)
+{
+    if (LoadTerrain(path))
+        exec();
 }
 
 bool TfrmViewer::DrawPictures()
@@ -226,8 +236,7 @@ void TfrmViewer::trkWaterLevelChange()
 {
     ui->sbrCoordinates->setPanelText(WaterPanel, WaterText());
     // The landscape shows the same water, at once.
-    if (frmLandscape && frmLandscape->isVisible())
-        frmLandscape->SetWaterLevel(std::abs(ui->trkWaterLevel->value()));
+    emit WaterLevelChanged(std::abs(ui->trkWaterLevel->value()));
     if (ui->mmiRealtimeWater->isChecked()) {
         RedrawPreview();
     } else {
@@ -251,8 +260,7 @@ void TfrmViewer::mmiReliefEffectClick()
 
 void TfrmViewer::mmiScaledWaterClick()
 {
-    if (frmLandscape)
-        frmLandscape->SetScaledWater(ui->mmiScaledWater->isChecked());
+    emit ScaledWaterChanged(ui->mmiScaledWater->isChecked());
     RedrawPreview();
 }
 
@@ -264,15 +272,14 @@ void TfrmViewer::mmiRealtimeWaterClick()
 
 void TfrmViewer::mmiLandscapeClick()
 {
-    if (frmLandscape && !TerrainPath.isEmpty())
-        frmLandscape->ShowTerrain(TerrainPath, Flipped, std::abs(ui->trkWaterLevel->value()));
+    if (!TerrainPath.isEmpty())
+        emit LandscapeRequested(TerrainPath, Flipped, std::abs(ui->trkWaterLevel->value()));
 }
 
 void TfrmViewer::mmiInfoClick()
 {
     // The dialog reads the header afresh; the viewer's own stays as it is.
-    if (frmInfo)
-        ShowTerrainInformation(*frmInfo, TerrainPath);
+    emit InformationRequested(TerrainPath);
 }
 
 void TfrmViewer::mmiCloseClick()

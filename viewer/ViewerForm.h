@@ -13,8 +13,7 @@
 class QPainter;
 class QShowEvent;
 class QWheelEvent;
-class TfrmInfo;
-class TfrmLandscape;
+class TRegistry;
 
 namespace Ui {
 class TfrmViewer;
@@ -30,24 +29,31 @@ class TfrmViewer : public QDialog
 public:
     // Reads the stored water level and options as it is created.
     explicit TfrmViewer(QWidget *parent = nullptr);
-    // The information dialog that Terrain Info opens; made after the viewer at start-up.
-    void SetInfoForm(TfrmInfo *info) { frmInfo = info; }
-    // The landscape window that Landscape opens and the water level moves.
-    void SetLandscapeForm(TfrmLandscape *landscape);
     ~TfrmViewer() override;
 
     // Draws the terrain of a .ter or .raw file, or a heightfield of another format; the caller
     // shows the window afterwards, unless this is false: the user gave up waiting for a long read.
     bool LoadTerrain(const QString &path);
+    // Loads the terrain and shows the window modally.
+    void ViewTerrain(const QString &path);
     // The browser's Flip Vertical state, asked at each load of a raw file (not flipped while
     // unset).
     void SetFlipVerticalSource(std::function<bool()> flipVertical);
 
-    // What the browser stores when the program closes.
+    // Writes the water level and the options into the open settings key.
+    void WriteSettings(TRegistry &registry) const;
     int WaterLevelPosition() const;
     bool ReliefEffectChecked() const;
     bool ScaledWaterChecked() const;
     bool RealtimeWaterChecked() const;
+
+signals:
+    // Terrain Info and Landscape: the program's windows show them.
+    void InformationRequested(const QString &path);
+    void LandscapeRequested(const QString &path, bool flipRaw, int waterLevel);
+    // The water's level (0 to 255) and tint, which the landscape follows.
+    void WaterLevelChanged(int waterLevel);
+    void ScaledWaterChanged(bool scaled);
 
 protected:
     bool event(QEvent *event) override;
@@ -79,8 +85,6 @@ private:
     void FitPanels();
 
     std::unique_ptr<Ui::TfrmViewer> ui;
-    TfrmInfo *frmInfo = nullptr;
-    TfrmLandscape *frmLandscape = nullptr;
     QTimer tmrWaterPause;
     std::function<bool()> FlipVertical;
     WheelNotches Wheel;

@@ -199,7 +199,8 @@ protected:
     {
         auto fixture = std::make_unique<Fixture>();
         fixture->viewer.SetFlipVerticalSource([this] { return m_flip(); });
-        fixture->viewer.SetInfoForm(&fixture->info);
+        QObject::connect(&fixture->viewer, &TfrmViewer::InformationRequested, &fixture->info,
+            [info = &fixture->info](const QString &path) { ShowTerrainInformation(*info, path); });
         return fixture;
     }
 
