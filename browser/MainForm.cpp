@@ -2,24 +2,18 @@
 
 #include "ui_MainForm.h"
 
-#include "browser/BrowserSettings.h"
 #include "browser/EntryList.h"
-#include "browser/FileCommands.h"
 #include "browser/FolderScan.h"
 #include "browser/MenuShortcuts.h"
-#include "browser/TerragenCommand.h"
 #include "browser/TerrainDrag.h"
 #include "browser/ThumbnailCell.h"
 #include "browser/ThumbnailWorkers.h"
 #include "browser/WindowSounds.h"
-#include "controls/OuterBounds.h"
 #include "dialogs/MessageBox.h"
 #include "heightfield/OtherHeightfields.h"
-#include "sources/HeightfieldSource.h"
 #include "platform/Registry.h"
-#include "platform/SettingNames.h"
 #include "platform/SystemPaths.h"
-#include "terrain/TerrainData.h"
+#include "sources/HeightfieldSource.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -105,36 +99,6 @@ void TfrmMain::FormCreate()
     }
 }
 
-void TfrmMain::ReadSettings()
-{
-    TRegistry registry;
-    if (registry.KeyExists(OrvanelKey)) {
-        registry.OpenKey(OrvanelKey, false);
-        ui->tvwFolders->setSelectedPath(registry.ReadString(SettingName::LastDir));
-        ui->pmiShowRaw->setChecked(registry.ReadBool(SettingName::ShowRaw));
-        ui->pmiFlipVert->setChecked(registry.ReadBool(SettingName::FlipVert));
-        // The stored bounds are the whole window's, its frame included.
-        auto *bounds = new OuterBounds(*this);
-        bounds->setLeft(registry.ReadInteger(SettingName::X));
-        bounds->setTop(registry.ReadInteger(SettingName::Y));
-        bounds->setWidth(registry.ReadInteger(SettingName::Width));
-        bounds->setHeight(registry.ReadInteger(SettingName::Height));
-        const int treeWidth = registry.ReadInteger(SettingName::TreeWidth);
-        ui->splMain->setSizes(
-            { treeWidth, std::max(0, width() - treeWidth - ui->splMain->handleWidth()) });
-        // Newer than the other values: a store without it shows no other heightfields.
-        if (OtherHeightfieldsAvailable() && registry.ValueExists(SettingName::ShowOther))
-            ui->pmiShowOther->setChecked(registry.ReadBool(SettingName::ShowOther));
-    } else {
-        // First start: the folder is the file-system root, and the viewer finds its defaults.
-        registry.OpenKey(OrvanelKey, true);
-        registry.WriteString(SettingName::LastDir, RootFolder());
-        ui->tvwFolders->setSelectedPath(RootFolder());
-        WriteFirstStartSettings(registry);
-    }
-    registry.CloseKey();
-}
-
 void TfrmMain::FormResize()
 {
     const GridCounts counts = GridSize(int(TerrainFiles.size()));
@@ -197,20 +161,7 @@ void TfrmMain::changeEvent(QEvent *event)
 
 void TfrmMain::FormClose()
 {
-    TRegistry registry;
-    registry.OpenKey(OrvanelKey, false);
-    registry.WriteString(SettingName::LastDir, ui->tvwFolders->selectedPath());
-    emit WritingSettings(registry);
-    registry.WriteBool(SettingName::ShowRaw, ui->pmiShowRaw->isChecked());
-    registry.WriteBool(SettingName::FlipVert, ui->pmiFlipVert->isChecked());
-    registry.WriteInteger(SettingName::X, x());
-    registry.WriteInteger(SettingName::Y, y());
-    registry.WriteInteger(SettingName::Width, frameGeometry().width());
-    registry.WriteInteger(SettingName::Height, frameGeometry().height());
-    registry.WriteInteger(SettingName::TreeWidth, ui->tvwFolders->width());
-    if (OtherHeightfieldsAvailable())
-        registry.WriteBool(SettingName::ShowOther, ui->pmiShowOther->isChecked());
-    registry.CloseKey();
+    WriteSettings();
     emit Closing();
 }
 
@@ -419,81 +370,3 @@ void TfrmMain::dgdThumbsMenuKey(const QPoint &pos)
         ui->pmuThumbs->exec(ui->dgdThumbs->viewport()->mapToGlobal(pos));
 }
 
-void TfrmMain::pmuThumbsPopup()
-{
-    const int index = SelectedIndex();
-    if (index >= TerrainFiles.size())
-        return;
-    const auto source = OpenHeightfieldSource(TerrainFiles.at(index));
-    ui->pmiInformation->setEnabled(source->hasInformation());
-    // Terragen opens only its own files.
-    ui->pmiLoadWithTg->setEnabled(source->opensInTerragen());
-    ui->pmiFlipVert->setEnabled(ui->pmiShowRaw->isChecked());
-}
-
-void TfrmMain::pmiLandscapeClick()
-{
-    const int index = SelectedIndex();
-    if (HasEntry(index))
-        emit LandscapeRequested(TerrainFiles.at(index), FlipVertical());
-}
-
-void TfrmMain::pmiInformationClick()
-{
-    const int index = SelectedIndex();
-    if (index < TerrainFiles.size())
-        emit InformationRequested(TerrainFiles.at(index));
-}
-
-void TfrmMain::pmiDeleteClick()
-{
-    const int index = SelectedIndex();
-    if (!HasEntry(index))
-        return;
-    const QString path = TerrainFiles.at(index);
-    const ThumbnailWorkers::Hold held(*Workers, path);
-    if (!ConfirmAndDelete(this, path))
-        return;
-    // The list may have changed while the box was open (a load runs the message loop).
-    if (const int at = int(TerrainFiles.indexOf(path)); at >= 0)
-        RemoveEntry(TerrainFiles, imlThumbs, at);
-    ShowChangedEntries();
-}
-
-void TfrmMain::pmiRenameClick()
-{
-    const int index = SelectedIndex();
-    if (!HasEntry(index) || !frmRename)
-        return;
-    const QString path = TerrainFiles.at(index);
-    const QString newPath = [&] {
-        const ThumbnailWorkers::Hold held(*Workers, path);
-        return RenameInDialog(*frmRename, ui->tvwFolders->selectedPath(), path);
-    }();
-    const int at = int(TerrainFiles.indexOf(path));
-    if (newPath.isEmpty() || at < 0)
-        return;
-    // The new name shows at once, in its place in the list; a file moved into another folder
-    // leaves the list.
-    if (QFileInfo(newPath).absolutePath() == QFileInfo(path).absolutePath()) {
-        MoveEntry(TerrainFiles, imlThumbs, at, newPath,
-            [this](const QString &file) { return ThumbnailOrRequest(file); });
-        // A thumbnail still to come was asked for under the old name.
-        const int to = int(TerrainFiles.indexOf(newPath));
-        if (to < imlThumbs.count() && imlThumbs.image(to).isNull())
-            Workers->request(newPath, ThumbnailRatio);
-        ShowChangedEntries();
-        // The selection follows the file to its new place.
-        SelectEntry(to);
-    } else {
-        RemoveEntry(TerrainFiles, imlThumbs, at);
-        ShowChangedEntries();
-    }
-}
-
-void TfrmMain::pmiLoadWithTgClick()
-{
-    const int index = SelectedIndex();
-    if (HasEntry(index))
-        OpenWithTerragen(this, frmWarning, TerrainFiles.at(index));
-}

@@ -69,7 +69,9 @@ private:
     void FormCreate();
     void FormResize();
     void FormClose();
+    // In BrowserSettings.cpp.
     void ReadSettings();
+    void WriteSettings();
 
     void tvwFoldersChange();
     void ScanFolder(const QString &folder);
