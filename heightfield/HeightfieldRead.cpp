@@ -1,6 +1,7 @@
 #include "HeightfieldRead.h"
 
 #include "HeightfieldDataset.h"
+#include "HeightfieldElevations.h"
 #include "RangeMemory.h"
 
 #include <cpl_conv.h>
@@ -27,56 +28,6 @@ constexpr qint64 LeastStripRows = 64;
 constexpr qint64 MostStripValues = qint64(1) << 22;
 
 constexpr double NoElevation = std::numeric_limits<double>::quiet_NaN();
-
-// Which stored values are elevations, and what they stand for.
-class Elevations
-{
-public:
-    explicit Elevations(const HeightfieldFile &file)
-        : m_mask(file.maskBand())
-        , m_hasNoData(file.hasNoData())
-        , m_noData(file.noData())
-        // A Float32 band's NoData value is matched as a float: -9999.9 in a header is not the
-        // double -9999.9 once stored in 32 bits.
-        , m_singlePrecision(GDALGetRasterDataType(file.band()) == GDT_Float32)
-        , m_scale(file.scale())
-        , m_offset(file.offset())
-    {
-    }
-
-    GDALRasterBandH mask() const { return m_mask; }
-    bool hasNoData() const { return m_hasNoData; }
-    double noData() const { return m_noData; }
-
-    bool isElevation(double stored) const
-    {
-        if (std::isnan(stored))
-            return false;
-        if (!m_hasNoData)
-            return true;
-        return m_singlePrecision ? float(stored) != float(m_noData) : stored != m_noData;
-    }
-    double metres(double stored) const { return stored * m_scale + m_offset; }
-
-    // The range of stored values minimum..maximum, as elevations; 0..0 when there were none.
-    HeightfieldRange range(double minimum, double maximum, bool exact) const
-    {
-        if (!(minimum <= maximum))
-            return { 0, 0, exact };
-        // A negative scale turns the stored range around.
-        const double low = metres(minimum), high = metres(maximum);
-        return { std::min(low, high), std::max(low, high), exact };
-    }
-
-private:
-    // Read beside the elevations: a byte of 0 where the point has no data.
-    GDALRasterBandH m_mask = nullptr;
-    bool m_hasNoData = false;
-    double m_noData = 0;
-    bool m_singlePrecision = false;
-    double m_scale = 1;
-    double m_offset = 0;
-};
 
 // The statistics the file stores, when they say they are exact: GDAL's own (band metadata from an
 // .aux.xml or the file itself) unless marked approximate, or a format's own (a .bil's .stx).
@@ -109,82 +60,6 @@ std::vector<int> StoredIndices(std::vector<int> points, int count, bool flip)
     }
     return points;
 }
-
-template <typename T> constexpr GDALDataType SampleType()
-{
-    if constexpr (std::is_same_v<T, GInt16>)
-        return GDT_Int16;
-    else if constexpr (std::is_same_v<T, GUInt16>)
-        return GDT_UInt16;
-    else if constexpr (std::is_same_v<T, GInt32>)
-        return GDT_Int32;
-    else if constexpr (std::is_same_v<T, GUInt32>)
-        return GDT_UInt32;
-    else if constexpr (std::is_same_v<T, float>)
-        return GDT_Float32;
-    else
-        return GDT_Float64;
-}
-
-// The NoData value as a stored sample of type T; none where no sample can hold it (-9999.5 in an
-// Int16 band), as then no point matches it.
-template <typename T> std::optional<T> StoredNoData(const Elevations &elevations)
-{
-    if (!elevations.hasNoData())
-        return std::nullopt;
-    const double noData = elevations.noData();
-    if constexpr (std::is_integral_v<T>) {
-        if (!(noData >= double(std::numeric_limits<T>::min())
-                && noData <= double(std::numeric_limits<T>::max()) && std::trunc(noData) == noData))
-            return std::nullopt;
-    }
-    return T(noData);
-}
-
-// The samples of one row that are elevations: not NaN, not the NoData value, not masked out.
-template <typename T> class RowElevations
-{
-public:
-    RowElevations(const T *row, const GByte *mask, const std::optional<T> &noData)
-        : m_row(row)
-        , m_mask(mask)
-        , m_noData(noData)
-    {
-    }
-
-    bool at(int x) const
-    {
-        if constexpr (std::is_floating_point_v<T>) {
-            if (std::isnan(m_row[x]))
-                return false;
-        }
-        return (!m_mask || m_mask[x]) && !(m_noData && m_row[x] == *m_noData);
-    }
-
-    // Folds the row's elevations into low..high.
-    void fold(int width, T &low, T &high) const
-    {
-        if (!m_mask && !m_noData && !std::is_floating_point_v<T>) {
-            // The common integer grid: a loop the compiler turns into vector instructions.
-            for (int x = 0; x < width; ++x) {
-                low = std::min(low, m_row[x]);
-                high = std::max(high, m_row[x]);
-            }
-            return;
-        }
-        for (int x = 0; x < width; ++x) {
-            if (at(x)) {
-                low = std::min(low, m_row[x]);
-                high = std::max(high, m_row[x]);
-            }
-        }
-    }
-
-private:
-    const T *m_row;
-    const GByte *m_mask;
-    std::optional<T> m_noData;
-};
 
 // The picture's points from the rows that hold them, in the band's own sample type; with
 // everyRow, every point of the band, strip by strip, for the range of stored values (more than
