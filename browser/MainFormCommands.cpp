@@ -44,7 +44,7 @@ void TfrmMain::pmiDeleteClick()
         return;
     const QString path = TerrainFiles.at(index);
     const ThumbnailWorkers::Hold held(*Workers, path);
-    if (!ConfirmAndDelete(this, path))
+    if (!held.WaitForReaders(this) || !ConfirmAndDelete(this, path))
         return;
     // The list may have changed while the box was open (a load runs the message loop).
     if (const int at = int(TerrainFiles.indexOf(path)); at >= 0)
@@ -60,6 +60,8 @@ void TfrmMain::pmiRenameClick()
     const QString path = TerrainFiles.at(index);
     const QString newPath = [&] {
         const ThumbnailWorkers::Hold held(*Workers, path);
+        if (!held.WaitForReaders(this))
+            return QString();
         return RenameInDialog(*frmRename, ui->tvwFolders->selectedPath(), path);
     }();
     const int at = int(TerrainFiles.indexOf(path));

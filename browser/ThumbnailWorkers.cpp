@@ -1,6 +1,8 @@
 #include "browser/ThumbnailWorkers.h"
 
 #include "browser/GridGeometry.h"
+#include "dialogs/ReadAside.h"
+#include "platform/SystemPaths.h"
 #include "sources/GdalSource.h"
 #include "terrain/TerrainData.h"
 #include "thumbcache/ThumbnailCache.h"
@@ -161,10 +163,24 @@ ThumbnailWorkers::Hold::Hold(ThumbnailWorkers &workers, const QString &path)
     : m_workers(workers)
     , m_path(path)
 {
-    std::unique_lock<std::mutex> guard(workers.m_files->lock);
+    const std::lock_guard<std::mutex> guard(workers.m_files->lock);
     workers.m_files->held.insert(path);
-    workers.m_files->doneReading.wait(
-        guard, [&] { return !workers.m_files->reading.contains(path); });
+}
+
+bool ThumbnailWorkers::Hold::WaitForReaders(QWidget *parent) const
+{
+    {
+        const std::lock_guard<std::mutex> guard(m_workers.m_files->lock);
+        if (!m_workers.m_files->reading.contains(m_path))
+            return true;
+    }
+    // A large heightfield's read may take seconds; the windows stay drawn meanwhile.
+    return ReadAside(
+        [files = m_workers.m_files, path = m_path] {
+            std::unique_lock<std::mutex> guard(files->lock);
+            files->doneReading.wait(guard, [&] { return !files->reading.contains(path); });
+        },
+        QStringLiteral("Waiting for %1").arg(FileNamePart(m_path)), parent);
 }
 
 ThumbnailWorkers::Hold::~Hold()

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+class QWidget;
 class ThumbnailCache;
 
 // Makes one thumbnail of a heightfield of another format, at the device pixel ratio given. Runs
@@ -50,13 +51,15 @@ public:
     int pending() const { return int(m_pending.size()); }
 
     // Keeps the workers off a file while it is renamed or deleted, which Windows refuses for a
-    // file that is open: waits for a worker reading it now, and a request for it that comes up
-    // meanwhile waits until the hold ends.
+    // file that is open: a request for it that comes up meanwhile waits until the hold ends.
     class Hold
     {
     public:
         Hold(ThumbnailWorkers &workers, const QString &path);
         ~Hold();
+        // Waits for a worker reading the file now, aside (ReadAside, which may show a busy
+        // indication over parent); false when the user gave up waiting.
+        bool WaitForReaders(QWidget *parent) const;
         Hold(const Hold &) = delete;
         Hold &operator=(const Hold &) = delete;
 

@@ -133,6 +133,7 @@ private slots:
     void deletedEntryLeavesNoThumbnailBehind();
     void renamedEntryGetsItsThumbnailUnderItsNewName();
     void requestForAHeldFileWaitsForTheHold();
+    void holdWaitsForTheReaderWhileEventsRun();
     void usualMakerKeepsPicturesInTheCache();
 
 private:
@@ -383,6 +384,24 @@ void TestBrowserThumbnailWorkers::requestForAHeldFileWaitsForTheHold()
     QTRY_VERIFY(arrived.contains("d.tif"));
     QCOMPARE(gate.begun().count("d.tif"), 1);
     QCOMPARE(workers.pending(), 0);
+}
+
+// A rename or delete waits for the worker that reads its file now, and the window's events run
+// meanwhile: here the reader is let go only by a timer of the window's thread.
+void TestBrowserThumbnailWorkers::holdWaitsForTheReaderWhileEventsRun()
+{
+    Gate gate;
+    ThumbnailWorkers workers;
+    workers.request("/heights/d.tif", 1);
+    QTRY_VERIFY(gate.begun().contains("d.tif"));
+    const ThumbnailWorkers::Hold held(workers, "/heights/d.tif");
+    bool letGo = false;
+    QTimer::singleShot(50, [&] {
+        letGo = true;
+        gate.open("d.tif");
+    });
+    QVERIFY(held.WaitForReaders(nullptr));
+    QVERIFY(letGo);
 }
 
 // The workers' usual reader keeps what it draws, with the range, and takes it from the cache while
