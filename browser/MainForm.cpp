@@ -10,6 +10,7 @@
 #include "browser/ThumbnailWorkers.h"
 #include "browser/WindowSounds.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/ReadAside.h"
 #include "heightfield/OtherHeightfields.h"
 #include "platform/Registry.h"
 #include "platform/SystemPaths.h"
@@ -185,7 +186,8 @@ void TfrmMain::tvwFoldersChange()
     Workers->cancel();
     imlThumbs.clear();
     ThumbnailRatio = devicePixelRatioF();
-    ScanFolder(folder);
+    if (!ScanFolder(folder))
+        return;
     ShowCount();
     FormResize();
     // The load repaints only the cells it gives thumbnails; a shorter list leaves cells to clear.
@@ -207,10 +209,27 @@ void TfrmMain::ShowCount()
         CountPanel, QStringLiteral("%1 Terrains").arg(TerrainFiles.size()));
 }
 
-void TfrmMain::ScanFolder(const QString &folder)
+bool TfrmMain::ScanFolder(const QString &folder)
 {
-    TerrainFiles
-        = ScanTerrainFolder(folder, ui->pmiShowRaw->isChecked(), ui->pmiShowOther->isChecked());
+    const bool showRaw = ui->pmiShowRaw->isChecked();
+    if (!ui->pmiShowOther->isChecked()) {
+        TerrainFiles = ScanTerrainFolder(folder, showRaw);
+        return true;
+    }
+    // Telling other heightfields opens each candidate through GDAL, which may take long in a
+    // folder of large files: the scan runs aside, the grid empty meanwhile. Given up on, the
+    // folder shows its terrains alone.
+    const quint64 listing = Listings;
+    TerrainFiles.clear();
+    const auto scanned = std::make_shared<QStringList>();
+    const bool done = ReadAside(
+        [scanned, folder, showRaw] { *scanned = ScanTerrainFolder(folder, showRaw, true); },
+        QStringLiteral("Reading %1").arg(folder), this);
+    // A newer listing may have begun meanwhile; it stands.
+    if (listing != Listings)
+        return false;
+    TerrainFiles = done ? *scanned : ScanTerrainFolder(folder, showRaw);
+    return true;
 }
 
 void TfrmMain::LoadThumbnails()

@@ -74,7 +74,8 @@ private:
     void WriteSettings();
 
     void tvwFoldersChange();
-    void ScanFolder(const QString &folder);
+    // False when a newer listing began while this one's scan ran.
+    bool ScanFolder(const QString &folder);
     void LoadThumbnails();
     void FollowScreen();
     void pmiFlipVertClick();
