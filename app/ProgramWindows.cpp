@@ -33,7 +33,8 @@ ProgramWindows::ProgramWindows()
 
     // The browser's commands.
     QObject::connect(main, &TfrmMain::ViewRequested, viewer, &TfrmViewer::ViewTerrain);
-    const auto showInformation = [info](const QString &path) { ShowTerrainInformation(*info, path); };
+    const auto showInformation
+        = [info](const QString &path) { ShowTerrainInformation(*info, path); };
     QObject::connect(main, &TfrmMain::InformationRequested, info, showInformation);
     // The landscape's water stands where the viewer has it.
     QObject::connect(main, &TfrmMain::LandscapeRequested, landscape,
@@ -49,8 +50,10 @@ ProgramWindows::ProgramWindows()
 
     // The viewer's commands, and its water, which the landscape shows too.
     QObject::connect(viewer, &TfrmViewer::InformationRequested, info, showInformation);
-    QObject::connect(viewer, &TfrmViewer::LandscapeRequested, landscape, &TfrmLandscape::ShowTerrain);
-    QObject::connect(viewer, &TfrmViewer::WaterLevelChanged, landscape, &TfrmLandscape::SetWaterLevel);
+    QObject::connect(
+        viewer, &TfrmViewer::LandscapeRequested, landscape, &TfrmLandscape::ShowTerrain);
+    QObject::connect(
+        viewer, &TfrmViewer::WaterLevelChanged, landscape, &TfrmLandscape::SetWaterLevel);
     QObject::connect(
         viewer, &TfrmViewer::ScaledWaterChanged, landscape, &TfrmLandscape::SetScaledWater);
     landscape->SetScaledWater(viewer->ScaledWaterChecked());

@@ -388,4 +388,3 @@ void TfrmMain::dgdThumbsMenuKey(const QPoint &pos)
     if (HoldsFile(ui->dgdThumbs->col(), ui->dgdThumbs->row()))
         ui->pmuThumbs->exec(ui->dgdThumbs->viewport()->mapToGlobal(pos));
 }
-

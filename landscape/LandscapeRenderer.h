@@ -51,8 +51,8 @@ private:
     void prepare(double exaggeration);
     int stepFor(const LandscapeCamera &camera, FrameQuality quality) const;
     void drawSky(const LandscapeCamera &camera, const RgbFrame &frame) const;
-    void drawGround(const LandscapeCamera &camera, const LandscapeView &view,
-        const RgbFrame &frame, int step);
+    void drawGround(
+        const LandscapeCamera &camera, const LandscapeView &view, const RgbFrame &frame, int step);
 
     HeightGrid m_grid;
     int m_waterLevel = 0;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "heightfield/HeightfieldInfo.h"
 #include "landscape/HeightGrid.h"
 #include "terrain/TerrainFormat.h"
-#include "heightfield/HeightfieldInfo.h"
 #include "viewer/ViewerReadout.h"
 
 #include <QImage>

@@ -23,10 +23,7 @@ public:
         return ReadPointer(pointer, m_header, base);
     }
     QString waterText(int position) const override { return WaterLevelText(position, m_header); }
-    std::array<QStringList, 4> widestTexts() const override
-    {
-        return WidestReadoutTexts(m_header);
-    }
+    std::array<QStringList, 4> widestTexts() const override { return WidestReadoutTexts(m_header); }
     float reliefStrength() const override { return ReliefStrength(m_header); }
 
 private:

@@ -4,10 +4,10 @@
 
 #include "dialogs/CentreOnScreen.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/ReadAside.h"
 #include "platform/Registry.h"
 #include "platform/SystemPaths.h"
 #include "terrain/TerrainData.h"
-#include "dialogs/ReadAside.h"
 #include "viewer/ViewerReadout.h"
 #include "viewer/ViewerSettings.h"
 

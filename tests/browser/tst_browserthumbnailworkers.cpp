@@ -2,9 +2,9 @@
 #include "browser/ThumbnailWorkers.h"
 
 #include "browser/GridGeometry.h"
-#include "sources/SourceThumbnail.h"
 #include "heightfield/OtherHeightfields.h"
 #include "platform/SystemPaths.h"
+#include "sources/SourceThumbnail.h"
 #include "terrain/TerrainData.h"
 #include "tests/browser/MainFormSandbox.h"
 #include "tests/common/BrowserDriver.h"

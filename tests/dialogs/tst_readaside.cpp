@@ -1,7 +1,8 @@
-#include "tests/common/UnansweredWindows.h"
 #include "dialogs/ReadAside.h"
+#include "tests/common/UnansweredWindows.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -48,6 +49,7 @@ private slots:
     void workDoneAtOnceReturns();
     void givingUpReturnsWhileTheWorkGoesOn_data();
     void givingUpReturnsWhileTheWorkGoesOn();
+    void inputBeforeTheIndicationStartsNothing();
 };
 
 // The work waits for a timer of the window's thread to fire: it can end only if the message loop
@@ -135,6 +137,55 @@ void TestReadAside::givingUpReturnsWhileTheWorkGoesOn()
     {
         const std::lock_guard<std::mutex> guard(gate->lock);
         QVERIFY(!gate->finished);
+        gate->open = true;
+    }
+    gate->changed.notify_all();
+    QTRY_VERIFY([&] {
+        const std::lock_guard<std::mutex> guard(gate->lock);
+        return gate->finished;
+    }());
+}
+
+// Before the indication shows, the user's input starts nothing: a key typed into a window is
+// taken and goes nowhere, and Esc gives up at once, without waiting for the indication.
+void TestReadAside::inputBeforeTheIndicationStartsNothing()
+{
+    QLineEdit edit;
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowActive(&edit));
+    struct Gate
+    {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool open = false;
+        bool finished = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    AnswersIndication answers;
+    bool indicationShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        indicationShown
+            = indicationShown || qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+    });
+    watch.start(5);
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(&edit, Qt::Key_A);
+        QTest::keyClick(&edit, Qt::Key_Escape);
+    });
+    const bool done = ReadAside(
+        [gate] {
+            std::unique_lock<std::mutex> guard(gate->lock);
+            gate->changed.wait_for(guard, std::chrono::seconds(20), [&] { return gate->open; });
+            gate->finished = true;
+        },
+        QStringLiteral("Reading big.tif"), &edit);
+    watch.stop();
+    QVERIFY(!done);
+    QVERIFY(!indicationShown);
+    QCOMPARE(edit.text(), QString());
+    {
+        const std::lock_guard<std::mutex> guard(gate->lock);
         gate->open = true;
     }
     gate->changed.notify_all();

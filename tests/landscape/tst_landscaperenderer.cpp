@@ -29,8 +29,8 @@ struct Picture
 // Every pixel starts as a colour that nothing draws, so that one left unwritten shows.
 constexpr std::uint32_t Unwritten = 0x00123456;
 
-Picture Render(LandscapeRenderer &renderer, const LandscapeView &view, int width = Width,
-    int height = Height)
+Picture Render(
+    LandscapeRenderer &renderer, const LandscapeView &view, int width = Width, int height = Height)
 {
     Picture picture { width, height,
         std::vector<std::uint32_t>(std::size_t(width * height), Unwritten), {} };
@@ -39,8 +39,8 @@ Picture Render(LandscapeRenderer &renderer, const LandscapeView &view, int width
     return picture;
 }
 
-Picture Render(const HeightGrid &grid, const LandscapeView &view = {}, int width = Width,
-    int height = Height)
+Picture Render(
+    const HeightGrid &grid, const LandscapeView &view = {}, int width = Width, int height = Height)
 {
     LandscapeRenderer renderer(grid);
     return Render(renderer, view, width, height);
@@ -89,8 +89,8 @@ QPointF BlockCentre(const Picture &picture)
 }
 
 // Where the camera puts a point of the grid at a height, a block's top by default.
-QPointF Projected(LandscapeRenderer &renderer, const LandscapeView &view, double column,
-    double row, double height = 200 / 4.0, int width = Width, int frameHeight = Height)
+QPointF Projected(LandscapeRenderer &renderer, const LandscapeView &view, double column, double row,
+    double height = 200 / 4.0, int width = Width, int frameHeight = Height)
 {
     const LandscapeCamera camera = renderer.camera(view, width, frameHeight);
     double x = 0, y = 0, depth = 0;

@@ -51,16 +51,15 @@ private slots:
 
         const std::function<QByteArray()> terrain = [] { return UniformTerrain(100, 9); };
         const std::function<QByteArray()> raw = [] { return UniformRaw(100); };
-        QTest::newRow("terrain") << "Hills.ter" << terrain << "Hills" << "" << true << true
-                                 << false << QSize(9, 9);
-        QTest::newRow("terrain in capitals") << "HILLS.TER" << terrain << "HILLS" << "" << true
-                                             << true << false << QSize(9, 9);
-        QTest::newRow("raw heightmap") << "Plain.raw" << raw << "Plain" << "R" << false << false
-                                       << false << QSize();
+        QTest::newRow("terrain") << "Hills.ter" << terrain << "Hills"
+                                 << "" << true << true << false << QSize(9, 9);
+        QTest::newRow("terrain in capitals") << "HILLS.TER" << terrain << "HILLS"
+                                             << "" << true << true << false << QSize(9, 9);
+        QTest::newRow("raw heightmap") << "Plain.raw" << raw << "Plain"
+                                       << "R" << false << false << false << QSize();
         if (OtherHeightfieldsAvailable())
-            QTest::newRow("other heightfield") << "dem.png" << std::function(SmallPng)
-                                               << "dem.png" << "" << true << false << true
-                                               << QSize(3, 2);
+            QTest::newRow("other heightfield") << "dem.png" << std::function(SmallPng) << "dem.png"
+                                               << "" << true << false << true << QSize(3, 2);
     }
 
     void answersForItsKind()
