@@ -60,6 +60,17 @@ const std::vector<Goal> Goals {
     // Workers decode large heightfields while the window's thread answers the user.
     { "browser/key while 24 tif4097 deflate load", "browser/key while 24 tif4097 deflate load/idle",
         Held::AtMost, 50 },
+    // The window takes a key at once while a command works on a large heightfield aside.
+    { "commands/Esc during F1 on tif16000", "commands/Esc, idle", Held::AtMost, 50 },
+    { "commands/Esc during F3 on tif16000", "commands/Esc, idle", Held::AtMost, 50 },
+    { "commands/Esc during F2 on tif16000", "commands/Esc, idle", Held::AtMost, 50 },
+    { "commands/Esc during Del on tif16000", "commands/Esc, idle", Held::AtMost, 50 },
+    { "commands/Esc during Ctrl+H on tif16000", "commands/Esc, idle", Held::AtMost, 50 },
+    { "commands/Esc during F1 in 24 tif16000", "commands/Esc, idle", Held::AtMost, 50 },
+    { "commands/Esc during F3 in 24 tif16000", "commands/Esc, idle", Held::AtMost, 50 },
+    { "commands/Esc during F2 in 24 tif16000", "commands/Esc, idle", Held::AtMost, 50 },
+    { "commands/Esc during Del in 24 tif16000", "commands/Esc, idle", Held::AtMost, 50 },
+    { "commands/Esc during Ctrl+H in 24 tif16000", "commands/Esc, idle", Held::AtMost, 50 },
     // A folder seen before takes its thumbnails from the cache instead of decoding every file.
     { "thumbnail cache/300 tif1024 deflate, second visit",
         "thumbnail cache/300 tif1024 deflate, second visit/first visit", Held::FasterBy, 20 },
