@@ -7,6 +7,7 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/RenameForm.h"
 #include "dialogs/WarningForm.h"
+#include "tests/common/SettingsSandbox.h"
 #include "tests/common/BrowserWindow.h"
 #include "tests/common/TerrainFixtures.h"
 #include "tests/common/WhenShown.h"
@@ -46,12 +47,13 @@ class TestModalWindows : public QObject
     Q_OBJECT
 
     QTemporaryDir sandbox;
+    SettingsSandbox settings;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(sandbox.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.filePath("config")));
+        QVERIFY(settings.isValid());
         QVERIFY(QDir().mkpath(sandbox.filePath("terrains")));
         QVERIFY(WriteFile(sandbox.filePath("terrains/a.ter"), UniformTerrain(40)));
         SetMessageBoxAnswerer([](const MessageBoxRequest &) { return QMessageBox::Ok; });

@@ -12,6 +12,7 @@
 #include "platform/RegStore.h"
 #include "platform/Registry.h"
 #include "tests/common/BrowserWindow.h"
+#include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFolders.h"
 #include "tests/common/WhenShown.h"
 #include "viewer/PaintBox.h"
@@ -52,11 +53,15 @@ class TestProgramWindows : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> sandbox;
+    std::unique_ptr<SettingsSandbox> sandboxSettings;
     QList<MessageBoxRequest> boxes;
     int looks = 0;
     int foldersAsked = 0;
 
-    QString SettingsFile() const { return sandbox->filePath("config/Orvanel/registry.reg"); }
+    QString SettingsFile() const
+    {
+        return sandboxSettings->configFolder() + "/Orvanel/registry.reg";
+    }
 
     QString Folder(const QString &name, const QList<FolderFile> &files)
     {
@@ -118,7 +123,9 @@ private slots:
     {
         sandbox = std::make_unique<QTemporaryDir>();
         QVERIFY(sandbox->isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox->filePath("config")));
+        sandboxSettings.reset();
+        sandboxSettings = std::make_unique<SettingsSandbox>();
+        QVERIFY(sandboxSettings->isValid());
         boxes.clear();
         SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
             boxes.append(request);

@@ -7,6 +7,7 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/WarningForm.h"
 #include "platform/Registry.h"
+#include "tests/common/SettingsSandbox.h"
 #include "tests/common/BrowserWindow.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/TerrainFixtures.h"
@@ -44,6 +45,7 @@ class TestTerragenWarning : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> sandbox;
+    std::unique_ptr<SettingsSandbox> settings;
     std::unique_ptr<ProgramWindows> windows;
     QStringList openTitles;
     int looks = 0;
@@ -132,7 +134,9 @@ private slots:
     {
         sandbox = std::make_unique<QTemporaryDir>();
         QVERIFY(sandbox->isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox->filePath("config")));
+        settings.reset();
+        settings = std::make_unique<SettingsSandbox>();
+        QVERIFY(settings->isValid());
         folder = sandbox->filePath("terrains");
         QVERIFY(QDir().mkpath(folder));
         for (int i = 0; i < 10; ++i)

@@ -5,6 +5,7 @@
 #include "controls/StatusPanels.h"
 #include "dialogs/MessageBox.h"
 #include "platform/Registry.h"
+#include "tests/common/SettingsSandbox.h"
 #include "tests/common/BrowserWindow.h"
 #include "tests/common/TerrainFolders.h"
 
@@ -25,6 +26,7 @@ class TestBrowserLayout : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> sandbox;
+    std::unique_ptr<SettingsSandbox> settings;
     QString folder;
 
     // The browser at its first start, shown and listing the folder of n terrains.
@@ -52,7 +54,9 @@ private slots:
     {
         sandbox = std::make_unique<QTemporaryDir>();
         QVERIFY(sandbox->isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox->filePath("config")));
+        settings.reset();
+        settings = std::make_unique<SettingsSandbox>();
+        QVERIFY(settings->isValid());
         folder = sandbox->filePath("terrains");
         QVERIFY(QDir().mkpath(folder));
         SetMessageBoxAnswerer([](const MessageBoxRequest &request) {

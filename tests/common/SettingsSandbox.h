@@ -48,6 +48,14 @@ public:
     SettingsSandbox(const SettingsSandbox &) = delete;
     SettingsSandbox &operator=(const SettingsSandbox &) = delete;
 
+#ifndef Q_OS_WIN
+    // The folder that stands for XDG_CONFIG_HOME: the settings file is Orvanel/registry.reg in it.
+    QString configFolder() const
+    {
+        return m_config.path();
+    }
+#endif
+
     bool isValid() const
     {
 #ifdef Q_OS_WIN

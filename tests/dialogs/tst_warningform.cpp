@@ -1,4 +1,5 @@
 #include "dialogs/WarningForm.h"
+#include "tests/common/SettingsSandbox.h"
 
 #include "platform/Registry.h"
 #include "tests/dialogs/TextsShown.h"
@@ -17,14 +18,13 @@ class TestWarningForm : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir config;
+    SettingsSandbox settings;
 
 private slots:
     void initTestCase()
     {
         // The dialog reads its check box from the settings, under the key the browser makes.
-        QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        QVERIFY(settings.isValid());
         TRegistry registry;
         QVERIFY(registry.OpenKey(OrvanelKey, true));
         registry.CloseKey();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/common/SettingsSandbox.h"
 #include "tests/common/AsNobody.h"
 #include "tests/common/BrowserDriver.h"
 #include "tests/common/TerrainFolders.h"
@@ -173,7 +174,7 @@ private:
 class StrangeFilesSandbox
 {
 protected:
-    QTemporaryDir config;
+    std::unique_ptr<SettingsSandbox> config;
     std::unique_ptr<QTemporaryDir> files;
     QList<MessageBoxRequest> boxes;
 
@@ -204,14 +205,16 @@ protected:
 
     void startTestCase()
     {
-        QVERIFY(config.isValid());
-        qputenv("XDG_CONFIG_HOME", Name(config.path()));
+        config = std::make_unique<SettingsSandbox>();
+        QVERIFY(config->isValid());
     }
 
     void startTest()
     {
         // Each browser starts as at the first start: none of them writes its settings on closing.
-        QVERIFY(QDir(config.filePath("Orvanel")).removeRecursively());
+        config.reset();
+        config = std::make_unique<SettingsSandbox>();
+        QVERIFY(config->isValid());
         files = std::make_unique<QTemporaryDir>();
         QVERIFY(files->isValid());
         // Open to all, so that a test that reads as "nobody" is refused only what it takes away.

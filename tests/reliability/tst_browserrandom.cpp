@@ -4,6 +4,7 @@
 // those whose delete was confirmed. The same seeds run every time, so that a failure can be
 // repeated; ORVANEL_RANDOM_SEED=<seed> runs that seed alone, ORVANEL_RANDOM_SEED=new a new one.
 
+#include "tests/common/SettingsSandbox.h"
 #include "tests/common/BrowserDriver.h"
 #include "tests/common/TerrainFixtures.h"
 #include "tests/common/ThumbnailLevel.h"
@@ -45,7 +46,7 @@ class TestBrowserRandom : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> config;
+    std::unique_ptr<SettingsSandbox> config;
     QRandomGenerator random;
     std::unique_ptr<QTemporaryDir> root;
     std::unique_ptr<Browser> browser;
@@ -307,9 +308,9 @@ private slots:
         QFETCH(uint, seed);
         random.seed(seed);
         // Settings of their own, so that a seed run alone starts as it does among the others.
-        config = std::make_unique<QTemporaryDir>();
+        config.reset();
+        config = std::make_unique<SettingsSandbox>();
         QVERIFY(config->isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config->path()));
         browser = OpenBrowser();
         // Folder changes still reach the browser through the tree's timer, only sooner.
         browser->tree()->setChangeDelay(1);

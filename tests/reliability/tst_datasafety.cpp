@@ -2,6 +2,7 @@
 // appears at its new name, a delete removes only the listed name, and settings that cannot be
 // written leave the old file as it was.
 
+#include "tests/common/SettingsSandbox.h"
 #include "tests/common/BrowserDriver.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/TerrainFixtures.h"
@@ -63,7 +64,7 @@ class TestDataSafety : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> config;
+    std::unique_ptr<SettingsSandbox> config;
     std::unique_ptr<QTemporaryDir> files;
     QList<MessageBoxRequest> boxes;
     // Runs when the delete's confirmation is asked, before it is answered Yes.
@@ -103,10 +104,10 @@ private slots:
 
 void TestDataSafety::init()
 {
-    config = std::make_unique<QTemporaryDir>();
+    config.reset();
+    config = std::make_unique<SettingsSandbox>();
     files = std::make_unique<QTemporaryDir>();
     QVERIFY(config->isValid() && files->isValid());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config->path()));
     boxes.clear();
     whileConfirming = nullptr;
     SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {

@@ -6,6 +6,7 @@
 #include "dialogs/InfoForm.h"
 #include "dialogs/MessageBox.h"
 #include "platform/Registry.h"
+#include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFixtures.h"
 #include "viewer/PaintBox.h"
 #include "viewer/ThinTrackBar.h"
@@ -147,7 +148,7 @@ public:
 class ViewerSandbox
 {
 protected:
-    QTemporaryDir m_config;
+    std::unique_ptr<SettingsSandbox> m_settings;
     QTemporaryDir m_files;
     QStringList m_errors;
     std::function<bool()> m_flip = [] { return false; };
@@ -206,8 +207,7 @@ protected:
 
     void startTestCase()
     {
-        QVERIFY(m_config.isValid() && m_files.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        QVERIFY(m_files.isValid());
         SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
             m_errors << request.title + ": " + request.text;
             return QMessageBox::Ok;
@@ -216,7 +216,10 @@ protected:
 
     void startTest()
     {
-        QDir(m_config.filePath("Orvanel")).removeRecursively();
+        // Settings of each test's own, as at a first start.
+        m_settings.reset();
+        m_settings = std::make_unique<SettingsSandbox>();
+        QVERIFY(m_settings->isValid());
         m_errors.clear();
         m_flip = [] { return false; };
         QLocale::setDefault(QLocale::c());
