@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,11 +26,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cpl_string.h>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gdal.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -41,8 +47,8 @@ constexpr int FilesInLargeFolder = 24;
 constexpr int KeyAfterMs = 100;
 
 QElapsedTimer Clock;
-qint64 KeyPostedAt = -1;
-qint64 KeyTakenAt = -1;
+std::atomic<qint64> KeyPostedAt = -1;
+std::atomic<qint64> KeyTakenAt = -1;
 
 // Notes the moment the window's thread takes the Esc key, before any filter of the program's
 // sees it.
@@ -113,6 +119,14 @@ QString LargeFolder(bool many)
     return QDir(Root().path()).filePath(many ? QStringLiteral("many") : QStringLiteral("one"));
 }
 
+// A new time of change, a second on from the last.
+void Touch(const QString &path)
+{
+    static qint64 seconds = QDateTime::currentSecsSinceEpoch();
+    const timespec times[2] = { { time_t(++seconds), 0 }, { time_t(seconds), 0 } };
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
 enum class Command { None, Information, Landscape, Rename, Delete, OtherHeightfields };
 
 const char *ActionOf(Command command)
@@ -181,15 +195,19 @@ void CommandBench(benchmark::State &state, Command command, bool many)
     });
     QAction *action = command == Command::None ? nullptr : Child<QAction>(form, ActionOf(command));
     for (auto _ : state) {
-        // Workers decode every file afresh, the first one first.
+        // Workers decode every file afresh, the first one first; a new time of change makes
+        // every read take the whole band for its range again, as at the first time.
         QDir(cache).removeRecursively();
+        Touch(QDir(folder).filePath(QStringLiteral("dem00.tif")));
         if (command == Command::OtherHeightfields)
             showOther->trigger(); // off, to be turned on by the command
         else
             refresh->trigger();
         grid->setCurrentCell(0, 0);
         KeyPostedAt = KeyTakenAt = -1;
-        QTimer::singleShot(KeyAfterMs, [grid] {
+        // From a thread of its own, as the user's key comes whatever the window's thread does.
+        std::thread user([grid] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(KeyAfterMs));
             KeyPostedAt = Clock.nsecsElapsed();
             QCoreApplication::postEvent(
                 grid, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
@@ -197,6 +215,7 @@ void CommandBench(benchmark::State &state, Command command, bool many)
         closer.start(20);
         if (action)
             action->trigger();
+        user.join();
         WaitFor([] { return KeyTakenAt >= 0; }, 60000);
         closer.stop();
         if (KeyTakenAt < 0) {
