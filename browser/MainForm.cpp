@@ -285,6 +285,11 @@ void TfrmMain::ThumbnailArrived(const QString &path, const QImage &thumbnail)
     ui->dgdThumbs->viewport()->update(ui->dgdThumbs->cellRect(index % columns, index / columns));
 }
 
+void TfrmMain::SetThumbnailMaker(ThumbnailMaker maker)
+{
+    Workers->setMaker(std::move(maker));
+}
+
 int TfrmMain::ThumbnailsToCome() const
 {
     return Workers->pending();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/GridGeometry.h"
+#include "browser/ThumbnailWorkers.h"
 #include "controls/ImageList.h"
 #include "platform/EventSounds.h"
 
@@ -46,6 +47,8 @@ public:
     int SelectedIndex() const;
     // Thumbnails that workers are still making for this listing.
     int ThumbnailsToCome() const;
+    // How the workers make thumbnails (ThumbnailWorkers::setMaker): a reader that waits, in tests.
+    void SetThumbnailMaker(ThumbnailMaker maker);
 
 signals:
     // View, Terrain Information and View in Landscape: the program's windows show them.

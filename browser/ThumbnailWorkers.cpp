@@ -12,29 +12,6 @@
 
 #include <mutex>
 
-namespace {
-
-std::mutex MakerLock;
-ThumbnailMaker ChosenMaker;
-
-ThumbnailMaker CurrentMaker(const std::shared_ptr<ThumbnailCache> &cache)
-{
-    const std::lock_guard<std::mutex> guard(MakerLock);
-    if (ChosenMaker)
-        return ChosenMaker;
-    return [cache](const QString &path, qreal ratio) {
-        return MakeOtherThumbnail(path, ratio, cache.get());
-    };
-}
-
-} // namespace
-
-void SetOtherThumbnailMaker(ThumbnailMaker maker)
-{
-    const std::lock_guard<std::mutex> guard(MakerLock);
-    ChosenMaker = std::move(maker);
-}
-
 QImage MakeOtherThumbnail(const QString &path, qreal ratio, ThumbnailCache *cache)
 {
     const SourceStamp stamp = StampOfSource(path);
@@ -61,6 +38,17 @@ ThumbnailWorkers::ThumbnailWorkers(QObject *parent)
     m_pool.setMaxThreadCount(QThread::idealThreadCount());
     // The window's thread and the user's other programs come first.
     m_pool.setThreadPriority(QThread::LowestPriority);
+    setMaker(nullptr);
+}
+
+void ThumbnailWorkers::setMaker(ThumbnailMaker maker)
+{
+    if (!maker) {
+        maker = [cache = m_cache](const QString &path, qreal ratio) {
+            return MakeOtherThumbnail(path, ratio, cache.get());
+        };
+    }
+    m_maker = std::move(maker);
 }
 
 ThumbnailWorkers::~ThumbnailWorkers()
@@ -83,32 +71,32 @@ void ThumbnailWorkers::request(const QString &path, qreal ratio)
 void ThumbnailWorkers::start(const QString &path, qreal ratio)
 {
     const quint64 generation = m_generation->load();
-    m_pool.start([this, path, ratio, generation, current = m_generation, files = m_files,
-                     make = CurrentMaker(m_cache)] {
-        if (current->load() != generation)
-            return;
-        {
-            const std::lock_guard<std::mutex> guard(files->lock);
-            if (files->held.contains(path)) {
-                QMetaObject::invokeMethod(
-                    this, [this, generation, path, ratio] { defer(generation, path, ratio); },
-                    Qt::QueuedConnection);
+    m_pool.start(
+        [this, path, ratio, generation, current = m_generation, files = m_files, make = m_maker] {
+            if (current->load() != generation)
                 return;
+            {
+                const std::lock_guard<std::mutex> guard(files->lock);
+                if (files->held.contains(path)) {
+                    QMetaObject::invokeMethod(
+                        this, [this, generation, path, ratio] { defer(generation, path, ratio); },
+                        Qt::QueuedConnection);
+                    return;
+                }
+                files->reading.insert(path);
             }
-            files->reading.insert(path);
-        }
-        const QImage thumbnail = make(path, ratio);
-        {
-            const std::lock_guard<std::mutex> guard(files->lock);
-            files->reading.remove(path);
-        }
-        files->doneReading.notify_all();
-        // Handed to the window's thread, which alone touches the lists; the generation tells
-        // there whether it is still wanted.
-        QMetaObject::invokeMethod(
-            this, [this, generation, path, thumbnail] { deliver(generation, path, thumbnail); },
-            Qt::QueuedConnection);
-    });
+            const QImage thumbnail = make(path, ratio);
+            {
+                const std::lock_guard<std::mutex> guard(files->lock);
+                files->reading.remove(path);
+            }
+            files->doneReading.notify_all();
+            // Handed to the window's thread, which alone touches the lists; the generation tells
+            // there whether it is still wanted.
+            QMetaObject::invokeMethod(
+                this, [this, generation, path, thumbnail] { deliver(generation, path, thumbnail); },
+                Qt::QueuedConnection);
+        });
 }
 
 void ThumbnailWorkers::cancel()

@@ -20,11 +20,6 @@ class ThumbnailCache;
 // on a worker thread.
 using ThumbnailMaker = std::function<QImage(const QString &path, qreal ratio)>;
 
-// Replaces the way the browser's workers make thumbnails (a reader that waits, in tests); null
-// gives back the usual one, which looks in the cache before it draws. Takes effect at the next
-// request.
-void SetOtherThumbnailMaker(ThumbnailMaker maker);
-
 // The usual way: the cached thumbnail while the file is unchanged, else drawn through GDAL and
 // kept in the cache. The error thumbnail when the file cannot be read, which is not kept. A null
 // cache draws every time.
@@ -44,6 +39,10 @@ public:
     // Waits for the thumbnails being made; none of them arrives.
     ~ThumbnailWorkers() override;
 
+    // Replaces the way these workers make thumbnails (a reader that waits, in tests); null gives
+    // back the usual one, which looks in the cache before it draws. Takes effect at the next
+    // request.
+    void setMaker(ThumbnailMaker maker);
     // Asks for the file's thumbnail; nothing more while one is asked for already.
     void request(const QString &path, qreal ratio);
     void cancel();
@@ -89,6 +88,7 @@ private:
 
     QThreadPool m_pool;
     std::shared_ptr<ThumbnailCache> m_cache;
+    ThumbnailMaker m_maker;
     // Read by workers to skip the work of a cancelled generation that has not started yet.
     std::shared_ptr<std::atomic<quint64>> m_generation;
     QSet<QString> m_pending;

@@ -38,9 +38,10 @@ int NameShade(const QString &name)
 class Gate
 {
 public:
-    Gate()
+    // The workers' way of making thumbnails, through this gate.
+    ThumbnailMaker maker() const
     {
-        SetOtherThumbnailMaker([state = m_state](const QString &path, qreal ratio) {
+        return [state = m_state](const QString &path, qreal ratio) {
             const int epoch = state->epoch;
             const QString name = QFileInfo(path).fileName();
             std::unique_lock<std::mutex> lock(state->lock);
@@ -53,13 +54,10 @@ public:
             image.fill(qRgb(epoch, NameShade(name), 0x77));
             ++state->finished;
             return image;
-        });
+        };
     }
-    ~Gate()
-    {
-        openAll();
-        SetOtherThumbnailMaker(nullptr);
-    }
+    Gate() = default;
+    ~Gate() { openAll(); }
     Gate(const Gate &) = delete;
     Gate &operator=(const Gate &) = delete;
 
@@ -149,7 +147,7 @@ private:
 
     // Opens the browser with other heightfields shown, on the folder, and waits until its load
     // has put every cell up, workers still at work.
-    std::unique_ptr<TfrmMain> OpenOn(const QString &folder, int files)
+    std::unique_ptr<TfrmMain> OpenOn(const QString &folder, int files, const Gate &gate)
     {
         WriteSettings([](TRegistry &registry) {
             registry.WriteString("LastDir", RootFolder());
@@ -163,6 +161,7 @@ private:
             registry.WriteBool("ShowOther", true);
         });
         auto form = Open();
+        form->SetThumbnailMaker(gate.maker());
         BrowserTree(*form)->setSelectedPath(folder);
         if (!QTest::qWaitFor([&] {
                 return form->Files().size() == files && form->Thumbnails().count() == files;
@@ -184,7 +183,7 @@ void TestBrowserThumbnailWorkers::gridAnswersWhileThumbnailsAreMade()
     const QString folder = HeightfieldFolder("slow", { "b.tif", "c.tif", "d.tif" });
     QVERIFY(!folder.isEmpty());
     Gate gate;
-    auto form = OpenOn(folder, 4);
+    auto form = OpenOn(folder, 4, gate);
     QVERIFY(form);
     // Before the form goes, which waits for its workers.
     const auto openAtEnd = qScopeGuard([&] { gate.openAll(); });
@@ -228,7 +227,7 @@ void TestBrowserThumbnailWorkers::thumbnailsLandInTheirCellsInAnyOrder()
     const QString folder = HeightfieldFolder("order", { "b.tif", "c.tif", "d.tif", "e.tif" });
     QVERIFY(!folder.isEmpty());
     Gate gate;
-    auto form = OpenOn(folder, 5);
+    auto form = OpenOn(folder, 5, gate);
     QVERIFY(form);
     // Before the form goes, which waits for its workers.
     const auto openAtEnd = qScopeGuard([&] { gate.openAll(); });
@@ -270,7 +269,7 @@ void TestBrowserThumbnailWorkers::replacedListingReceivesNoOldThumbnail()
     const QString second = HeightfieldFolder("second", { "b.tif", "c.tif" });
     QVERIFY(!first.isEmpty() && !second.isEmpty());
     Gate gate;
-    auto form = OpenOn(first, 3);
+    auto form = OpenOn(first, 3, gate);
     QVERIFY(form);
     // Before the form goes, which waits for its workers.
     const auto openAtEnd = qScopeGuard([&] { gate.openAll(); });
@@ -309,7 +308,7 @@ void TestBrowserThumbnailWorkers::deletedEntryLeavesNoThumbnailBehind()
     const QString folder = HeightfieldFolder("delete", { "b.tif", "c.tif", "d.tif" });
     QVERIFY(!folder.isEmpty());
     Gate gate;
-    auto form = OpenOn(folder, 4);
+    auto form = OpenOn(folder, 4, gate);
     QVERIFY(form);
     // Before the form goes, which waits for its workers.
     const auto openAtEnd = qScopeGuard([&] { gate.openAll(); });
@@ -344,6 +343,7 @@ void TestBrowserThumbnailWorkers::renamedEntryGetsItsThumbnailUnderItsNewName()
     QVERIFY(!folder.isEmpty());
     Gate gate;
     auto browser = OpenBrowser(folder, 1);
+    browser->main.SetThumbnailMaker(gate.maker());
     const auto openAtEnd = qScopeGuard([&] { gate.openAll(); });
     browser->trigger("pmiShowOther");
     QCOMPARE(Names(browser->main), (QStringList { "a.ter", "b.tif", "c.tif" }));
@@ -370,6 +370,7 @@ void TestBrowserThumbnailWorkers::requestForAHeldFileWaitsForTheHold()
     Gate gate;
     gate.openAll();
     ThumbnailWorkers workers;
+    workers.setMaker(gate.maker());
     QStringList arrived;
     connect(&workers, &ThumbnailWorkers::arrived,
         [&](const QString &path, const QImage &) { arrived << QFileInfo(path).fileName(); });
@@ -392,6 +393,7 @@ void TestBrowserThumbnailWorkers::holdWaitsForTheReaderWhileEventsRun()
 {
     Gate gate;
     ThumbnailWorkers workers;
+    workers.setMaker(gate.maker());
     workers.request("/heights/d.tif", 1);
     QTRY_VERIFY(gate.begun().contains("d.tif"));
     const ThumbnailWorkers::Hold held(workers, "/heights/d.tif");
