@@ -1,13 +1,12 @@
 #include "browser/FileCommands.h"
 
+#include "dialogs/DialogQuestions.h"
 #include "dialogs/MessageBox.h"
-#include "dialogs/RenameForm.h"
 #include "platform/FileOperations.h"
 #include "platform/SystemPaths.h"
 #include "sources/HeightfieldSource.h"
 
 #include <QDir>
-#include <QLineEdit>
 #include <QRegularExpression>
 
 namespace {
@@ -43,11 +42,12 @@ bool TryRename(TfrmRename &rename, const QString &folder, const QString &current
     const QString &extension, QString &newPath)
 {
     newPath.clear();
-    if (rename.exec() != QDialog::Accepted)
+    const std::optional<QString> answer = AskForName(rename);
+    if (!answer)
         return true;
 
     // A backslash or slash in the typed name leads into a subfolder.
-    const QString typed = rename.edtFilename()->text();
+    const QString &typed = *answer;
     // Without a name the file would be only its extension, ".ter": hidden, and lost to the user.
     if (typed.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1).isEmpty()) {
         ShowRenameError(QStringLiteral("You must type a file name."));
@@ -102,7 +102,7 @@ bool ConfirmAndDelete(QWidget *parent, const QString &path)
 
 QString RenameInDialog(TfrmRename &rename, const QString &folder, const QString &path)
 {
-    rename.edtFilename()->setText(BaseNamePart(path));
+    SetNameToRename(rename, BaseNamePart(path));
     QString newPath;
     while (!TryRename(rename, folder, path, ExtensionPart(path), newPath)) { }
     return newPath;

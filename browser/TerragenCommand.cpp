@@ -1,14 +1,13 @@
 #include "browser/TerragenCommand.h"
 
+#include "dialogs/DialogQuestions.h"
 #include "dialogs/FolderDialog.h"
 #include "dialogs/MessageBox.h"
-#include "dialogs/WarningForm.h"
 #include "platform/Launch.h"
 #include "platform/Registry.h"
 #include "platform/SettingNames.h"
 #include "platform/WindowList.h"
 
-#include <QCheckBox>
 #include <QDir>
 
 namespace {
@@ -104,8 +103,7 @@ void OpenWithTerragen(QWidget *parent, TfrmWarning *warning, const QString &terr
     else
         EnumWindowTitles(EnumTerragenWindows);
     // The box's state at this moment decides, whether or not OK stored it.
-    if (TerragenRunning && warning && !warning->cbxNoShow()->isChecked()
-        && warning->exec() != QDialog::Accepted)
+    if (TerragenRunning && warning && !GoOnDespiteWarning(*warning))
         return;
     try {
         QString folder;
