@@ -36,6 +36,38 @@ private:
     std::optional<AnswersWindow> m_answer;
 };
 
+// Work that waits until the test lets it go; at most 20 s, so that a fault fails the test rather
+// than hangs it.
+class HeldWork
+{
+public:
+    void run()
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        m_changed.wait_for(guard, std::chrono::seconds(20), [&] { return m_open; });
+        m_finished = true;
+    }
+    void letGo()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(m_lock);
+            m_open = true;
+        }
+        m_changed.notify_all();
+    }
+    bool finished()
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        return m_finished;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_open = false;
+    bool m_finished = false;
+};
+
 } // namespace
 
 // Work read aside runs on a thread of its own while the window's thread goes on with its events,
@@ -102,14 +134,7 @@ void TestReadAside::givingUpReturnsWhileTheWorkGoesOn_data()
 void TestReadAside::givingUpReturnsWhileTheWorkGoesOn()
 {
     QFETCH(bool, byButton);
-    struct Gate
-    {
-        std::mutex lock;
-        std::condition_variable changed;
-        bool open = false;
-        bool finished = false;
-    };
-    auto gate = std::make_shared<Gate>();
+    auto work = std::make_shared<HeldWork>();
     bool indicationShown = false;
     AnswersIndication answers;
     QTimer giveUp;
@@ -125,25 +150,13 @@ void TestReadAside::givingUpReturnsWhileTheWorkGoesOn()
             QTest::keyClick(progress, Qt::Key_Escape);
     });
     giveUp.start(20);
-    const bool done = ReadAside(
-        [gate] {
-            std::unique_lock<std::mutex> guard(gate->lock);
-            gate->changed.wait_for(guard, std::chrono::seconds(20), [&] { return gate->open; });
-            gate->finished = true;
-        },
-        QStringLiteral("Reading big.tif"), nullptr);
+    const bool done
+        = ReadAside([work] { work->run(); }, QStringLiteral("Reading big.tif"), nullptr);
     QVERIFY(!done);
     QVERIFY(indicationShown);
-    {
-        const std::lock_guard<std::mutex> guard(gate->lock);
-        QVERIFY(!gate->finished);
-        gate->open = true;
-    }
-    gate->changed.notify_all();
-    QTRY_VERIFY([&] {
-        const std::lock_guard<std::mutex> guard(gate->lock);
-        return gate->finished;
-    }());
+    QVERIFY(!work->finished());
+    work->letGo();
+    QTRY_VERIFY(work->finished());
 }
 
 // Before the indication shows, the user's input starts nothing: a key typed into a window is
@@ -153,14 +166,7 @@ void TestReadAside::inputBeforeTheIndicationStartsNothing()
     QLineEdit edit;
     edit.show();
     QVERIFY(QTest::qWaitForWindowActive(&edit));
-    struct Gate
-    {
-        std::mutex lock;
-        std::condition_variable changed;
-        bool open = false;
-        bool finished = false;
-    };
-    auto gate = std::make_shared<Gate>();
+    auto work = std::make_shared<HeldWork>();
     AnswersIndication answers;
     bool indicationShown = false;
     QTimer watch;
@@ -173,26 +179,13 @@ void TestReadAside::inputBeforeTheIndicationStartsNothing()
         QTest::keyClick(&edit, Qt::Key_A);
         QTest::keyClick(&edit, Qt::Key_Escape);
     });
-    const bool done = ReadAside(
-        [gate] {
-            std::unique_lock<std::mutex> guard(gate->lock);
-            gate->changed.wait_for(guard, std::chrono::seconds(20), [&] { return gate->open; });
-            gate->finished = true;
-        },
-        QStringLiteral("Reading big.tif"), &edit);
+    const bool done = ReadAside([work] { work->run(); }, QStringLiteral("Reading big.tif"), &edit);
     watch.stop();
     QVERIFY(!done);
     QVERIFY(!indicationShown);
     QCOMPARE(edit.text(), QString());
-    {
-        const std::lock_guard<std::mutex> guard(gate->lock);
-        gate->open = true;
-    }
-    gate->changed.notify_all();
-    QTRY_VERIFY([&] {
-        const std::lock_guard<std::mutex> guard(gate->lock);
-        return gate->finished;
-    }());
+    work->letGo();
+    QTRY_VERIFY(work->finished());
 }
 
 QTEST_MAIN(TestReadAside)
