@@ -52,17 +52,6 @@ bool NameIsTaken(const QByteArray &path)
     return ::lstat(path.constData(), &status) == 0;
 }
 
-FileStamp StampOf(const QByteArray &path)
-{
-    FileStamp stamp;
-    struct stat status;
-    if (::stat(path.constData(), &status) != 0)
-        return stamp;
-    stamp.size = status.st_size;
-    stamp.modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-    return stamp;
-}
-
 QByteArray HeadOf(const QByteArray &path, int bytes)
 {
     const int file = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

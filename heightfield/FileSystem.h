@@ -29,16 +29,6 @@ EntryKind KindOf(const QByteArray &path);
 // Whether anything takes the name at all: a dangling link or a FIFO does too.
 bool NameIsTaken(const QByteArray &path);
 
-// A file's size and last modification time (in the system's own units), to tell whether it
-// changed; size -1 when the file cannot be read.
-struct FileStamp
-{
-    qint64 size = -1;
-    qint64 modified = 0;
-    bool operator==(const FileStamp &) const = default;
-};
-FileStamp StampOf(const QByteArray &path);
-
 // Up to the first bytes of a regular file, read without blocking; empty when it cannot be read.
 QByteArray HeadOf(const QByteArray &path, int bytes);
 

@@ -96,18 +96,6 @@ bool NameIsTaken(const QByteArray &path)
     return ::GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-FileStamp StampOf(const QByteArray &path)
-{
-    FileStamp stamp;
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data))
-        return stamp;
-    stamp.size = qint64(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
-    stamp.modified = qint64(data.ftLastWriteTime.dwHighDateTime) << 32
-        | data.ftLastWriteTime.dwLowDateTime; // in 100 ns
-    return stamp;
-}
-
 QByteArray HeadOf(const QByteArray &path, int bytes)
 {
     const Handle file = Open(path, GENERIC_READ, FILE_ATTRIBUTE_NORMAL);

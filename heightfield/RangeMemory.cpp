@@ -1,6 +1,7 @@
 #include "RangeMemory.h"
 
 #include "FileSystem.h"
+#include "platform/SourceStamp.h"
 
 #include <QHash>
 
@@ -11,25 +12,14 @@ namespace {
 // Enough for every heightfield of the largest folders; past it the memory starts afresh.
 constexpr qsizetype MostRanges = 4096;
 
-// The file's stamp, and the modification time of its .aux.xml.
-struct Stamps
+SourceStamp StampOfGdalName(const QByteArray &path)
 {
-    FileStamp file;
-    qint64 sideModified = 0;
-    bool operator==(const Stamps &) const = default;
-};
-
-Stamps StampsOf(const QByteArray &path)
-{
-    Stamps stamps { StampOf(path), 0 };
-    if (stamps.file.size >= 0)
-        stamps.sideModified = StampOf(path + ".aux.xml").modified;
-    return stamps;
+    return StampOfSource(FromGdalFileName(path));
 }
 
 struct Remembered
 {
-    Stamps stamps;
+    SourceStamp stamp;
     double minimum;
     double maximum;
 };
@@ -41,10 +31,10 @@ QHash<QByteArray, Remembered> Ranges;
 
 bool RecallRange(const QByteArray &path, double &minimum, double &maximum)
 {
-    const Stamps stamps = StampsOf(path);
+    const SourceStamp stamp = StampOfGdalName(path);
     const std::lock_guard<std::mutex> guard(Lock);
     const auto found = Ranges.constFind(path);
-    if (found == Ranges.cend() || stamps.file.size < 0 || found->stamps != stamps)
+    if (found == Ranges.cend() || stamp.size < 0 || found->stamp != stamp)
         return false;
     minimum = found->minimum;
     maximum = found->maximum;
@@ -53,11 +43,11 @@ bool RecallRange(const QByteArray &path, double &minimum, double &maximum)
 
 void RememberRange(const QByteArray &path, double minimum, double maximum)
 {
-    const Stamps stamps = StampsOf(path);
-    if (stamps.file.size < 0)
+    const SourceStamp stamp = StampOfGdalName(path);
+    if (stamp.size < 0)
         return;
     const std::lock_guard<std::mutex> guard(Lock);
     if (Ranges.size() >= MostRanges)
         Ranges.clear();
-    Ranges.insert(path, { stamps, minimum, maximum });
+    Ranges.insert(path, { stamp, minimum, maximum });
 }

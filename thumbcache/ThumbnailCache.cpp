@@ -86,15 +86,6 @@ qint64 BytesOf(const std::vector<Entry> &entries)
 
 } // namespace
 
-SourceStamp StampOfSource(const QString &path)
-{
-    const QFileInfo file(path);
-    if (!file.isFile())
-        return {};
-    return { file.size(), ModifiedMs(file),
-        ModifiedMs(QFileInfo(path + QStringLiteral(".aux.xml"))) };
-}
-
 QString ThumbnailCache::UserFolder()
 {
 #ifdef Q_OS_WIN

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SourceStamp.h"
+
 #include <QImage>
 #include <QString>
 
@@ -13,17 +15,6 @@
 // least recently used entries going first. A folder that cannot be written means no cache: every
 // lookup misses and nothing is reported. Safe to use from several threads at once.
 
-// What tells a file that changed from the one a thumbnail was drawn of: its size, its
-// modification time and that of its .aux.xml, where GDAL keeps NoData, scale and offset overrides.
-struct SourceStamp
-{
-    qint64 size = -1;
-    qint64 modified = 0;
-    qint64 sideModified = 0;
-    bool operator==(const SourceStamp &) const = default;
-};
-// Size -1 when the file cannot be read.
-SourceStamp StampOfSource(const QString &path);
 
 struct CachedThumbnail
 {
