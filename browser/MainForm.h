@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/GridGeometry.h"
+#include "browser/TerragenCommand.h"
 #include "browser/ThumbnailWorkers.h"
 #include "controls/ImageList.h"
 #include "platform/EventSounds.h"
@@ -49,6 +50,8 @@ public:
     int ThumbnailsToCome() const;
     // How the workers make thumbnails (ThumbnailWorkers::setMaker): a reader that waits, in tests.
     void SetThumbnailMaker(ThumbnailMaker maker);
+    // What Open With Terragen asks of the system, answered by a test.
+    void SetTerragenAsks(TerragenAsks asks) { Terragen = std::move(asks); }
 
 signals:
     // View, Terrain Information and View in Landscape: the program's windows show them.
@@ -127,6 +130,7 @@ private:
     EventSounds ShowAnimation;
 
     TfrmWarning *frmWarning = nullptr;
+    TerragenAsks Terragen;
     TfrmRename *frmRename = nullptr;
 
     // Last, so that it is gone, its work waited for, before anything its thumbnails land in.

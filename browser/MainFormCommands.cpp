@@ -89,5 +89,5 @@ void TfrmMain::pmiLoadWithTgClick()
 {
     const int index = SelectedIndex();
     if (HasEntry(index))
-        OpenWithTerragen(this, frmWarning, TerrainFiles.at(index));
+        OpenWithTerragen(this, frmWarning, TerrainFiles.at(index), Terragen);
 }

@@ -14,20 +14,9 @@ namespace {
 // Terragen's main window title begins so; letter case and both blanks count.
 const QString TerragenTitlePrefix = QStringLiteral("Terragen  -");
 
-WindowTitleLister &CurrentLister()
-{
-    static WindowTitleLister lister;
-    return lister;
-}
-
 } // namespace
 
 bool TerragenRunning = false;
-
-void SetWindowTitleLister(WindowTitleLister lister)
-{
-    CurrentLister() = std::move(lister);
-}
 
 bool EnumTerragenWindows(const QString &title)
 {
@@ -51,7 +40,7 @@ namespace {
 
 // The folder that holds terragen.exe: the stored one, else one the user picks (then stored).
 // False when the user gave up.
-bool LocateTerragen(QWidget *parent, QString &folder)
+bool LocateTerragen(QWidget *parent, QString &folder, const FolderChooser &chooser)
 {
     {
         TRegistry registry;
@@ -63,7 +52,7 @@ bool LocateTerragen(QWidget *parent, QString &folder)
         return true;
     for (;;) {
         QString chosen;
-        if (!BrowseForFolder(parent, QStringLiteral("Locate Terragen"), chosen)) {
+        if (!BrowseForFolder(parent, QStringLiteral("Locate Terragen"), chosen, chooser)) {
             folder.clear();
             return false;
         }
@@ -95,11 +84,12 @@ void StartTerragen(QWidget *parent, const QString &program, const QString &terra
 
 } // namespace
 
-void OpenWithTerragen(QWidget *parent, TfrmWarning *warning, const QString &terrainPath)
+void OpenWithTerragen(
+    QWidget *parent, TfrmWarning *warning, const QString &terrainPath, const TerragenAsks &asks)
 {
     TerragenRunning = false;
-    if (const WindowTitleLister &lister = CurrentLister())
-        lister(EnumTerragenWindows);
+    if (asks.windowTitles)
+        asks.windowTitles(EnumTerragenWindows);
     else
         EnumWindowTitles(EnumTerragenWindows);
     // The box's state at this moment decides, whether or not OK stored it.
@@ -107,7 +97,7 @@ void OpenWithTerragen(QWidget *parent, TfrmWarning *warning, const QString &terr
         return;
     try {
         QString folder;
-        if (LocateTerragen(parent, folder))
+        if (LocateTerragen(parent, folder, asks.chooseFolder))
             StartTerragen(parent, FindTerragenProgram(folder), terrainPath);
     } catch (const ERegistryException &error) {
         ShowErrorBox(QString::fromUtf8(error.what()));

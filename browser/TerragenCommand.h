@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/FolderDialog.h"
+
 #include <QString>
 
 #include <functional>
@@ -21,11 +23,17 @@ QString FindTerragenProgram(const QString &folder);
 // Calls back with each top-level window's title until the callback answers false.
 using WindowTitleLister = std::function<void(const std::function<bool(const QString &)> &)>;
 
-// While a lister is set, Open With Terragen looks through its titles instead of the display's
-// windows, so that a test decides what is open. An empty function looks at the display again.
-void SetWindowTitleLister(WindowTitleLister lister);
+// What Open With Terragen asks of the system, which a test answers itself: the titles of the
+// top-level windows (the display's when empty) and the folder the user chooses (in the folder
+// dialog when empty).
+struct TerragenAsks
+{
+    WindowTitleLister windowTitles;
+    FolderChooser chooseFolder;
+};
 
 // Open With Terragen for the terrain at terrainPath: when a Terragen window is open, first the
 // warning (unless the user turned it off), which may cancel; then Terragen's folder, from the
 // settings or asked for; then Terragen started with the terrain. Failures are reported in boxes.
-void OpenWithTerragen(QWidget *parent, TfrmWarning *warning, const QString &terrainPath);
+void OpenWithTerragen(QWidget *parent, TfrmWarning *warning, const QString &terrainPath,
+    const TerragenAsks &asks = {});

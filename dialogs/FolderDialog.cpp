@@ -2,27 +2,11 @@
 
 #include <QFileDialog>
 
-namespace {
-
-using Chooser = std::function<bool(const QString &, QString &)>;
-
-Chooser &CurrentChooser()
+bool BrowseForFolder(
+    QWidget *parent, const QString &title, QString &folder, const FolderChooser &chooser)
 {
-    static Chooser chooser;
-    return chooser;
-}
-
-} // namespace
-
-bool BrowseForFolder(QWidget *parent, const QString &title, QString &folder)
-{
-    if (const Chooser chooser = CurrentChooser())
+    if (chooser)
         return chooser(title, folder);
     folder = QFileDialog::getExistingDirectory(parent, title);
     return !folder.isEmpty();
-}
-
-void SetFolderChooser(Chooser chooser)
-{
-    CurrentChooser() = std::move(chooser);
 }

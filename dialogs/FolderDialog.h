@@ -6,9 +6,10 @@
 
 class QWidget;
 
-// Asks the user to choose a folder. True with the chosen folder's path, false when cancelled.
-bool BrowseForFolder(QWidget *parent, const QString &title, QString &folder);
+// Answers for the user who chooses a folder: receives the title, true with the folder's path.
+using FolderChooser = std::function<bool(const QString &title, QString &folder)>;
 
-// While a chooser is set no dialog is shown: it receives the title and answers as the user
-// would. An empty function shows real dialogs again.
-void SetFolderChooser(std::function<bool(const QString &title, QString &folder)> chooser);
+// Asks the user to choose a folder in a dialog, or the chooser when one is given (a test's). True
+// with the chosen folder's path, false when cancelled.
+bool BrowseForFolder(
+    QWidget *parent, const QString &title, QString &folder, const FolderChooser &chooser = {});

@@ -7,8 +7,8 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/RenameForm.h"
 #include "dialogs/WarningForm.h"
-#include "tests/common/SettingsSandbox.h"
 #include "tests/common/BrowserWindow.h"
+#include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFixtures.h"
 #include "tests/common/WhenShown.h"
 #include "viewer/ViewerForm.h"
@@ -57,16 +57,9 @@ private slots:
         QVERIFY(QDir().mkpath(sandbox.filePath("terrains")));
         QVERIFY(WriteFile(sandbox.filePath("terrains/a.ter"), UniformTerrain(40)));
         SetMessageBoxAnswerer([](const MessageBoxRequest &) { return QMessageBox::Ok; });
-        SetWindowTitleLister([](const std::function<bool(const QString &)> &callback) {
-            callback(QStringLiteral("Terragen  - scene"));
-        });
     }
 
-    void cleanupTestCase()
-    {
-        SetMessageBoxAnswerer(nullptr);
-        SetWindowTitleLister(nullptr);
-    }
+    void cleanupTestCase() { SetMessageBoxAnswerer(nullptr); }
 
     void centredOnTheMainWindowsScreen_data()
     {
@@ -100,6 +93,11 @@ private slots:
         const QRect right = screens[1]->availableGeometry();
 
         ProgramWindows windows;
+        // A Terragen window is open, so that Open With Terragen warns.
+        windows.Main().SetTerragenAsks({ [](const std::function<bool(const QString &)> &callback) {
+                                            callback(QStringLiteral("Terragen  - scene"));
+                                        },
+            {} });
         // Near the right screen's top-left corner, away from its centre.
         windows.Main().move(right.topLeft() + QPoint(40, 30));
         ShowBrowser(windows.Main());

@@ -57,6 +57,8 @@ class TestProgramWindows : public QObject
     QList<MessageBoxRequest> boxes;
     int looks = 0;
     int foldersAsked = 0;
+    // What Open With Terragen asks of the system, as the test answers it.
+    TerragenAsks asks;
 
     QString SettingsFile() const
     {
@@ -68,9 +70,10 @@ class TestProgramWindows : public QObject
         return MakeFolder(sandbox->filePath(name), files);
     }
 
-    static std::unique_ptr<ProgramWindows> Start(const QString &folder, int files)
+    std::unique_ptr<ProgramWindows> Start(const QString &folder, int files)
     {
         auto windows = std::make_unique<ProgramWindows>();
+        windows->Main().SetTerragenAsks(asks);
         ShowBrowser(windows->Main());
         if (!ListFolder(windows->Main(), folder, files))
             qFatal("the folder was never listed");
@@ -133,23 +136,18 @@ private slots:
         });
         // A Terragen window is open, so a command that went on would warn.
         looks = 0;
-        SetWindowTitleLister([this](const std::function<bool(const QString &)> &callback) {
-            ++looks;
-            callback(QStringLiteral("Terragen  - scene"));
-        });
         foldersAsked = 0;
-        SetFolderChooser([this](const QString &, QString &) {
-            ++foldersAsked;
-            return false;
-        });
+        asks = { [this](const std::function<bool(const QString &)> &callback) {
+                    ++looks;
+                    callback(QStringLiteral("Terragen  - scene"));
+                },
+            [this](const QString &, QString &) {
+                ++foldersAsked;
+                return false;
+            } };
     }
 
-    void cleanup()
-    {
-        SetMessageBoxAnswerer(nullptr);
-        SetWindowTitleLister(nullptr);
-        SetFolderChooser(nullptr);
-    }
+    void cleanup() { SetMessageBoxAnswerer(nullptr); }
 
     void browserCaption()
     {
@@ -220,6 +218,7 @@ private slots:
 
         windows.reset();
         windows = std::make_unique<ProgramWindows>();
+        windows->Main().SetTerragenAsks(asks);
         windows->Main().show();
         QVERIFY(QTest::qWaitForWindowExposed(&windows->Main()));
         QCOMPARE(windows->Main().pos(), QPoint(130, 90));

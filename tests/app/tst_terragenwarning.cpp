@@ -7,9 +7,9 @@
 #include "dialogs/MessageBox.h"
 #include "dialogs/WarningForm.h"
 #include "platform/Registry.h"
-#include "tests/common/SettingsSandbox.h"
 #include "tests/common/BrowserWindow.h"
 #include "tests/common/FileSizeLimit.h"
+#include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFixtures.h"
 #include "tests/common/WhenShown.h"
 
@@ -49,6 +49,8 @@ class TestTerragenWarning : public QObject
     std::unique_ptr<ProgramWindows> windows;
     QStringList openTitles;
     int looks = 0;
+    // What Open With Terragen asks of the system, as the test answers it.
+    TerragenAsks asks;
     QList<MessageBoxRequest> boxes;
     QString folder;
     QString record;
@@ -67,6 +69,7 @@ class TestTerragenWarning : public QObject
             windows->Main().close();
         windows.reset();
         windows = std::make_unique<ProgramWindows>();
+        windows->Main().SetTerragenAsks(asks);
         // Terragen was located at an earlier start.
         TRegistry registry;
         QVERIFY(registry.OpenKey(OrvanelKey, false));
@@ -114,9 +117,8 @@ class TestTerragenWarning : public QObject
                     ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
                     : QStringList();
                 lines.sort();
-                return std::all_of(expected.cbegin(), expected.cend(), [&](const QString &line) {
-                    return lines.count(line) >= expected.count(line);
-                });
+                return std::all_of(expected.cbegin(), expected.cend(),
+                    [&](const QString &line) { return lines.count(line) >= expected.count(line); });
             },
             10000));
         return lines;
@@ -150,20 +152,19 @@ private slots:
         QVERIFY(WriteFile(
             program, QString("#!/bin/sh\nprintf '%s\\n' \"$2\" >> '%1'\n").arg(record).toUtf8()));
         QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
-        SetFolderChooser([](const QString &, QString &) {
-            qWarning("the folder dialog was not expected");
-            return false;
-        });
-
         openTitles = { "Terminal", "Files - Home" };
         looks = 0;
-        SetWindowTitleLister([this](const std::function<bool(const QString &)> &callback) {
-            ++looks;
-            for (const QString &title : std::as_const(openTitles)) {
-                if (!callback(title))
-                    return;
-            }
-        });
+        asks = { [this](const std::function<bool(const QString &)> &callback) {
+                    ++looks;
+                    for (const QString &title : std::as_const(openTitles)) {
+                        if (!callback(title))
+                            return;
+                    }
+                },
+            [](const QString &, QString &) {
+                qWarning("the folder dialog was not expected");
+                return false;
+            } };
         boxes.clear();
         SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
             boxes.append(request);
@@ -174,14 +175,13 @@ private slots:
     void cleanup()
     {
         windows.reset();
-        SetWindowTitleLister(nullptr);
         SetMessageBoxAnswerer(nullptr);
-        SetFolderChooser(nullptr);
     }
 
     void firstStartStoresTheBoxClear()
     {
         windows = std::make_unique<ProgramWindows>();
+        windows->Main().SetTerragenAsks(asks);
         TRegistry registry;
         QVERIFY(registry.OpenKey(OrvanelKey, false));
         QVERIFY(registry.ValueExists("NoShowWarning"));

@@ -2,7 +2,6 @@
 
 #include "browser/MainForm.h"
 
-#include "dialogs/FolderDialog.h"
 #include "dialogs/MessageBox.h"
 #include "platform/Registry.h"
 #include "tests/common/BrowserWindow.h"
@@ -41,15 +40,12 @@ protected:
             return answerYes && request.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes
                                                                            : QMessageBox::Ok;
         });
-        // Open With Terragen asks where Terragen is; these tests never say.
-        SetFolderChooser([](const QString &, QString &) { return false; });
     }
 
     void endTest()
     {
         settings.reset();
         SetMessageBoxAnswerer(nullptr);
-        SetFolderChooser(nullptr);
     }
 
     QString MakeFolder(const QString &name, const QList<fixtures::FolderFile> &files)
@@ -66,6 +62,8 @@ protected:
     static std::unique_ptr<TfrmMain> Open()
     {
         auto form = std::make_unique<TfrmMain>();
+        // Open With Terragen asks where Terragen is; these tests never say.
+        form->SetTerragenAsks({ {}, [](const QString &, QString &) { return false; } });
         ShowBrowser(*form);
         return form;
     }

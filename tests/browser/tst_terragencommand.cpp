@@ -85,20 +85,24 @@ private slots:
     void terragenFromRememberedFolder();
     void terragenLocatedThroughDialog();
     void terragenLocateCancelled();
+
+private:
+    // What the command asks of the system, as the test answers it.
+    TerragenAsks asks;
 };
 
 void TestTerragenCommand::init()
 {
     answerYes = true;
     startTest();
-    // No Terragen is open here, whatever windows the display shows.
-    SetWindowTitleLister([](const auto &) {});
+    // No Terragen is open here, whatever windows the display shows; where Terragen is, these
+    // tests say only where a test says so.
+    asks = { [](const auto &) {}, [](const QString &, QString &) { return false; } };
 }
 
 void TestTerragenCommand::cleanup()
 {
     endTest();
-    SetWindowTitleLister(nullptr);
 }
 
 void TestTerragenCommand::terragenWindowTitles_data()
@@ -140,10 +144,11 @@ void TestTerragenCommand::terragenFromRememberedFolder()
         registry.WriteString(
             "TgLocation", QDir::toNativeSeparators(folders->filePath("Program Files/Terragen")));
     }
-    SetFolderChooser([](const QString &, QString &) {
+    asks.chooseFolder = [](const QString &, QString &) {
         qFatal("no folder dialog was expected");
         return false;
-    });
+    };
+    browser->main.SetTerragenAsks(asks);
     browser->trigger("pmiLoadWithTg");
     QTRY_COMPARE(terragen.recorded(), terragen.expected(folder + "/a b.ter"));
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
@@ -156,12 +161,13 @@ void TestTerragenCommand::terragenLocatedThroughDialog()
     const StandIn terragen(programFolder, folders->filePath("arguments"));
     QStringList titles;
     QStringList choices { folder, programFolder };
-    SetFolderChooser([&](const QString &title, QString &chosen) {
+    asks.chooseFolder = [&](const QString &title, QString &chosen) {
         titles << title;
         chosen = choices.takeFirst();
         return true;
-    });
+    };
     auto browser = OpenBrowser(folder, 1);
+    browser->main.SetTerragenAsks(asks);
     browser->trigger("pmiLoadWithTg");
     QCOMPARE(titles, (QStringList { "Locate Terragen", "Locate Terragen" }));
     QCOMPARE(boxes.size(), 1);
@@ -180,11 +186,12 @@ void TestTerragenCommand::terragenLocateCancelled()
 {
     const QString folder = NumberedFolder("cancelled", 1);
     int asked = 0;
-    SetFolderChooser([&](const QString &, QString &) {
+    asks.chooseFolder = [&](const QString &, QString &) {
         ++asked;
         return false;
-    });
+    };
     auto browser = OpenBrowser(folder, 1);
+    browser->main.SetTerragenAsks(asks);
     browser->trigger("pmiLoadWithTg");
     QCOMPARE(asked, 1);
     QVERIFY(boxes.isEmpty());

@@ -57,16 +57,8 @@ class TestProgramSettings : public QObject, private MainFormSandbox
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        startTest();
-        SetWindowTitleLister([](const auto &) {});
-    }
-    void cleanup()
-    {
-        endTest();
-        SetWindowTitleLister(nullptr);
-    }
+    void init() { startTest(); }
+    void cleanup() { endTest(); }
 
     void firstStartAndCloseWriteTheirValues();
 };
