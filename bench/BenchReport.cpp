@@ -60,6 +60,9 @@ const std::vector<Goal> Goals {
     // Workers decode large heightfields while the window's thread answers the user.
     { "browser/key while 24 tif4097 deflate load", "browser/key while 24 tif4097 deflate load/idle",
         Held::AtMost, 50 },
+    // A folder seen before lists from the verdicts and thumbnails kept in the cache.
+    { "commands/second start on 24 tif16000", "commands/second start on 24 tif16000/first start",
+        Held::FasterBy, 5 },
     // The window takes a key at once while a command works on a large heightfield aside.
     { "commands/Esc during F1 on tif16000", "commands/Esc, idle", Held::AtMost, 50 },
     { "commands/Esc during F3 on tif16000", "commands/Esc, idle", Held::AtMost, 50 },

@@ -231,6 +231,56 @@ void CommandBench(benchmark::State &state, Command command, bool many)
     form.close();
 }
 
+// The time from a start of the browser on the folder of 24 to its going idle, every thumbnail in:
+// the first start with an empty cache and the file changed since any earlier read, the second
+// with what the first kept (its thumbnails and its verdicts on the files).
+void StartBench(benchmark::State &state, bool second)
+{
+    const QString folder = LargeFolder(true);
+    if (folder.isEmpty()) {
+        state.SkipWithError("the large heightfield could not be written");
+        return;
+    }
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/orvanel");
+    const auto start = [&] {
+        ProgramWindows windows;
+        TfrmMain &form = windows.Main();
+        form.show();
+        auto *showOther = Child<QAction>(form, "pmiShowOther");
+        if (!showOther->isChecked())
+            showOther->trigger();
+        Child<ShellTree>(form, "tvwFolders")->setSelectedPath(folder);
+        WaitFor(
+            [&] {
+                return form.Files().size() == FilesInLargeFolder && form.ThumbnailsToCome() == 0;
+            },
+            600000);
+        const bool idle = form.Files().size() == FilesInLargeFolder;
+        form.close();
+        return idle;
+    };
+    const auto afresh = [&] {
+        QDir(cache).removeRecursively();
+        Touch(QDir(folder).filePath(QStringLiteral("dem00.tif")));
+    };
+    if (second) {
+        afresh();
+        start();
+    }
+    for (auto _ : state) {
+        if (!second) {
+            state.PauseTiming();
+            afresh();
+            state.ResumeTiming();
+        }
+        if (!start()) {
+            state.SkipWithError("the browser never went idle on the heightfields");
+            return;
+        }
+    }
+}
+
 void Register(const char *name, Command command, bool many)
 {
     benchmark::RegisterBenchmark(
@@ -262,6 +312,14 @@ int main(int argc, char **argv)
         return QMessageBox::Ok;
     });
     Register("commands/Esc, idle", Command::None, false);
+    benchmark::RegisterBenchmark("commands/second start on 24 tif16000",
+        [](benchmark::State &state) { StartBench(state, true); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("commands/second start on 24 tif16000/first start",
+        [](benchmark::State &state) { StartBench(state, false); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     for (const bool many : { false, true }) {
         const QString where
             = many ? QStringLiteral(" in 24 tif16000") : QStringLiteral(" on tif16000");

@@ -57,14 +57,15 @@ void SortByLocale(QStringList &names)
 
 } // namespace
 
-QStringList ScanTerrainFolder(const QString &folder, bool showRaw, bool showOther)
+QStringList ScanTerrainFolder(
+    const QString &folder, bool showRaw, bool showOther, ScanVerdicts *verdicts)
 {
     if (folder.isEmpty())
         return {};
     QStringList names = ListTerrainNames(folder, showRaw);
     // No name is in both: the other formats' extensions are neither .ter nor .raw.
     if (showOther)
-        names += OtherHeightfieldNames(folder);
+        names += OtherHeightfieldNames(folder, verdicts);
     SortByLocale(names);
 
     // Paths as the system writes them; on Windows C:\hill.ter and D:\Maps\hill.ter.

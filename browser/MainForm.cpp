@@ -2,6 +2,7 @@
 
 #include "ui_MainForm.h"
 
+#include "browser/CacheVerdicts.h"
 #include "browser/EntryList.h"
 #include "browser/FolderScan.h"
 #include "browser/MenuShortcuts.h"
@@ -222,8 +223,12 @@ bool TfrmMain::ScanFolder(const QString &folder)
     const quint64 listing = Listings;
     TerrainFiles.clear();
     const auto scanned = std::make_shared<QStringList>();
+    // A folder seen before lists from the verdicts kept with its thumbnails.
+    const auto verdicts = std::make_shared<CacheVerdicts>(Workers->cache());
     const bool done = ReadAside(
-        [scanned, folder, showRaw] { *scanned = ScanTerrainFolder(folder, showRaw, true); },
+        [scanned, folder, showRaw, verdicts] {
+            *scanned = ScanTerrainFolder(folder, showRaw, true, verdicts.get());
+        },
         QStringLiteral("Reading %1").arg(folder), this);
     // A newer listing may have begun meanwhile; it stands.
     if (listing != Listings)

@@ -46,6 +46,8 @@ public:
     // Asks for the file's thumbnail; nothing more while one is asked for already.
     void request(const QString &path, qreal ratio);
     void cancel();
+    // The cache the thumbnails are kept in, which the listing keeps its verdicts in too.
+    std::shared_ptr<ThumbnailCache> cache() const { return m_cache; }
     // Thumbnails asked for that have not arrived.
     int pending() const { return int(m_pending.size()); }
 

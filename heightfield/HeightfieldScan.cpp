@@ -4,10 +4,12 @@
 #include "GdalSession.h"
 #include "HeightfieldFile.h"
 #include "HeightfieldName.h"
+#include "platform/SourceStamp.h"
 #include "pngchunks/PngHeader.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -62,6 +64,23 @@ private:
     std::vector<Entry> m_files;
 };
 
+// What the candidate and the files beside it that share its stem (those GDAL is told of) look
+// like now: their names, sizes and times of change. The rules' own version comes first, so that
+// verdicts of rules that have changed since are not trusted.
+QByteArray CandidateStamp(
+    const QByteArray &folder, const QByteArray &name, const FolderFiles &files)
+{
+    QByteArray stamp = "scan 1\n";
+    for (const char *sibling : files.siblingsOf(name)) {
+        if (!sibling)
+            break;
+        const SourceStamp file = StampOfSource(FromGdalFileName(folder + sibling));
+        stamp += QByteArray(sibling) + '\t' + QByteArray::number(file.size) + '\t'
+            + QByteArray::number(file.modified) + '\n';
+    }
+    return stamp;
+}
+
 bool IsHeightfieldEntry(const QByteArray &folder, const QByteArray &name, const FolderFiles &files)
 {
     const QByteArray path = folder + name;
@@ -81,7 +100,7 @@ bool IsHeightfield(const QString &path)
     return HeightfieldFile(path).isHeightfield();
 }
 
-QStringList ScanHeightfieldFolder(const QString &folder)
+QStringList ScanHeightfieldFolder(const QString &folder, ScanVerdicts *verdicts)
 {
     QStringList names;
     if (folder.isEmpty())
@@ -109,11 +128,27 @@ QStringList ScanHeightfieldFolder(const QString &folder)
         return names;
     files.sort();
     const QByteArray prefix = FolderPrefix(folderName);
-    const GdalSession session;
+    // Set up only when a candidate must be opened.
+    std::optional<GdalSession> session;
     for (const QByteArray &name : candidates) {
         if (!devices.empty() && SharesStemWithDevice(name, devices))
             continue;
-        if (IsHeightfieldEntry(prefix, name, files))
+        const QString path = FromGdalFileName(prefix + name);
+        QByteArray stamp;
+        if (verdicts) {
+            stamp = CandidateStamp(prefix, name, files);
+            if (const std::optional<bool> known = verdicts->recall(path, stamp)) {
+                if (*known)
+                    names.append(FromGdalFileName(name));
+                continue;
+            }
+        }
+        if (!session)
+            session.emplace();
+        const bool heightfield = IsHeightfieldEntry(prefix, name, files);
+        if (verdicts)
+            verdicts->remember(path, stamp, heightfield);
+        if (heightfield)
             names.append(FromGdalFileName(name));
     }
     return names;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScanVerdicts.h"
+
 #include <QStringList>
 
 // Which files of a folder the browser lists as heightfields.
@@ -12,4 +14,6 @@ bool IsHeightfield(const QString &path);
 // that cannot be read. Only regular files are looked into; a candidate beside a FIFO or device
 // that shares its base name is passed over, as GDAL would block on or read that sidecar. Sidecar
 // files (.hdr, .prj, .aux.xml, .tfw, .ovr) are never candidates.
-QStringList ScanHeightfieldFolder(const QString &folder);
+// With verdicts, a candidate whose verdict is remembered under its present stamp is not opened,
+// and the verdicts on the others are remembered.
+QStringList ScanHeightfieldFolder(const QString &folder, ScanVerdicts *verdicts = nullptr);

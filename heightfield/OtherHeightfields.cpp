@@ -21,9 +21,9 @@ bool IsOtherHeightfieldName(const QString &path)
     return IsHeightfieldCandidateName(path);
 }
 
-QStringList OtherHeightfieldNames(const QString &folder)
+QStringList OtherHeightfieldNames(const QString &folder, ScanVerdicts *verdicts)
 {
-    return ScanHeightfieldFolder(folder);
+    return ScanHeightfieldFolder(folder, verdicts);
 }
 
 bool DrawOtherHeightfield(const QString &path, QImage &image, PointSource source,

@@ -2,6 +2,7 @@
 
 #include "heightfield/HeightfieldInfo.h"
 #include "heightfield/HeightfieldPicture.h"
+#include "heightfield/ScanVerdicts.h"
 
 #include <QSize>
 #include <QStringList>
@@ -17,8 +18,9 @@ bool OtherHeightfieldsAvailable();
 // True for a file name whose extension may hold such a heightfield (.tif .png .hgt ...).
 bool IsOtherHeightfieldName(const QString &path);
 
-// The names (not paths) of the folder's heightfields, in no particular order.
-QStringList OtherHeightfieldNames(const QString &folder);
+// The names (not paths) of the folder's heightfields, in no particular order. With verdicts, a
+// file whose verdict an earlier scan left under its present stamp is not opened again.
+QStringList OtherHeightfieldNames(const QString &folder, ScanVerdicts *verdicts = nullptr);
 
 // Draws the heightfield in grey over the whole image (32-bit RGB, or 8-bit grey and 24-bit RGB
 // without the NoData colour), north up, each pixel the level of the point under its centre

@@ -14,7 +14,7 @@ bool IsOtherHeightfieldName(const QString &)
     return false;
 }
 
-QStringList OtherHeightfieldNames(const QString &)
+QStringList OtherHeightfieldNames(const QString &, ScanVerdicts *)
 {
     return {};
 }

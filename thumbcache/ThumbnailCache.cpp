@@ -70,7 +70,7 @@ std::vector<Entry> EntriesUnder(const QString &folder)
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
-        if (info.suffix() == QLatin1String("png"))
+        if (info.suffix() == QLatin1String("png") || info.suffix() == QLatin1String("verdict"))
             entries.push_back({ info.filePath(), info.size(), ModifiedMs(info) });
     }
     return entries;
@@ -114,6 +114,52 @@ QString ThumbnailCache::entryPath(const QString &path, int side) const
 {
     // One folder per pixel size, as freedesktop's normal/ and large/.
     return QStringLiteral("%1/%2/%3.png").arg(m_folder).arg(side).arg(KeyOf(path));
+}
+
+QString ThumbnailCache::verdictPath(const QString &path) const
+{
+    return QStringLiteral("%1/verdicts/%2.verdict").arg(m_folder, KeyOf(path));
+}
+
+std::optional<bool> ThumbnailCache::findVerdict(const QString &path, const QByteArray &stamp)
+{
+    if (m_folder.isEmpty())
+        return std::nullopt;
+    // The file's URI, its stamp, and 1 or 0.
+    QFile stored(verdictPath(path));
+    const QByteArray expected = FileUri(path).toUtf8() + '\n' + stamp + '\n';
+    if (!stored.open(QIODevice::ReadOnly) || stored.size() != expected.size() + 1)
+        return std::nullopt;
+    const QByteArray content = stored.readAll();
+    if (!content.startsWith(expected))
+        return std::nullopt;
+    const char verdict = content.back();
+    if (verdict != '0' && verdict != '1')
+        return std::nullopt;
+    // Its modification time says when it was last used, for the bound.
+    stored.close();
+    if (stored.open(QIODevice::ReadWrite))
+        stored.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    return verdict == '1';
+}
+
+bool ThumbnailCache::storeVerdict(const QString &path, const QByteArray &stamp, bool heightfield)
+{
+    if (m_folder.isEmpty())
+        return false;
+    const QString entry = verdictPath(path);
+    if (!QDir().mkpath(QFileInfo(entry).path()))
+        return false;
+    QSaveFile file(entry);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(FileUri(path).toUtf8() + '\n' + stamp + '\n' + (heightfield ? '1' : '0')) < 0)
+        return false;
+    const qint64 bytes = file.size();
+    const qint64 replaced = QFileInfo(entry).size();
+    if (!file.commit())
+        return false;
+    makeRoom(bytes - replaced);
+    return true;
 }
 
 std::optional<CachedThumbnail> ThumbnailCache::find(

@@ -43,10 +43,17 @@ public:
     // written, which leaves the cache as it was.
     bool store(const QString &path, const SourceStamp &stamp, const CachedThumbnail &thumbnail);
 
+    // A scan's verdict on the file (a heightfield or not) kept while it had this stamp, and
+    // keeping one. Verdicts are small files beside the thumbnails, named by the same key and
+    // going as they go, the least recently used first.
+    std::optional<bool> findVerdict(const QString &path, const QByteArray &stamp);
+    bool storeVerdict(const QString &path, const QByteArray &stamp, bool heightfield);
+
     QString folder() const { return m_folder; }
 
 private:
     QString entryPath(const QString &path, int side) const;
+    QString verdictPath(const QString &path) const;
     void makeRoom(qint64 addedBytes);
 
     QString m_folder;

@@ -14,6 +14,34 @@
 
 using gdalfixtures::Raster;
 
+namespace {
+
+// Verdicts kept in memory, as the thumbnail cache keeps them on disk.
+class MemoryVerdicts : public ScanVerdicts
+{
+public:
+    std::optional<bool> recall(const QString &path, const QByteArray &stamp) override
+    {
+        const auto found = kept.constFind(path);
+        if (found == kept.cend() || found->first != stamp)
+            return std::nullopt;
+        return found->second;
+    }
+    void remember(const QString &path, const QByteArray &stamp, bool heightfield) override
+    {
+        kept.insert(path, { stamp, heightfield });
+    }
+    QHash<QString, std::pair<QByteArray, bool>> kept;
+};
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
 class tst_HeightfieldScan : public QObject
 {
     Q_OBJECT
@@ -31,6 +59,8 @@ private slots:
     void fifoIsPassedOverWithoutBlocking();
     void fifoSidecarKeepsItsDatasetUnopened();
     void scanListsHeightfieldsOnly();
+    void rememberedVerdictsStandWhileNothingChanged_data();
+    void rememberedVerdictsStandWhileNothingChanged();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -247,6 +277,51 @@ void tst_HeightfieldScan::scanListsHeightfieldsOnly()
     QCOMPARE(names, expected);
     QVERIFY(ScanHeightfieldFolder(path("no such folder")).isEmpty());
     QVERIFY(ScanHeightfieldFolder(QString()).isEmpty());
+}
+
+void tst_HeightfieldScan::rememberedVerdictsStandWhileNothingChanged_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("trusted");
+    QTest::newRow("nothing") << "nothing" << true;
+    QTest::newRow("another file added") << "another file added" << true;
+    QTest::newRow("the file rewritten") << "the file rewritten" << false;
+    QTest::newRow("a side file added") << "a side file added" << false;
+    QTest::newRow("a side file removed") << "a side file removed" << false;
+}
+
+// A verdict is trusted while the file and the files beside it that share its stem are as they
+// were: here a file that is no heightfield is remembered as one, so a scan that trusts the memory
+// lists it without opening it, and a scan that looks again does not.
+void tst_HeightfieldScan::rememberedVerdictsStandWhileNothingChanged()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, trusted);
+    QVERIFY(gdalfixtures::Write(path("a.tif"), "GTiff", Raster {}));
+    QVERIFY(WriteFile(path("b.tif"), QByteArray(100, 'x')));
+    QVERIFY(WriteFile(path("b.tfw"), "1\n0\n0\n-1\n0\n0\n"));
+    MemoryVerdicts verdicts;
+    QCOMPARE(ScanHeightfieldFolder(m_folder->path(), &verdicts), QStringList { "a.tif" });
+    QCOMPARE(verdicts.kept.size(), 2);
+    const QString wrongly = QDir::cleanPath(path("b.tif"));
+    QVERIFY(verdicts.kept.contains(wrongly));
+    QCOMPARE(verdicts.kept[wrongly].second, false);
+    verdicts.kept[wrongly].second = true;
+
+    if (change == u"another file added")
+        QVERIFY(WriteFile(path("c.txt"), "notes"));
+    else if (change == u"the file rewritten")
+        QVERIFY(WriteFile(path("b.tif"), QByteArray(101, 'x')));
+    else if (change == u"a side file added")
+        QVERIFY(WriteFile(path("b.tif.aux.xml"), "<PAMDataset/>"));
+    else if (change == u"a side file removed")
+        QVERIFY(QFile::remove(path("b.tfw")));
+
+    QStringList listed = ScanHeightfieldFolder(m_folder->path(), &verdicts);
+    listed.sort();
+    QCOMPARE(listed, trusted ? (QStringList { "a.tif", "b.tif" }) : QStringList { "a.tif" });
+    // Looked at again, the verdict is kept anew.
+    QCOMPARE(verdicts.kept[wrongly].second, trusted);
 }
 
 QTEST_GUILESS_MAIN(tst_HeightfieldScan)

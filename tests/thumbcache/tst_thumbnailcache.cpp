@@ -57,6 +57,7 @@ private slots:
     void damagedEntryIsIgnored();
     void unwritableFolderMeansNoCache();
     void boundDropsTheLeastRecentlyUsed();
+    void verdictIsFoundUnderItsStampOnly();
 
 private:
     QString source(const QString &name) const { return m_dir->filePath("src/" + name); }
@@ -265,6 +266,32 @@ void TestThumbnailCache::boundDropsTheLeastRecentlyUsed()
     for (const QFileInfo &info : QDir(m_dir->filePath("cache/64")).entryInfoList(QDir::Files))
         total += info.size();
     QVERIFY(total <= entryBytes * 4 + entryBytes / 2);
+}
+
+// A scan's verdict comes back for the same file under the same stamp, and for nothing else: not
+// under another stamp, not for another file, not from a damaged entry.
+void TestThumbnailCache::verdictIsFoundUnderItsStampOnly()
+{
+    ThumbnailCache cache(m_dir->filePath("cache"));
+    const QString dem = source("dem.tif");
+    QVERIFY(!cache.findVerdict(dem, "stamp 1").has_value());
+    QVERIFY(cache.storeVerdict(dem, "stamp 1", true));
+    QCOMPARE(cache.findVerdict(dem, "stamp 1"), std::optional<bool>(true));
+    QVERIFY(!cache.findVerdict(dem, "stamp 2").has_value());
+    QVERIFY(!cache.findVerdict(source("other.tif"), "stamp 1").has_value());
+    QVERIFY(cache.storeVerdict(dem, "stamp 2", false));
+    QCOMPARE(cache.findVerdict(dem, "stamp 2"), std::optional<bool>(false));
+    QVERIFY(!cache.findVerdict(dem, "stamp 1").has_value());
+
+    const QString entry
+        = m_dir->filePath("cache/verdicts/" + ThumbnailCache::KeyOf(dem) + ".verdict");
+    QVERIFY(QFileInfo::exists(entry));
+    QFile damaged(entry);
+    QVERIFY(damaged.open(QIODevice::ReadWrite));
+    QVERIFY(damaged.seek(damaged.size() - 1));
+    QVERIFY(damaged.write("7") == 1);
+    damaged.close();
+    QVERIFY(!cache.findVerdict(dem, "stamp 2").has_value());
 }
 
 QTEST_MAIN(TestThumbnailCache)
