@@ -5,7 +5,10 @@
 #include "pngchunks/PngHeader.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -303,8 +306,12 @@ void tst_HeightfieldScan::rememberedVerdictsStandWhileNothingChanged()
     MemoryVerdicts verdicts;
     QCOMPARE(ScanHeightfieldFolder(m_folder->path(), &verdicts), QStringList { "a.tif" });
     QCOMPARE(verdicts.kept.size(), 2);
-    const QString wrongly = QDir::cleanPath(path("b.tif"));
-    QVERIFY(verdicts.kept.contains(wrongly));
+    // Kept under the path as the scan writes it, which on Windows has its own separators.
+    const QStringList kept = verdicts.kept.keys();
+    const auto named = std::find_if(kept.cbegin(), kept.cend(),
+        [](const QString &key) { return QFileInfo(key).fileName() == u"b.tif"; });
+    QVERIFY(named != kept.cend());
+    const QString wrongly = *named;
     QCOMPARE(verdicts.kept[wrongly].second, false);
     verdicts.kept[wrongly].second = true;
 
