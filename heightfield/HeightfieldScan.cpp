@@ -67,11 +67,10 @@ private:
 // What the candidate and the files beside it that share its stem (those GDAL is told of) look
 // like now: their names, sizes and times of change. The rules' own version comes first, so that
 // verdicts of rules that have changed since are not trusted.
-QByteArray CandidateStamp(
-    const QByteArray &folder, const QByteArray &name, const FolderFiles &files)
+QByteArray CandidateStamp(const QByteArray &folder, const std::vector<const char *> &siblings)
 {
     QByteArray stamp = "scan 1\n";
-    for (const char *sibling : files.siblingsOf(name)) {
+    for (const char *sibling : siblings) {
         if (!sibling)
             break;
         const SourceStamp file = StampOfSource(FromGdalFileName(folder + sibling));
@@ -81,14 +80,16 @@ QByteArray CandidateStamp(
     return stamp;
 }
 
-bool IsHeightfieldEntry(const QByteArray &folder, const QByteArray &name, const FolderFiles &files)
+// siblings: the files beside it that share its stem, null-terminated (FolderFiles::siblingsOf).
+bool IsHeightfieldEntry(
+    const QByteArray &folder, const QByteArray &name, const std::vector<const char *> &siblings)
 {
     const QByteArray path = folder + name;
     // A PNG's first chunk says all that decides; its header is cheaper to read than GDAL's
     // PNG driver is to set up.
     if (HasPngExtension(name))
         return ClassifyPngHeader(HeadOf(path, 33)) == PngKind::Elevations;
-    const GdalDataset dataset = OpenCheckedCandidate(path, files.siblingsOf(name).data());
+    const GdalDataset dataset = OpenCheckedCandidate(path, siblings.data());
     return IsHeightfieldDataset(dataset.get(), path);
 }
 
@@ -134,9 +135,10 @@ QStringList ScanHeightfieldFolder(const QString &folder, ScanVerdicts *verdicts)
         if (!devices.empty() && SharesStemWithDevice(name, devices))
             continue;
         const QString path = FromGdalFileName(prefix + name);
+        const std::vector<const char *> siblings = files.siblingsOf(name);
         QByteArray stamp;
         if (verdicts) {
-            stamp = CandidateStamp(prefix, name, files);
+            stamp = CandidateStamp(prefix, siblings);
             if (const std::optional<bool> known = verdicts->recall(path, stamp)) {
                 if (*known)
                     names.append(FromGdalFileName(name));
@@ -145,7 +147,7 @@ QStringList ScanHeightfieldFolder(const QString &folder, ScanVerdicts *verdicts)
         }
         if (!session)
             session.emplace();
-        const bool heightfield = IsHeightfieldEntry(prefix, name, files);
+        const bool heightfield = IsHeightfieldEntry(prefix, name, siblings);
         if (verdicts)
             verdicts->remember(path, stamp, heightfield);
         if (heightfield)

@@ -37,24 +37,29 @@ std::unique_ptr<DrawnHeightfield> NothingDrawn()
     return std::make_unique<DrawnTerrain>(TerrainHeader {});
 }
 
-QString TerragenSource::caption() const
+QString TerrainFileSource::caption() const
 {
     return BaseNamePart(path());
 }
 
-QImage TerragenSource::thumbnail(qreal ratio) const
+QImage TerrainFileSource::thumbnail(qreal ratio) const
 {
     QImage thumbnail = BlankThumbnail(QImage::Format_Grayscale8, ratio);
     TerrainHeader header {};
-    DrawTerTerrain(path(), header, thumbnail);
+    draw(header, thumbnail);
     return thumbnail;
 }
 
-std::unique_ptr<DrawnHeightfield> TerragenSource::drawPicture(QImage &base) const
+std::unique_ptr<DrawnHeightfield> TerrainFileSource::drawPicture(QImage &base) const
 {
     TerrainHeader header {};
-    DrawTerTerrain(path(), header, base);
+    draw(header, base);
     return std::make_unique<DrawnTerrain>(header);
+}
+
+void TerragenSource::draw(TerrainHeader &header, QImage &target) const
+{
+    DrawTerTerrain(path(), header, target);
 }
 
 HeightfieldInformation TerragenSource::information() const
@@ -72,24 +77,9 @@ HeightGrid TerragenSource::landscapeGrid() const
     return SampleTerTerrain(TerrainPath(path()));
 }
 
-QString RawSource::caption() const
+void RawSource::draw(TerrainHeader &header, QImage &target) const
 {
-    return BaseNamePart(path());
-}
-
-QImage RawSource::thumbnail(qreal ratio) const
-{
-    QImage thumbnail = BlankThumbnail(QImage::Format_Grayscale8, ratio);
-    TerrainHeader header {};
-    DrawRawTerrain(path(), header, thumbnail, m_flip);
-    return thumbnail;
-}
-
-std::unique_ptr<DrawnHeightfield> RawSource::drawPicture(QImage &base) const
-{
-    TerrainHeader header {};
-    DrawRawTerrain(path(), header, base, m_flip);
-    return std::make_unique<DrawnTerrain>(header);
+    DrawRawTerrain(path(), header, target, m_flip);
 }
 
 HeightfieldInformation RawSource::information() const

@@ -84,6 +84,14 @@ qint64 BytesOf(const std::vector<Entry> &entries)
     return bytes;
 }
 
+// An entry's modification time says when it was last used, for the bound.
+void MarkUsed(const QString &entry)
+{
+    QFile file(entry);
+    if (file.open(QIODevice::ReadWrite))
+        file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+}
+
 } // namespace
 
 QString ThumbnailCache::UserFolder()
@@ -136,10 +144,8 @@ std::optional<bool> ThumbnailCache::findVerdict(const QString &path, const QByte
     const char verdict = content.back();
     if (verdict != '0' && verdict != '1')
         return std::nullopt;
-    // Its modification time says when it was last used, for the bound.
     stored.close();
-    if (stored.open(QIODevice::ReadWrite))
-        stored.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    MarkUsed(stored.fileName());
     return verdict == '1';
 }
 
@@ -147,19 +153,10 @@ bool ThumbnailCache::storeVerdict(const QString &path, const QByteArray &stamp, 
 {
     if (m_folder.isEmpty())
         return false;
-    const QString entry = verdictPath(path);
-    if (!QDir().mkpath(QFileInfo(entry).path()))
-        return false;
-    QSaveFile file(entry);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(FileUri(path).toUtf8() + '\n' + stamp + '\n' + (heightfield ? '1' : '0')) < 0)
-        return false;
-    const qint64 bytes = file.size();
-    const qint64 replaced = QFileInfo(entry).size();
-    if (!file.commit())
-        return false;
-    makeRoom(bytes - replaced);
-    return true;
+    const QByteArray content
+        = FileUri(path).toUtf8() + '\n' + stamp + '\n' + (heightfield ? '1' : '0');
+    return writeEntry(
+        verdictPath(path), [&](QIODevice &file) { return file.write(content) == content.size(); });
 }
 
 std::optional<CachedThumbnail> ThumbnailCache::find(
@@ -190,10 +187,7 @@ std::optional<CachedThumbnail> ThumbnailCache::find(
     if (SourceStamp { size, modified, sideModified } != stamp)
         return std::nullopt;
     found.rangeExact = exact != 0;
-    // Its modification time says when it was last used, for the bound.
-    QFile file(entry);
-    if (file.open(QIODevice::ReadWrite))
-        file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    MarkUsed(entry);
     return found;
 }
 
@@ -202,9 +196,6 @@ bool ThumbnailCache::store(
 {
     const int side = thumbnail.image.width();
     if (stamp.size < 0 || m_folder.isEmpty() || thumbnail.image.height() != side)
-        return false;
-    const QString entry = entryPath(path, side);
-    if (!QDir().mkpath(QFileInfo(entry).path()))
         return false;
     QImage image = thumbnail.image;
     image.setText(UriKey, FileUri(path));
@@ -215,9 +206,17 @@ bool ThumbnailCache::store(
     image.setText(MinimumKey, QString::number(thumbnail.minimum, 'g', 17));
     image.setText(MaximumKey, QString::number(thumbnail.maximum, 'g', 17));
     image.setText(RangeExactKey, thumbnail.rangeExact ? QStringLiteral("1") : QStringLiteral("0"));
+    return writeEntry(
+        entryPath(path, side), [&](QIODevice &file) { return image.save(&file, "png"); });
+}
+
+bool ThumbnailCache::writeEntry(const QString &entry, const std::function<bool(QIODevice &)> &write)
+{
+    if (!QDir().mkpath(QFileInfo(entry).path()))
+        return false;
     // Written beside the entry and renamed over it, so that no reader ever sees half an entry.
     QSaveFile file(entry);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "png"))
+    if (!file.open(QIODevice::WriteOnly) || !write(file))
         return false;
     const qint64 bytes = file.size();
     const qint64 replaced = QFileInfo(entry).size();

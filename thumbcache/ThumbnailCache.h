@@ -2,9 +2,11 @@
 
 #include "platform/SourceStamp.h"
 
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -14,7 +16,6 @@
 // changed since, or that cannot be read back whole, is never used. The cache is bounded, the
 // least recently used entries going first. A folder that cannot be written means no cache: every
 // lookup misses and nothing is reported. Safe to use from several threads at once.
-
 
 struct CachedThumbnail
 {
@@ -54,6 +55,8 @@ public:
 private:
     QString entryPath(const QString &path, int side) const;
     QString verdictPath(const QString &path) const;
+    // Writes the entry whole or not at all, and keeps the cache within its bound.
+    bool writeEntry(const QString &entry, const std::function<bool(QIODevice &)> &write);
     void makeRoom(qint64 addedBytes);
 
     QString m_folder;

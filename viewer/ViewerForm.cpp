@@ -9,7 +9,6 @@
 #include "platform/SystemPaths.h"
 #include "terrain/TerrainData.h"
 #include "viewer/ViewerReadout.h"
-#include "viewer/ViewerSettings.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -71,8 +70,7 @@ void TfrmViewer::FormCreate()
     // Setting the position redraws with the designed options when the stored level is not 0; the
     // window is not shown yet, so nothing of it is seen. A failed read leaves the later values at
     // their designed states.
-    ViewerSettings settings { ui->trkWaterLevel->value(), ui->mmiReliefEffect->isChecked(),
-        ui->mmiScaledWater->isChecked(), ui->mmiRealtimeWater->isChecked() };
+    ViewerSettings settings = Settings();
     QString failure;
     try {
         TRegistry registry;
@@ -90,11 +88,15 @@ void TfrmViewer::FormCreate()
         ShowErrorBox(failure);
 }
 
+ViewerSettings TfrmViewer::Settings() const
+{
+    return { ui->trkWaterLevel->value(), ui->mmiReliefEffect->isChecked(),
+        ui->mmiScaledWater->isChecked(), ui->mmiRealtimeWater->isChecked() };
+}
+
 void TfrmViewer::WriteSettings(TRegistry &registry) const
 {
-    WriteViewerSettings(registry,
-        { ui->trkWaterLevel->value(), ui->mmiReliefEffect->isChecked(),
-            ui->mmiScaledWater->isChecked(), ui->mmiRealtimeWater->isChecked() });
+    WriteViewerSettings(registry, Settings());
 }
 
 void TfrmViewer::MakePictures(qreal ratio)

@@ -2,6 +2,7 @@
 
 #include "controls/WheelNotches.h"
 #include "sources/HeightfieldSource.h"
+#include "viewer/ViewerSettings.h"
 
 #include <QDialog>
 #include <QImage>
@@ -63,6 +64,8 @@ protected:
 
 private:
     void FormCreate();
+    // The water level and the options as they stand now.
+    ViewerSettings Settings() const;
     void FormMouseWheelUp();
     void FormMouseWheelDown();
     void trkWaterLevelChange();

@@ -3,6 +3,7 @@
 #include "heightfield/HeightfieldName.h"
 #include "heightfield/HeightfieldScan.h"
 #include "pngchunks/PngHeader.h"
+#include "tests/common/TerrainFixtures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,12 +37,6 @@ public:
     }
     QHash<QString, std::pair<QByteArray, bool>> kept;
 };
-
-bool WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace
 
@@ -301,8 +296,8 @@ void tst_HeightfieldScan::rememberedVerdictsStandWhileNothingChanged()
     QFETCH(QString, change);
     QFETCH(bool, trusted);
     QVERIFY(gdalfixtures::Write(path("a.tif"), "GTiff", Raster {}));
-    QVERIFY(WriteFile(path("b.tif"), QByteArray(100, 'x')));
-    QVERIFY(WriteFile(path("b.tfw"), "1\n0\n0\n-1\n0\n0\n"));
+    QVERIFY(fixtures::WriteFile(path("b.tif"), QByteArray(100, 'x')));
+    QVERIFY(fixtures::WriteFile(path("b.tfw"), "1\n0\n0\n-1\n0\n0\n"));
     MemoryVerdicts verdicts;
     QCOMPARE(ScanHeightfieldFolder(m_folder->path(), &verdicts), QStringList { "a.tif" });
     QCOMPARE(verdicts.kept.size(), 2);
@@ -316,11 +311,11 @@ void tst_HeightfieldScan::rememberedVerdictsStandWhileNothingChanged()
     verdicts.kept[wrongly].second = true;
 
     if (change == u"another file added")
-        QVERIFY(WriteFile(path("c.txt"), "notes"));
+        QVERIFY(fixtures::WriteFile(path("c.txt"), "notes"));
     else if (change == u"the file rewritten")
-        QVERIFY(WriteFile(path("b.tif"), QByteArray(101, 'x')));
+        QVERIFY(fixtures::WriteFile(path("b.tif"), QByteArray(101, 'x')));
     else if (change == u"a side file added")
-        QVERIFY(WriteFile(path("b.tif.aux.xml"), "<PAMDataset/>"));
+        QVERIFY(fixtures::WriteFile(path("b.tif.aux.xml"), "<PAMDataset/>"));
     else if (change == u"a side file removed")
         QVERIFY(QFile::remove(path("b.tfw")));
 
