@@ -6,8 +6,8 @@
 #include "browser/MainForm.h"
 #include "controls/DrawGrid.h"
 #include "controls/ShellTree.h"
-#include "dialogs/MessageBox.h"
 #include "terrain/TerrainData.h"
+#include "tests/common/MessageBoxAnswerer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -205,7 +205,7 @@ int main(int argc, char **argv)
     qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
     QApplication application(argc, argv);
     // A message box would wait for an answer that never comes; the figures would be wrong anyway.
-    SetMessageBoxAnswerer([](const MessageBoxRequest &request) {
+    const MessageBoxAnswerer answerer([](const MessageBoxRequest &request) {
         std::fprintf(
             stderr, "bench-browser: the browser showed \"%s\"\n", qPrintable(request.text));
         std::exit(1);

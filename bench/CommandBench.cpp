@@ -9,8 +9,8 @@
 #include "browser/MainForm.h"
 #include "controls/DrawGrid.h"
 #include "controls/ShellTree.h"
-#include "dialogs/MessageBox.h"
 #include "landscape/LandscapeForm.h"
+#include "tests/common/MessageBoxAnswerer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -303,7 +303,7 @@ int main(int argc, char **argv)
     BenchApplication application(argc, argv);
     Clock.start();
     // Delete asks first, and is told No; any other box would wait for an answer that never comes.
-    SetMessageBoxAnswerer([](const MessageBoxRequest &request) {
+    const MessageBoxAnswerer answerer([](const MessageBoxRequest &request) {
         if (request.title == QStringLiteral("Confirm File Delete"))
             return QMessageBox::No;
         std::fprintf(

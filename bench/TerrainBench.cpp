@@ -5,8 +5,8 @@
 #include "ReferenceRasteriser.h"
 #include "RunBenchmarks.h"
 
-#include "terrain/PieceReads.h"
 #include "terrain/TerrainData.h"
+#include "tests/common/WithoutIoUring.h"
 
 #include <QImage>
 
@@ -88,20 +88,24 @@ void RegisterDraws(int side, const char *what)
 // A thumbnail of a terrain that is not in the page cache, as when a folder is opened the first
 // time: the file's pages are dropped before each draw. The ring hands the disk all of a drawing's
 // reads at once; pread one after another.
-void ColdThumbnailBench(benchmark::State &state, int points, PieceReadPath path)
+void ColdThumbnailBench(benchmark::State &state, int points, bool ring)
 {
     const QString terrain = benchfixtures::Terrain(points);
     const int fd = ::open(QFile::encodeName(terrain).constData(), O_RDONLY);
     QImage target = Target(ThumbnailSide);
-    SetPieceReadPath(path);
-    for (auto _ : state) {
-        ::fdatasync(fd);
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-        TerrainHeader header {};
-        DrawTerTerrain(terrain, header, target);
-        benchmark::DoNotOptimize(target.constBits());
-    }
-    SetPieceReadPath(PieceReadPath::Ring);
+    const auto draw = [&] {
+        for (auto _ : state) {
+            ::fdatasync(fd);
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            TerrainHeader header {};
+            DrawTerTerrain(terrain, header, target);
+            benchmark::DoNotOptimize(target.constBits());
+        }
+    };
+    if (ring)
+        draw();
+    else if (!RunWithoutIoUring(draw))
+        state.SkipWithError("io_uring could not be refused to a thread");
     ::close(fd);
 }
 
@@ -109,11 +113,11 @@ void RegisterColdThumbnails()
 {
     for (const int points : { 1025, 4097 }) {
         const QByteArray name = "cold thumbnail/ter" + QByteArray::number(points);
-        benchmark::RegisterBenchmark(name.constData(), ColdThumbnailBench, points, PieceReadPath::Ring)
+        benchmark::RegisterBenchmark(name.constData(), ColdThumbnailBench, points, true)
             ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(
-            (name + "/pread").constData(), ColdThumbnailBench, points, PieceReadPath::Pread)
+            (name + "/pread").constData(), ColdThumbnailBench, points, false)
             ->UseRealTime()
             ->Unit(benchmark::kMicrosecond);
     }
@@ -201,8 +205,7 @@ void CopyImageBench(benchmark::State &state)
 
 // The least that water can cost: reading its three images and writing one, the shade where the
 // ground is above the level, no tint worked out.
-void SelectRow(
-    const quint32 *ground, const quint32 *shade, quint32 *out, int width, quint32 level)
+void SelectRow(const quint32 *ground, const quint32 *shade, quint32 *out, int width, quint32 level)
 {
     for (int x = 0; x < width; ++x)
         out[x] = (ground[x] & 0xff0000u) > level << 16 ? shade[x] : out[x] & 0xff000000u;

@@ -2,14 +2,6 @@
 
 namespace {
 
-using Answerer = std::function<QMessageBox::StandardButton(const MessageBoxRequest &)>;
-
-Answerer &CurrentAnswerer()
-{
-    static Answerer answerer;
-    return answerer;
-}
-
 // The program's texts break lines with a carriage return, which a Qt label does not.
 QString DisplayText(QString text)
 {
@@ -22,12 +14,9 @@ QString DisplayText(QString text)
 
 QMessageBox::StandardButton ShowMessageBox(QWidget *parent, const MessageBoxRequest &request)
 {
-    // A copy, so that an answerer may replace itself while it answers.
-    if (const Answerer answerer = CurrentAnswerer())
-        return answerer(request);
-
     QMessageBox box(
         request.icon, request.title, DisplayText(request.text), request.buttons, parent);
+    box.setProperty(MessageBoxRequestTextProperty, request.text);
     // File names are shown as they are, even when they look like markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(request.defaultButton);
@@ -39,9 +28,4 @@ void ShowErrorBox(const QString &message)
     ShowMessageBox(nullptr,
         { QMessageBox::Critical, QStringLiteral("Orvanel"), message, QMessageBox::Ok,
             QMessageBox::Ok });
-}
-
-void SetMessageBoxAnswerer(Answerer answerer)
-{
-    CurrentAnswerer() = std::move(answerer);
 }

@@ -3,8 +3,6 @@
 #include <QMessageBox>
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 
 // One message box as the program asks for it. The text may hold "\r" as a line break.
@@ -17,13 +15,12 @@ struct MessageBoxRequest
     QMessageBox::StandardButton defaultButton;
 };
 
-// Every message box of the program goes through here, so that tests can answer them.
+// The box keeps the text as the program worded it, with its carriage returns, under this
+// property: what it shows breaks those lines as a label does.
+inline constexpr char MessageBoxRequestTextProperty[] = "orvanelRequestText";
+
+// Every message box of the program goes through here: modal, plain text, the lines broken.
 QMessageBox::StandardButton ShowMessageBox(QWidget *parent, const MessageBoxRequest &request);
 
 // The application's error box: error icon, title "Orvanel", one OK button, the message as given.
 void ShowErrorBox(const QString &message);
-
-// While an answerer is set no box is shown: it receives each request and returns the answer.
-// An empty function shows real boxes again.
-void SetMessageBoxAnswerer(
-    std::function<QMessageBox::StandardButton(const MessageBoxRequest &)> answerer);

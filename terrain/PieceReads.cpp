@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -13,8 +12,6 @@
 namespace {
 
 constexpr size_t RingEntries = 64;
-
-std::atomic<PieceReadPath> ChosenReadPath { PieceReadPath::Ring };
 
 // This thread's io_uring, set up on its first use. A kernel may refuse one (too old, or
 // forbidden to this process); the reads then all go through pread.
@@ -40,8 +37,8 @@ public:
             return;
         for (size_t i = 0; i < pieces.size(); ++i) {
             io_uring_sqe *entry = io_uring_get_sqe(&m_ring);
-            io_uring_prep_read(
-                entry, fd, pieces[i].buffer, unsigned(pieces[i].size), std::uint64_t(pieces[i].offset));
+            io_uring_prep_read(entry, fd, pieces[i].buffer, unsigned(pieces[i].size),
+                std::uint64_t(pieces[i].offset));
             io_uring_sqe_set_data64(entry, i);
         }
         int submitted = 0;
@@ -102,19 +99,13 @@ void ReadRestZeroFilled(int fd, const FilePiece &piece, std::int64_t delivered)
 void ReadPiecesZeroFilled(int fd, std::span<const FilePiece> pieces)
 {
     std::array<std::int64_t, RingEntries> delivered {};
-    const bool ring = ChosenReadPath.load(std::memory_order_relaxed) == PieceReadPath::Ring;
     for (size_t first = 0; first < pieces.size(); first += RingEntries) {
         const auto batch = pieces.subspan(first, std::min(RingEntries, pieces.size() - first));
         delivered.fill(0);
         // One piece costs one call either way.
-        if (ring && fd >= 0 && batch.size() > 1)
+        if (fd >= 0 && batch.size() > 1)
             Ring::ofThisThread().read(fd, batch, delivered.data());
         for (size_t i = 0; i < batch.size(); ++i)
             ReadRestZeroFilled(fd, batch[i], delivered[i]);
     }
-}
-
-void SetPieceReadPath(PieceReadPath path)
-{
-    ChosenReadPath.store(path, std::memory_order_relaxed);
 }

@@ -10,8 +10,3 @@
 // another (for files not in the page cache that is several times faster). What the ring cannot
 // read (where the kernel offers none, or a read comes back short or failed) is read with pread.
 void ReadPiecesZeroFilled(int fd, std::span<const FilePiece> pieces);
-
-// Which way pieces are read: through the ring where the kernel offers one (the default), or
-// with pread alone, so that tests and benchmarks can run each way on any machine.
-enum class PieceReadPath { Ring, Pread };
-void SetPieceReadPath(PieceReadPath path);

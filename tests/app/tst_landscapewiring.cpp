@@ -1,10 +1,10 @@
 #include "app/ProgramWindows.h"
 #include "browser/MainForm.h"
 #include "controls/DrawGrid.h"
-#include "dialogs/MessageBox.h"
 #include "landscape/LandscapeForm.h"
 #include "platform/Registry.h"
 #include "tests/common/BrowserWindow.h"
+#include "tests/common/MessageBoxAnswerer.h"
 #include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFolders.h"
 #include "tests/common/WhenShown.h"
@@ -41,6 +41,7 @@ class TestLandscapeWiring : public QObject
     std::unique_ptr<QTemporaryDir> sandbox;
     std::unique_ptr<SettingsSandbox> settings;
     QStringList boxes;
+    std::unique_ptr<MessageBoxAnswerer> answerer;
 
     std::unique_ptr<ProgramWindows> Start()
     {
@@ -65,7 +66,7 @@ private slots:
         QVERIFY(sandbox->isValid());
         settings = std::make_unique<SettingsSandbox>();
         boxes.clear();
-        SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
+        answerer = std::make_unique<MessageBoxAnswerer>([this](const MessageBoxRequest &request) {
             boxes.append(request.text);
             return QMessageBox::Ok;
         });
@@ -73,7 +74,7 @@ private slots:
 
     void cleanup()
     {
-        SetMessageBoxAnswerer(nullptr);
+        answerer.reset();
         settings.reset();
     }
 

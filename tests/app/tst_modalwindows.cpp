@@ -4,10 +4,10 @@
 #include "controls/DrawGrid.h"
 #include "controls/ShellTree.h"
 #include "dialogs/InfoForm.h"
-#include "dialogs/MessageBox.h"
 #include "dialogs/RenameForm.h"
 #include "dialogs/WarningForm.h"
 #include "tests/common/BrowserWindow.h"
+#include "tests/common/MessageBoxAnswerer.h"
 #include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFixtures.h"
 #include "tests/common/WhenShown.h"
@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 using namespace fixtures;
 
@@ -48,6 +49,7 @@ class TestModalWindows : public QObject
 
     QTemporaryDir sandbox;
     SettingsSandbox settings;
+    std::unique_ptr<MessageBoxAnswerer> answerer;
 
 private slots:
     void initTestCase()
@@ -56,10 +58,11 @@ private slots:
         QVERIFY(settings.isValid());
         QVERIFY(QDir().mkpath(sandbox.filePath("terrains")));
         QVERIFY(WriteFile(sandbox.filePath("terrains/a.ter"), UniformTerrain(40)));
-        SetMessageBoxAnswerer([](const MessageBoxRequest &) { return QMessageBox::Ok; });
+        answerer = std::make_unique<MessageBoxAnswerer>(
+            [](const MessageBoxRequest &) { return QMessageBox::Ok; });
     }
 
-    void cleanupTestCase() { SetMessageBoxAnswerer(nullptr); }
+    void cleanupTestCase() { answerer.reset(); }
 
     void centredOnTheMainWindowsScreen_data()
     {

@@ -6,12 +6,12 @@
 #include "controls/StatusPanels.h"
 #include "dialogs/FolderDialog.h"
 #include "dialogs/InfoForm.h"
-#include "dialogs/MessageBox.h"
 #include "dialogs/RenameForm.h"
 #include "dialogs/WarningForm.h"
 #include "platform/RegStore.h"
 #include "platform/Registry.h"
 #include "tests/common/BrowserWindow.h"
+#include "tests/common/MessageBoxAnswerer.h"
 #include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFolders.h"
 #include "tests/common/WhenShown.h"
@@ -55,6 +55,7 @@ class TestProgramWindows : public QObject
     std::unique_ptr<QTemporaryDir> sandbox;
     std::unique_ptr<SettingsSandbox> sandboxSettings;
     QList<MessageBoxRequest> boxes;
+    std::unique_ptr<MessageBoxAnswerer> answerer;
     int looks = 0;
     int foldersAsked = 0;
     // What Open With Terragen asks of the system, as the test answers it.
@@ -130,7 +131,7 @@ private slots:
         sandboxSettings = std::make_unique<SettingsSandbox>();
         QVERIFY(sandboxSettings->isValid());
         boxes.clear();
-        SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
+        answerer = std::make_unique<MessageBoxAnswerer>([this](const MessageBoxRequest &request) {
             boxes.append(request);
             return request.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
         });
@@ -147,7 +148,7 @@ private slots:
             } };
     }
 
-    void cleanup() { SetMessageBoxAnswerer(nullptr); }
+    void cleanup() { answerer.reset(); }
 
     void browserCaption()
     {

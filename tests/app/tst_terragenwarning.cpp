@@ -4,11 +4,11 @@
 #include "controls/DrawGrid.h"
 #include "controls/ShellTree.h"
 #include "dialogs/FolderDialog.h"
-#include "dialogs/MessageBox.h"
 #include "dialogs/WarningForm.h"
 #include "platform/Registry.h"
 #include "tests/common/BrowserWindow.h"
 #include "tests/common/FileSizeLimit.h"
+#include "tests/common/MessageBoxAnswerer.h"
 #include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFixtures.h"
 #include "tests/common/WhenShown.h"
@@ -52,6 +52,7 @@ class TestTerragenWarning : public QObject
     // What Open With Terragen asks of the system, as the test answers it.
     TerragenAsks asks;
     QList<MessageBoxRequest> boxes;
+    std::unique_ptr<MessageBoxAnswerer> answerer;
     QString folder;
     QString record;
 
@@ -166,7 +167,7 @@ private slots:
                 return false;
             } };
         boxes.clear();
-        SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
+        answerer = std::make_unique<MessageBoxAnswerer>([this](const MessageBoxRequest &request) {
             boxes.append(request);
             return QMessageBox::Ok;
         });
@@ -175,7 +176,7 @@ private slots:
     void cleanup()
     {
         windows.reset();
-        SetMessageBoxAnswerer(nullptr);
+        answerer.reset();
     }
 
     void firstStartStoresTheBoxClear()

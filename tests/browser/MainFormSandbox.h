@@ -2,9 +2,9 @@
 
 #include "browser/MainForm.h"
 
-#include "dialogs/MessageBox.h"
 #include "platform/Registry.h"
 #include "tests/common/BrowserWindow.h"
+#include "tests/common/MessageBoxAnswerer.h"
 #include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFolders.h"
 
@@ -25,6 +25,7 @@ protected:
     std::unique_ptr<SettingsSandbox> settings;
     std::unique_ptr<QTemporaryDir> folders;
     QList<MessageBoxRequest> boxes;
+    std::unique_ptr<MessageBoxAnswerer> answerer;
     // A box that asks Yes or No is answered Ok, which is neither, so what it asks is not done;
     // Yes when a test class sets this before startTest.
     bool answerYes = false;
@@ -35,7 +36,7 @@ protected:
         folders = std::make_unique<QTemporaryDir>();
         QVERIFY(settings->isValid() && folders->isValid());
         boxes.clear();
-        SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
+        answerer = std::make_unique<MessageBoxAnswerer>([this](const MessageBoxRequest &request) {
             boxes.append(request);
             return answerYes && request.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes
                                                                            : QMessageBox::Ok;
@@ -45,7 +46,7 @@ protected:
     void endTest()
     {
         settings.reset();
-        SetMessageBoxAnswerer(nullptr);
+        answerer.reset();
     }
 
     QString MakeFolder(const QString &name, const QList<fixtures::FolderFile> &files)

@@ -3,10 +3,10 @@
 #include "controls/DrawGrid.h"
 #include "controls/ShellTree.h"
 #include "controls/StatusPanels.h"
-#include "dialogs/MessageBox.h"
 #include "platform/Registry.h"
-#include "tests/common/SettingsSandbox.h"
 #include "tests/common/BrowserWindow.h"
+#include "tests/common/MessageBoxAnswerer.h"
+#include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFolders.h"
 
 #include <QApplication>
@@ -27,6 +27,7 @@ class TestBrowserLayout : public QObject
 
     std::unique_ptr<QTemporaryDir> sandbox;
     std::unique_ptr<SettingsSandbox> settings;
+    std::unique_ptr<MessageBoxAnswerer> answerer;
     QString folder;
 
     // The browser at its first start, shown and listing the folder of n terrains.
@@ -59,13 +60,13 @@ private slots:
         QVERIFY(settings->isValid());
         folder = sandbox->filePath("terrains");
         QVERIFY(QDir().mkpath(folder));
-        SetMessageBoxAnswerer([](const MessageBoxRequest &request) {
+        answerer = std::make_unique<MessageBoxAnswerer>([](const MessageBoxRequest &request) {
             qWarning("unexpected box: %s", qPrintable(request.text));
             return QMessageBox::Ok;
         });
     }
 
-    void cleanup() { SetMessageBoxAnswerer(nullptr); }
+    void cleanup() { answerer.reset(); }
 
     // The folder panel's design text is the root; the first listing replaces it.
     void folderPanelShowsTheRootUntilTheFirstListing()

@@ -1,8 +1,8 @@
 #include "browser/FileCommands.h"
 
-#include "dialogs/MessageBox.h"
 #include "dialogs/RenameForm.h"
 #include "tests/common/BrowserDriver.h"
+#include "tests/common/MessageBoxAnswerer.h"
 #include "tests/common/RenameDriver.h"
 #include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFolders.h"
@@ -53,6 +53,7 @@ class TestFileCommands : public QObject
     std::unique_ptr<SettingsSandbox> settings;
     std::unique_ptr<QTemporaryDir> folders;
     QList<MessageBoxRequest> boxes;
+    std::unique_ptr<MessageBoxAnswerer> answerer;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
 
     // A folder of n terrains t00.ter, t01.ter, ... at levels 10, 20, 30, ...
@@ -111,7 +112,7 @@ void TestFileCommands::init()
     QVERIFY(settings->isValid() && folders->isValid());
     boxes.clear();
     answer = QMessageBox::Yes;
-    SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
+    answerer = std::make_unique<MessageBoxAnswerer>([this](const MessageBoxRequest &request) {
         boxes.append(request);
         return request.buttons.testFlag(QMessageBox::Yes) ? answer : QMessageBox::Ok;
     });
@@ -119,7 +120,7 @@ void TestFileCommands::init()
 
 void TestFileCommands::cleanup()
 {
-    SetMessageBoxAnswerer(nullptr);
+    answerer.reset();
     settings.reset();
 }
 

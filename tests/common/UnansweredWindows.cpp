@@ -9,12 +9,9 @@
 
 namespace {
 
-// How many answers wait for the window.
-constexpr char AnswersProperty[] = "orvanelTestAnswers";
-
 int Answers(const QWidget &window)
 {
-    return window.property(AnswersProperty).toInt();
+    return window.property(TestAnswersProperty).toInt();
 }
 
 int MessageBoxAnswers = 0;
@@ -69,13 +66,13 @@ Q_COREAPP_STARTUP_FUNCTION(InstallUnansweredWindowGuard)
 AnswersWindow::AnswersWindow(QWidget &window)
     : m_window(&window)
 {
-    window.setProperty(AnswersProperty, Answers(window) + 1);
+    window.setProperty(TestAnswersProperty, Answers(window) + 1);
 }
 
 AnswersWindow::~AnswersWindow()
 {
     if (m_window)
-        m_window->setProperty(AnswersProperty, Answers(*m_window) - 1);
+        m_window->setProperty(TestAnswersProperty, Answers(*m_window) - 1);
 }
 
 AnswersMessageBoxes::AnswersMessageBoxes()

@@ -1,5 +1,6 @@
 #include "dialogs/MessageBox.h"
 
+#include "tests/common/MessageBoxAnswerer.h"
 #include "tests/common/UnansweredWindows.h"
 
 #include <QAbstractButton>
@@ -60,12 +61,12 @@ class TestMessageBox : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { SetMessageBoxAnswerer({}); }
-
+    // What a test's stand-in for the user reads: the request as the program made it, carriage
+    // returns and all, though the box shows them as line breaks.
     void answererReceivesRequestAsGiven()
     {
         QList<MessageBoxRequest> requests;
-        SetMessageBoxAnswerer([&](const MessageBoxRequest &request) {
+        MessageBoxAnswerer answerer([&](const MessageBoxRequest &request) {
             requests.append(request);
             return QMessageBox::No;
         });
@@ -78,7 +79,6 @@ private slots:
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0].icon, QMessageBox::Warning);
         QCOMPARE(requests[0].title, QString("Confirm"));
-        // The answerer sees the carriage return; only the shown box breaks the line.
         QCOMPARE(requests[0].text, QString("Delete 'a.ter'?\rIt cannot be undone."));
         QCOMPARE(requests[0].buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(requests[0].defaultButton, QMessageBox::No);
@@ -88,7 +88,7 @@ private slots:
     void errorBox()
     {
         QList<MessageBoxRequest> requests;
-        SetMessageBoxAnswerer([&](const MessageBoxRequest &request) {
+        MessageBoxAnswerer answerer([&](const MessageBoxRequest &request) {
             requests.append(request);
             return QMessageBox::Ok;
         });
@@ -151,19 +151,24 @@ private slots:
         QCOMPARE(clicker.seen->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 
-    void answererMayReplaceItself()
+    // A box shown while the answer runs (the answer acts, and the program asks again) is answered
+    // by the answer of that moment.
+    void answerMayGiveWayWhileItAnswers()
     {
         int calls = 0;
-        SetMessageBoxAnswerer([&](const MessageBoxRequest &) {
-            ++calls;
-            SetMessageBoxAnswerer([](const MessageBoxRequest &) { return QMessageBox::Yes; });
-            return QMessageBox::No;
-        });
+        QMessageBox::StandardButton inner = QMessageBox::NoButton;
         const MessageBoxRequest request { QMessageBox::Warning, "t", "x",
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No };
+        MessageBoxAnswerer answerer([&](const MessageBoxRequest &) { return QMessageBox::No; });
+        answerer.setAnswer([&](const MessageBoxRequest &) {
+            ++calls;
+            answerer.setAnswer([](const MessageBoxRequest &) { return QMessageBox::Yes; });
+            inner = ShowMessageBox(nullptr, request);
+            return QMessageBox::No;
+        });
 
         QCOMPARE(ShowMessageBox(nullptr, request), QMessageBox::No);
-        QCOMPARE(ShowMessageBox(nullptr, request), QMessageBox::Yes);
+        QCOMPARE(inner, QMessageBox::Yes);
         QCOMPARE(calls, 1);
     }
 

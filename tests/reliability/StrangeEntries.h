@@ -1,11 +1,11 @@
 #pragma once
 
-#include "tests/common/SettingsSandbox.h"
 #include "tests/common/AsNobody.h"
 #include "tests/common/BrowserDriver.h"
+#include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFolders.h"
 
-#include "dialogs/MessageBox.h"
+#include "tests/common/MessageBoxAnswerer.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,6 +177,7 @@ protected:
     std::unique_ptr<SettingsSandbox> config;
     std::unique_ptr<QTemporaryDir> files;
     QList<MessageBoxRequest> boxes;
+    std::unique_ptr<MessageBoxAnswerer> answerer;
 
     // A folder with a.ter (level 50), z.raw (level 70) and whatever the test adds.
     QString Folder()
@@ -220,7 +221,7 @@ protected:
         // Open to all, so that a test that reads as "nobody" is refused only what it takes away.
         QVERIFY(QFile::setPermissions(files->path(), QFile::Permissions(0x7755)));
         boxes.clear();
-        SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
+        answerer = std::make_unique<MessageBoxAnswerer>([this](const MessageBoxRequest &request) {
             boxes.append(request);
             return QMessageBox::Ok;
         });
@@ -228,7 +229,7 @@ protected:
 
     void endTest()
     {
-        SetMessageBoxAnswerer(nullptr);
+        answerer.reset();
         files.reset();
     }
 };

@@ -4,17 +4,19 @@
 // those whose delete was confirmed. The same seeds run every time, so that a failure can be
 // repeated; ORVANEL_RANDOM_SEED=<seed> runs that seed alone, ORVANEL_RANDOM_SEED=new a new one.
 
-#include "tests/common/SettingsSandbox.h"
 #include "tests/common/BrowserDriver.h"
+#include "tests/common/MessageBoxAnswerer.h"
+#include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFixtures.h"
 #include "tests/common/ThumbnailLevel.h"
 
 #include "browser/FolderScan.h"
-#include "dialogs/MessageBox.h"
 
 #include <QDirIterator>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <memory>
 
 using namespace fixtures;
 
@@ -47,6 +49,7 @@ class TestBrowserRandom : public QObject
     Q_OBJECT
 
     std::unique_ptr<SettingsSandbox> config;
+    std::unique_ptr<MessageBoxAnswerer> answerer;
     QRandomGenerator random;
     std::unique_ptr<QTemporaryDir> root;
     std::unique_ptr<Browser> browser;
@@ -259,7 +262,7 @@ class TestBrowserRandom : public QObject
 private slots:
     void initTestCase()
     {
-        SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
+        answerer = std::make_unique<MessageBoxAnswerer>([this](const MessageBoxRequest &request) {
             if (request.title == "Confirm File Delete") {
                 deletingExisted = QFileInfo(deleting).isFile();
                 deleteConfirmed = Pick(4) != 0;
@@ -280,7 +283,7 @@ private slots:
     void cleanupTestCase()
     {
         browser.reset();
-        SetMessageBoxAnswerer(nullptr);
+        answerer.reset();
     }
 
     void sequences_data()

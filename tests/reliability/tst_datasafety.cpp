@@ -2,15 +2,17 @@
 // appears at its new name, a delete removes only the listed name, and settings that cannot be
 // written leave the old file as it was.
 
-#include "tests/common/SettingsSandbox.h"
 #include "tests/common/BrowserDriver.h"
 #include "tests/common/FileSizeLimit.h"
+#include "tests/common/MessageBoxAnswerer.h"
+#include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFixtures.h"
 
-#include "dialogs/MessageBox.h"
 #include "platform/RegStore.h"
 
 #include <QTemporaryDir>
+
+#include <memory>
 
 using namespace fixtures;
 
@@ -67,6 +69,7 @@ class TestDataSafety : public QObject
     std::unique_ptr<SettingsSandbox> config;
     std::unique_ptr<QTemporaryDir> files;
     QList<MessageBoxRequest> boxes;
+    std::unique_ptr<MessageBoxAnswerer> answerer;
     // Runs when the delete's confirmation is asked, before it is answered Yes.
     std::function<void()> whileConfirming;
 
@@ -110,7 +113,7 @@ void TestDataSafety::init()
     QVERIFY(config->isValid() && files->isValid());
     boxes.clear();
     whileConfirming = nullptr;
-    SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
+    answerer = std::make_unique<MessageBoxAnswerer>([this](const MessageBoxRequest &request) {
         boxes.append(request);
         if (!request.buttons.testFlag(QMessageBox::Yes))
             return QMessageBox::Ok;
@@ -122,7 +125,7 @@ void TestDataSafety::init()
 
 void TestDataSafety::cleanup()
 {
-    SetMessageBoxAnswerer(nullptr);
+    answerer.reset();
 }
 
 void TestDataSafety::renameTargetAppearsWhileDialogOpen_data()

@@ -1,15 +1,21 @@
 #include "terrain/PieceReads.h"
 #include "terrain/TerrainFile.h"
 #include "terrain/TerrainPath.h"
+#include "tests/common/WithoutIoUring.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <linux/io_uring.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 using Pieces = QList<QPair<qint64, qint64>>; // offset, size
+
+// Through the ring where the kernel offers one, or with pread alone where it refuses one.
+enum class ReadPath { Ring, Pread };
 
 constexpr qint64 FileSize = 400 * 1024;
 
@@ -28,7 +34,6 @@ class TestPieceReads : public QObject
 
 private slots:
     void initTestCase();
-    void cleanup() { SetPieceReadPath(PieceReadPath::Ring); }
     void piecesHoldTheFileBytes_data();
     void piecesHoldTheFileBytes();
     void unopenedFileReadsAsZeros();
@@ -52,7 +57,7 @@ void TestPieceReads::initTestCase()
 
 void TestPieceReads::piecesHoldTheFileBytes_data()
 {
-    QTest::addColumn<PieceReadPath>("readPath");
+    QTest::addColumn<ReadPath>("readPath");
     QTest::addColumn<Pieces>("pieces");
     Pieces scattered;
     for (int i = 0; i < 200; ++i)
@@ -69,16 +74,15 @@ void TestPieceReads::piecesHoldTheFileBytes_data()
     };
     // Where the kernel offers no ring, both ways read with pread; here both run.
     for (const auto &[name, pieces] : cases) {
-        QTest::addRow("%s, ring", name) << PieceReadPath::Ring << pieces;
-        QTest::addRow("%s, pread", name) << PieceReadPath::Pread << pieces;
+        QTest::addRow("%s, ring", name) << ReadPath::Ring << pieces;
+        QTest::addRow("%s, pread", name) << ReadPath::Pread << pieces;
     }
 }
 
 void TestPieceReads::piecesHoldTheFileBytes()
 {
-    QFETCH(PieceReadPath, readPath);
+    QFETCH(ReadPath, readPath);
     QFETCH(Pieces, pieces);
-    SetPieceReadPath(readPath);
     const TerrainFileReader file(TerrainPath(path));
     QVERIFY(file.isOpen());
     std::vector<QByteArray> buffers;
@@ -87,7 +91,18 @@ void TestPieceReads::piecesHoldTheFileBytes()
         buffers.emplace_back(size, '\xaa');
     for (size_t i = 0; i < buffers.size(); ++i)
         reads.push_back({ pieces[qsizetype(i)].first, buffers[i].data(), buffers[i].size() });
-    file.readZeroFilled(reads);
+    if (readPath == ReadPath::Ring) {
+        file.readZeroFilled(reads);
+    } else {
+        int setupError = 0;
+        QVERIFY(RunWithoutIoUring([&] {
+            io_uring_params params {};
+            if (syscall(__NR_io_uring_setup, 1, &params) < 0)
+                setupError = errno;
+            file.readZeroFilled(reads);
+        }));
+        QCOMPARE(setupError, ENOSYS);
+    }
     for (size_t i = 0; i < reads.size(); ++i) {
         for (qint64 j = 0; j < reads[i].size; ++j) {
             const qint64 offset = reads[i].offset + j;

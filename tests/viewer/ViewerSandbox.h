@@ -4,8 +4,8 @@
 
 #include "controls/StatusPanels.h"
 #include "dialogs/InfoForm.h"
-#include "dialogs/MessageBox.h"
 #include "platform/Registry.h"
+#include "tests/common/MessageBoxAnswerer.h"
 #include "tests/common/SettingsSandbox.h"
 #include "tests/common/TerrainFixtures.h"
 #include "viewer/PaintBox.h"
@@ -151,6 +151,7 @@ protected:
     std::unique_ptr<SettingsSandbox> m_settings;
     QTemporaryDir m_files;
     QStringList m_errors;
+    std::unique_ptr<MessageBoxAnswerer> m_answerer;
     std::function<bool()> m_flip = [] { return false; };
 
     struct Fixture
@@ -208,7 +209,7 @@ protected:
     void startTestCase()
     {
         QVERIFY(m_files.isValid());
-        SetMessageBoxAnswerer([this](const MessageBoxRequest &request) {
+        m_answerer = std::make_unique<MessageBoxAnswerer>([this](const MessageBoxRequest &request) {
             m_errors << request.title + ": " + request.text;
             return QMessageBox::Ok;
         });
