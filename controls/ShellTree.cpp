@@ -44,6 +44,8 @@ ShellTree::ShellTree(QWidget *parent)
     : QTreeView(parent)
     , m_model(new QFileSystemModel(this))
 {
+    m_changeTimer.setParent(this);
+    m_changeTimer.setObjectName(QStringLiteral("changeTimer"));
     m_changeTimer.setSingleShot(true);
     m_changeTimer.setTimerType(Qt::PreciseTimer);
     m_changeTimer.setInterval(50);

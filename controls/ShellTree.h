@@ -28,14 +28,10 @@ public:
     QString selectedPath() const;
     bool isLoading() const { return !m_pendingPath.isEmpty(); }
 
-    // In milliseconds; 50 unless set.
-    int changeDelay() const { return m_changeTimer.interval(); }
-    void setChangeDelay(int msec) { m_changeTimer.setInterval(msec); }
-
 signals:
-    // The selected folder changed and the selection has then stayed unchanged for changeDelay()
-    // ms, so that a quick run of changes gives one signal. Held back while setSelectedPath is
-    // still loading toward its folder.
+    // The selected folder changed and the selection has then stayed unchanged for 50 ms (the
+    // interval of the child timer "changeTimer"), so that a quick run of changes gives one
+    // signal. Held back while setSelectedPath is still loading toward its folder.
     void changed();
 
 private:

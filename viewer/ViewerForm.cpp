@@ -40,6 +40,9 @@ TfrmViewer::TfrmViewer(QWidget *parent)
     // A fixed border with the system menu and close box, but no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Named, as the window's other components are.
+    tmrWaterPause.setParent(this);
+    tmrWaterPause.setObjectName(QStringLiteral("tmrWaterPause"));
     tmrWaterPause.setInterval(100);
     // Never early: the picture waits until the slider has rested a full 100 ms.
     tmrWaterPause.setTimerType(Qt::PreciseTimer);
@@ -185,19 +188,9 @@ int TfrmViewer::WaterLevelPosition() const
     return ui->trkWaterLevel->value();
 }
 
-bool TfrmViewer::ReliefEffectChecked() const
-{
-    return ui->mmiReliefEffect->isChecked();
-}
-
 bool TfrmViewer::ScaledWaterChecked() const
 {
     return ui->mmiScaledWater->isChecked();
-}
-
-bool TfrmViewer::RealtimeWaterChecked() const
-{
-    return ui->mmiRealtimeWater->isChecked();
 }
 
 void TfrmViewer::RedrawPreview()

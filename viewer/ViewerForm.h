@@ -44,9 +44,7 @@ public:
     // Writes the water level and the options into the open settings key.
     void WriteSettings(TRegistry &registry) const;
     int WaterLevelPosition() const;
-    bool ReliefEffectChecked() const;
     bool ScaledWaterChecked() const;
-    bool RealtimeWaterChecked() const;
 
 signals:
     // Terrain Info and Landscape: the program's windows show them.

@@ -181,7 +181,7 @@ private slots:
         }
         auto windows = Start(folder, 1);
         QCOMPARE(windows->Viewer().findChild<QSlider *>("trkWaterLevel")->value(), -255);
-        QVERIFY(windows->Viewer().ReliefEffectChecked());
+        QVERIFY(windows->Viewer().findChild<QAction *>("mmiReliefEffect")->isChecked());
         windows->Main().move(130, 90);
         windows->Main().resize(640, 480);
         // The whole window's size, its frame included, is what is stored.

@@ -32,6 +32,11 @@ bool makeFolders(const QString &top)
     return true;
 }
 
+QTimer *changeTimer(const ShellTree &tree)
+{
+    return tree.findChild<QTimer *>(QStringLiteral("changeTimer"));
+}
+
 QFileSystemModel *modelOf(const ShellTree &tree)
 {
     return qobject_cast<QFileSystemModel *>(tree.model());
@@ -136,7 +141,9 @@ void TestShellTree::pointAtPath()
     QVERIFY(!f.tree.isLoading());
     // The folders above it were opened, so the selected item can be seen.
     QTRY_VERIFY(f.tree.viewport()->rect().contains(f.tree.visualRect(f.tree.currentIndex())));
-    QTest::qWait(100);
+    // Nothing more is due.
+    QVERIFY(!changeTimer(f.tree)->isActive());
+    QCoreApplication::processEvents();
     QCOMPARE(f.reported.size(), 1);
 }
 
@@ -144,7 +151,7 @@ void TestShellTree::changedWaitsForLoading()
 {
     Fixture f;
     QVERIFY(f.setUp());
-    f.tree.setChangeDelay(0);
+    changeTimer(f.tree)->setInterval(0);
     f.tree.setSelectedPath(QStringLiteral("/"));
     QTRY_COMPARE(f.reported, QStringList { RootFolder() });
 
@@ -154,7 +161,8 @@ void TestShellTree::changedWaitsForLoading()
     QVERIFY(f.tree.isLoading());
     QTRY_COMPARE(f.reported.size(), 2);
     QCOMPARE(f.reported.last(), f.path(QStringLiteral("a/b/c")));
-    QTest::qWait(50);
+    QVERIFY(!changeTimer(f.tree)->isActive());
+    QCoreApplication::processEvents();
     QCOMPARE(f.reported.size(), 2);
 }
 
@@ -162,7 +170,7 @@ void TestShellTree::changedOnceAfterBurst()
 {
     Fixture f;
     QVERIFY(f.setUp());
-    QCOMPARE(f.tree.changeDelay(), 50);
+    QCOMPARE(changeTimer(f.tree)->interval(), 50);
     f.tree.setSelectedPath(f.path(QStringLiteral("a/b")));
     QTRY_COMPARE(f.reported.size(), 1);
 
@@ -179,7 +187,8 @@ void TestShellTree::changedOnceAfterBurst()
     QTRY_COMPARE(f.reported.size(), 2);
     QCOMPARE(f.reported.last(), f.path(QStringLiteral("a/d")));
     QVERIFY2(after >= 50, qPrintable(QString::number(after)));
-    QTest::qWait(150);
+    QVERIFY(!changeTimer(f.tree)->isActive());
+    QCoreApplication::processEvents();
     QCOMPARE(f.reported.size(), 2);
 }
 
@@ -187,16 +196,17 @@ void TestShellTree::changeDelayRestarts()
 {
     Fixture f;
     QVERIFY(f.setUp());
-    f.tree.setChangeDelay(300);
+    changeTimer(f.tree)->setInterval(300);
     f.tree.setSelectedPath(f.path(QStringLiteral("a/b")));
     QTRY_COMPARE(f.reported.size(), 1);
 
     // Each clock reading is taken before the change it times, so that the delays read from it are
-    // never longer than the tree's own.
+    // never longer than the tree's own. The thread sleeps between the changes, so no timer can
+    // fire there: a/d is never reported.
     QElapsedTimer clock;
     clock.start();
     f.select(QStringLiteral("a/d"));
-    QTest::qWait(100);
+    QTest::qSleep(100);
     const qint64 secondChangeAt = clock.elapsed();
     f.select(QStringLiteral("a/e"));
     qint64 reportedAt = -1;
@@ -206,14 +216,8 @@ void TestShellTree::changeDelayRestarts()
     // The second change started the delay again: its signal waits a whole delay from it.
     QVERIFY2(reportedAt - secondChangeAt >= 300,
         qPrintable(QStringLiteral("%1 ms").arg(reportedAt - secondChangeAt)));
-    // a/d is reported only if the machine let its whole delay pass before the second change.
-    const QStringList once { f.path(QStringLiteral("a/b")), f.path(QStringLiteral("a/e")) };
-    const QStringList both { f.path(QStringLiteral("a/b")), f.path(QStringLiteral("a/d")),
-        f.path(QStringLiteral("a/e")) };
-    if (secondChangeAt < 300)
-        QCOMPARE(f.reported, once);
-    else
-        QVERIFY2(f.reported == once || f.reported == both, qPrintable(f.reported.join(", ")));
+    QCOMPARE(
+        f.reported, (QStringList { f.path(QStringLiteral("a/b")), f.path(QStringLiteral("a/e")) }));
 }
 
 void TestShellTree::listsFoldersOnly()

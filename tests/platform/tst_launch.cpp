@@ -12,6 +12,20 @@ namespace {
 // A stand-in program: a shell script that writes its working folder and then each argument on
 // a line of its own into `record`, and makes `record`.done once that file is whole. It uses
 // shell built-ins only, since some tests change PATH.
+// Whether a process of the system runs with the program among its arguments: a detached start
+// has made its process by the time it reports success.
+bool AnyProcessRuns(const QString &program)
+{
+    const QByteArray wanted = QFile::encodeName(program);
+    const QDir processes(QStringLiteral("/proc"));
+    for (const QString &pid : processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile arguments(processes.filePath(pid + QStringLiteral("/cmdline")));
+        if (arguments.open(QIODevice::ReadOnly) && arguments.readAll().split('\0').contains(wanted))
+            return true;
+    }
+    return false;
+}
+
 void writeRecorder(const QString &path, const QString &record)
 {
     QFile file(path);
@@ -199,7 +213,9 @@ void tst_Launch::programThatCannotStart()
     QVERIFY(!result.started);
     QVERIFY2(result.error.contains(errorPart), qPrintable(result.error));
     QVERIFY2(result.error.contains("terragen.exe"), qPrintable(result.error));
-    QTest::qWait(200);
+    // A start reported as failed but made all the same would have its process, or were it over
+    // already, its record.
+    QVERIFY(!AnyProcessRuns(program));
     QVERIFY(!QFile::exists(m_record));
 }
 

@@ -159,9 +159,11 @@ void tst_WindowList::titleIsListed()
     QFETCH(QString, title);
     QFETCH(bool, mapped);
     m_display.topLevel(kind, title, mapped);
-    // A window manager may reparent a mapped window a moment later: the title stays in reach.
+    // A window manager may reparent a mapped window a moment later: the title stays in reach (a
+    // window already inside a frame is windowInsideAFrameIsFound's case). Listed once, it stays
+    // listed when the server has handled all that was asked of it.
     QTRY_VERIFY2(TopLevelWindowTitles().contains(title), qPrintable(title));
-    QTest::qWait(200);
+    m_display.sync();
     QVERIFY(TopLevelWindowTitles().contains(title));
 }
 

@@ -316,7 +316,7 @@ private slots:
         QVERIFY(config->isValid());
         browser = OpenBrowser();
         // Folder changes still reach the browser through the tree's timer, only sooner.
-        browser->tree()->setChangeDelay(1);
+        browser->tree()->findChild<QTimer *>("changeTimer")->setInterval(1);
         for (int sequence = 0; sequence < SequencesPerSeed; ++sequence) {
             MakeFixture();
             deleted = 0;

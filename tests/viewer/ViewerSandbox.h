@@ -160,6 +160,8 @@ protected:
         TfrmViewer viewer;
         PaintBox *box() { return viewer.findChild<PaintBox *>("pbxHeightmap"); }
         TThinTrackBar *slider() { return viewer.findChild<TThinTrackBar *>("trkWaterLevel"); }
+        QTimer *waterPause() { return viewer.findChild<QTimer *>("tmrWaterPause"); }
+        bool checked(const char *item) { return viewer.findChild<QAction *>(item)->isChecked(); }
         QAction *action(const char *name) { return viewer.findChild<QAction *>(name); }
         QString panel(int i)
         {

@@ -94,13 +94,17 @@ private slots:
 
         for (int level : { 10, 20, 30 }) {
             f->slider()->setValue(-level);
-            // The text follows each change at once.
+            // The text follows each change at once; the picture waits for the pause.
             QCOMPARE(f->panel(3), "Water level: " + expected.altitude(level));
+            QVERIFY(f->waterPause()->isActive());
         }
         QCOMPARE(paints.count, 0);
+        QCOMPARE(f->waterPause()->interval(), 100);
 
         QTRY_COMPARE_WITH_TIMEOUT(paints.count, 1, 5000);
-        QTest::qWait(300);
+        // Nothing more is due: the pause is over and nothing else redraws.
+        QVERIFY(!f->waterPause()->isActive());
+        QCoreApplication::processEvents();
         QCOMPARE(paints.count, 1);
         QVERIFY(before != expected.display(true, true, 30));
         QCOMPARE(f->shown(), expected.display(true, true, 30));
@@ -116,31 +120,26 @@ private slots:
         QVERIFY(f->showAndWait());
         PaintCounter paints(f->box());
 
-        // Three changes 50 ms apart, each timed just before it is made.
-        QList<qint64> changedAt;
+        // Three changes 60 ms apart, each timed just before it is made. The thread sleeps between
+        // them, so no timer can fire there: whatever the machine's speed, 60 ms have passed.
+        qint64 lastChange = -1;
         for (int level : { 10, 20, 30 }) {
-            changedAt << paints.timer.elapsed();
+            if (level != 10)
+                QTest::qSleep(60);
+            lastChange = paints.timer.elapsed();
             f->slider()->setValue(-level);
-            if (level != 30)
-                QTest::qWait(50);
+            // Each change starts the pause afresh; one that went on would have 40 ms left.
+            QVERIFY2(f->waterPause()->remainingTime() > 50,
+                qPrintable(QString::number(f->waterPause()->remainingTime())));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !paints.paintedAt.isEmpty() && paints.paintedAt.last() > changedAt.last(), 5000);
-        QTest::qWait(150);
+        QCOMPARE(paints.count, 0);
 
-        // Every redraw waited a full pause after the change before it, so none came between two
-        // changes closer than that; the last shows the last level.
-        int pauses = 1;
-        for (int i = 1; i < changedAt.size(); ++i)
-            pauses += changedAt[i] - changedAt[i - 1] >= 100;
-        QVERIFY2(paints.count <= pauses, qPrintable(QString::number(paints.count)));
-        for (const qint64 paint : std::as_const(paints.paintedAt)) {
-            qint64 lastChange = -1;
-            for (const qint64 change : std::as_const(changedAt))
-                lastChange = change < paint ? change : lastChange;
-            QVERIFY2(paint - lastChange >= 100,
-                qPrintable(QStringLiteral("redrawn %1 ms after a change").arg(paint - lastChange)));
-        }
+        // One redraw, a full pause after the last change, of the last level.
+        QTRY_COMPARE_WITH_TIMEOUT(paints.count, 1, 5000);
+        QVERIFY2(paints.paintedAt.last() - lastChange >= 100,
+            qPrintable(QStringLiteral("redrawn %1 ms after the last change")
+                           .arg(paints.paintedAt.last() - lastChange)));
+        QVERIFY(!f->waterPause()->isActive());
         QCOMPARE(f->shown(), expected.display(true, true, 30));
     }
 
@@ -156,8 +155,10 @@ private slots:
 
         f->slider()->setValue(-90);
         QTest::keyClick(&f->viewer, Qt::Key_T, Qt::ControlModifier);
-        QVERIFY(f->viewer.RealtimeWaterChecked());
-        QTest::qWait(400);
+        QVERIFY(f->checked("mmiRealtimeWater"));
+        // The pending redraw is dropped: nothing is due.
+        QVERIFY(!f->waterPause()->isActive());
+        QCoreApplication::processEvents();
 
         QCOMPARE(paints.count, 0);
         QCOMPARE(f->shown(), expected.display(true, true, 10));
@@ -184,7 +185,7 @@ private slots:
         PaintCounter paints(f->box());
 
         QTest::keyClick(&f->viewer, Qt::Key_R, Qt::ControlModifier);
-        QVERIFY(!f->viewer.ReliefEffectChecked());
+        QVERIFY(!f->checked("mmiReliefEffect"));
         QCOMPARE(paints.count, 1);
         QCOMPARE(f->shown(), expected.display(false, true, 100));
 
@@ -193,12 +194,12 @@ private slots:
         QCOMPARE(f->shown(), expected.display(false, false, 100));
 
         QTest::keyClick(&f->viewer, Qt::Key_R, Qt::ControlModifier);
-        QVERIFY(f->viewer.ReliefEffectChecked());
+        QVERIFY(f->checked("mmiReliefEffect"));
         QCOMPARE(f->shown(), expected.display(true, false, 100));
 
         paints.count = 0;
         QTest::keyClick(&f->viewer, Qt::Key_T, Qt::ControlModifier);
-        QVERIFY(!f->viewer.RealtimeWaterChecked());
+        QVERIFY(!f->checked("mmiRealtimeWater"));
         QCOMPARE(paints.count, 0);
     }
 

@@ -126,7 +126,7 @@ private slots:
         QCOMPARE((QStringList { f->panel(0), f->panel(1), f->panel(2) }), readout);
         QCOMPARE(f->panel(3), QString("Water level: 25.000"));
         QCOMPARE(f->viewer.WaterLevelPosition(), -100);
-        QVERIFY(!f->viewer.ReliefEffectChecked());
+        QVERIFY(!f->checked("mmiReliefEffect"));
         QCOMPARE(f->viewer.windowTitle(), QString("Terrain Viewer - hills.raw"));
         QCOMPARE(f->shown(), Expected(second).display(false, true, 100));
     }

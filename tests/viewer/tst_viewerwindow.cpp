@@ -2,6 +2,7 @@
 #include "tests/viewer/ViewerSandbox.h"
 
 #include <QMenu>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTimer>
 #include <QWindow>
@@ -58,8 +59,8 @@ private slots:
 
         QCOMPARE(f->viewer.WaterLevelPosition(), position);
         QCOMPARE(f->slider()->value(), position);
-        QCOMPARE((QList<bool> { f->viewer.ReliefEffectChecked(), f->viewer.ScaledWaterChecked(),
-                     f->viewer.RealtimeWaterChecked() }),
+        QCOMPARE((QList<bool> { f->checked("mmiReliefEffect"), f->viewer.ScaledWaterChecked(),
+                     f->checked("mmiRealtimeWater") }),
             checks);
         QCOMPARE(f->action("mmiReliefEffect")->isChecked(), checks[0]);
         QCOMPARE(m_errors, error.isEmpty() ? QStringList() : QStringList { error });
@@ -79,7 +80,7 @@ private slots:
         QCOMPARE(m_errors, QStringList { "Orvanel: Invalid data type for 'RealTimeWater'" });
         QCOMPARE(f->viewer.WaterLevelPosition(), -8);
         QVERIFY(!f->viewer.ScaledWaterChecked());
-        QVERIFY(f->viewer.RealtimeWaterChecked());
+        QVERIFY(f->checked("mmiRealtimeWater"));
     }
 
     void designedWindow()
@@ -198,10 +199,12 @@ private slots:
         });
         poll.start(20);
 
+        const QSignalSpy requests(&f->viewer, &TfrmViewer::InformationRequested);
         QTest::keyClick(&f->viewer, Qt::Key_F1);
-        QTest::qWait(shown ? 0 : 200);
         poll.stop();
 
+        // Shown within the key's handling, or never asked for.
+        QCOMPARE(requests.count(), shown ? 1 : 0);
         QCOMPARE(seen, shown);
         if (!shown)
             return;
