@@ -105,7 +105,9 @@ class TestBrowserRandom : public QObject
     // The listing is that of the folder selected now, and complete.
     bool Settled()
     {
-        if (browser->tree()->isLoading())
+        // A folder change still waiting for its delay is to come.
+        if (browser->tree()->isLoading()
+            || browser->tree()->findChild<QTimer *>("changeTimer")->isActive())
             return false;
         QStringList scanned = ScanTerrainFolder(browser->tree()->selectedPath(), ShowRaw());
         scanned.removeIf([this](const QString &path) {
@@ -331,8 +333,6 @@ private slots:
             for (int step = 0; step < steps; ++step)
                 Step(false);
             // Let a folder change still waiting for its delay happen, then the load it starts.
-            static_cast<void>(QTest::qWaitFor([&] { return Settled(); }, 10000));
-            QTest::qWait(10);
             static_cast<void>(QTest::qWaitFor([&] { return Settled(); }, 10000));
 
             const QString broken = Broken();
