@@ -73,7 +73,7 @@ QByteArray CandidateStamp(const QByteArray &folder, const std::vector<const char
     for (const char *sibling : siblings) {
         if (!sibling)
             break;
-        const SourceStamp file = StampOfSource(FromGdalFileName(folder + sibling));
+        const SourceStamp file = StampOfFile(FromGdalFileName(folder + sibling));
         stamp += QByteArray(sibling) + '\t' + QByteArray::number(file.size) + '\t'
             + QByteArray::number(file.modified) + '\n';
     }

@@ -1,22 +1,72 @@
 #include "platform/SourceStamp.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
 qint64 ModifiedMs(const QFileInfo &info)
 {
-    return info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
+    return info.lastModified().toMSecsSinceEpoch();
+}
+
+// The name before its last full stop; a leading full stop starts a hidden name, not an extension.
+QString StemOf(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.left(dot) : name;
+}
+
+// A digest of the names, sizes and times of change of the files beside the file that share its
+// stem, in any letter case (GDAL finds DEM.HDR for dem.bil where the file system ignores case).
+qint64 SidesDigest(const QFileInfo &file)
+{
+    const QString name = file.fileName();
+    const QString prefix = StemOf(name) + QLatin1Char('.');
+    QStringList sides;
+    QDirIterator folder(file.path(), QDir::Files | QDir::Hidden | QDir::System);
+    while (folder.hasNext()) {
+        folder.next();
+        const QString entry = folder.fileName();
+        if (entry != name && entry.startsWith(prefix, Qt::CaseInsensitive))
+            sides.append(entry);
+    }
+    if (sides.isEmpty())
+        return 0;
+    std::sort(sides.begin(), sides.end());
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    for (const QString &side : std::as_const(sides)) {
+        const QFileInfo info(file.dir(), side);
+        digest.addData(side.toUtf8());
+        digest.addData(
+            QByteArray::number(info.size()) + '\t' + QByteArray::number(ModifiedMs(info)) + '\n');
+    }
+    qint64 sides64 = 0;
+    std::memcpy(&sides64, digest.result().constData(), sizeof sides64);
+    // Zero stays the mark of a file without side files.
+    return sides64 != 0 ? sides64 : 1;
 }
 
 } // namespace
 
-SourceStamp StampOfSource(const QString &path)
+SourceStamp StampOfFile(const QString &path)
 {
     const QFileInfo file(path);
     if (!file.isFile())
         return {};
-    return { file.size(), ModifiedMs(file),
-        ModifiedMs(QFileInfo(path + QStringLiteral(".aux.xml"))) };
+    return { file.size(), ModifiedMs(file), 0 };
+}
+
+SourceStamp StampOfSource(const QString &path)
+{
+    SourceStamp stamp = StampOfFile(path);
+    if (stamp.size >= 0)
+        stamp.sides = SidesDigest(QFileInfo(path));
+    return stamp;
 }

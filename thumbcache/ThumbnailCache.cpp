@@ -22,7 +22,8 @@ const QString UriKey = QStringLiteral("Thumb::URI");
 const QString MTimeKey = QStringLiteral("Thumb::MTime");
 const QString SizeKey = QStringLiteral("Thumb::Size");
 const QString MTimeMsKey = QStringLiteral("Orvanel::MTimeMs");
-const QString SideMTimeKey = QStringLiteral("Orvanel::SideMTimeMs");
+// A digest of the files beside the heightfield that share its stem (SourceStamp).
+const QString SidesKey = QStringLiteral("Orvanel::Sides");
 const QString MinimumKey = QStringLiteral("Orvanel::Minimum");
 const QString MaximumKey = QStringLiteral("Orvanel::Maximum");
 const QString RangeExactKey = QStringLiteral("Orvanel::RangeExact");
@@ -174,17 +175,16 @@ std::optional<CachedThumbnail> ThumbnailCache::find(
     CachedThumbnail found;
     found.image = reader.read();
     stored.close();
-    qint64 modified = 0, size = 0, sideModified = 0;
+    qint64 modified = 0, size = 0, sides = 0;
     double exact = 0;
     const QImage &image = found.image;
     if (image.isNull() || image.size() != QSize(side, side) || image.text(UriKey) != FileUri(path)
         || !ReadInteger(image, MTimeMsKey, modified) || !ReadInteger(image, SizeKey, size)
-        || !ReadInteger(image, SideMTimeKey, sideModified)
-        || !ReadNumber(image, MinimumKey, found.minimum)
+        || !ReadInteger(image, SidesKey, sides) || !ReadNumber(image, MinimumKey, found.minimum)
         || !ReadNumber(image, MaximumKey, found.maximum)
         || !ReadNumber(image, RangeExactKey, exact))
         return std::nullopt;
-    if (SourceStamp { size, modified, sideModified } != stamp)
+    if (SourceStamp { size, modified, sides } != stamp)
         return std::nullopt;
     found.rangeExact = exact != 0;
     MarkUsed(entry);
@@ -202,7 +202,7 @@ bool ThumbnailCache::store(
     image.setText(MTimeKey, QString::number(stamp.modified / 1000));
     image.setText(SizeKey, QString::number(stamp.size));
     image.setText(MTimeMsKey, QString::number(stamp.modified));
-    image.setText(SideMTimeKey, QString::number(stamp.sideModified));
+    image.setText(SidesKey, QString::number(stamp.sides));
     image.setText(MinimumKey, QString::number(thumbnail.minimum, 'g', 17));
     image.setText(MaximumKey, QString::number(thumbnail.maximum, 'g', 17));
     image.setText(RangeExactKey, thumbnail.rangeExact ? QStringLiteral("1") : QStringLiteral("0"));

@@ -6,6 +6,8 @@
 #include "heightfield/HeightfieldShading.h"
 #include "terrain/TerrainData.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -24,6 +26,14 @@ int LevelAt(int fileRow, int column)
     return (fileRow * 4 + column * 3) % 256;
 }
 
+// Writes the file and gives it the time of change.
+bool WriteAt(const QString &path, const QByteArray &bytes, const QDateTime &modified)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
+        && file.setFileTime(modified, QFileDevice::FileModificationTime);
+}
+
 double MetresOfLevel(int level)
 {
     return Spacing * LevelToAltitude(level, BaseHeight, HeightScale);
@@ -40,6 +50,7 @@ private slots:
     void init();
 
     void values();
+    void rangeFollowsTheHeader();
     void withoutGeotransform();
     void reliefAsTerrain_data();
     void reliefAsTerrain();
@@ -110,6 +121,32 @@ void tst_HeightfieldInfo::values()
 }
 
 // A 16-bit PNG says nothing of its point spacing: scales 1, and the relief of a raw heightmap.
+// The range of a file read whole is remembered while the file is unchanged; its .hdr is part of
+// it: mending the byte order there gives the true range at once.
+void tst_HeightfieldInfo::rangeFollowsTheHeader()
+{
+    Raster raster;
+    raster.elevation = [](int row, int column) { return 100 + (row * 33 + column) * 1400 / 956; };
+    QVERIFY(gdalfixtures::Write(path("dem.bil"), "EHdr", raster));
+    QFile header(path("dem.hdr"));
+    QVERIFY(header.open(QIODevice::ReadOnly));
+    const QByteArray written = header.readAll();
+    header.close();
+    QVERIFY(written.contains("BYTEORDER      I"));
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(1700000000);
+
+    QVERIFY(WriteAt(path("dem.hdr"),
+        QByteArray(written).replace("BYTEORDER      I", "BYTEORDER      M"), time));
+    const HeightfieldInfo swapped = ReadHeightfieldInfo(path("dem.bil"));
+    QVERIFY(swapped.readable);
+    QVERIFY(swapped.minimum != 100 || swapped.maximum != 1500);
+
+    QVERIFY(WriteAt(path("dem.hdr"), written, time.addSecs(60)));
+    const HeightfieldInfo mended = ReadHeightfieldInfo(path("dem.bil"));
+    QCOMPARE(mended.minimum, 100.0);
+    QCOMPARE(mended.maximum, 1500.0);
+}
+
 void tst_HeightfieldInfo::withoutGeotransform()
 {
     QVERIFY(gdalfixtures::Write(

@@ -53,6 +53,8 @@ private slots:
     void storedThumbnailIsFoundWithItsRange();
     void changedSourceMisses_data();
     void changedSourceMisses();
+    void changedSideFileMisses_data();
+    void changedSideFileMisses();
     void damagedEntryIsIgnored_data();
     void damagedEntryIsIgnored();
     void unwritableFolderMeansNoCache();
@@ -164,6 +166,60 @@ void TestThumbnailCache::changedSourceMisses()
         QVERIFY(QFile::remove(path));
     }
     QVERIFY(!cache.find(path, 64, StampOfSource(path)));
+}
+
+void TestThumbnailCache::changedSideFileMisses_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("the header's byte order mended") << "dem.hdr"
+                                                    << "edit" << false;
+    QTest::newRow("the world file copied back with an older time") << "dem.blw"
+                                                                   << "older" << false;
+    QTest::newRow("the projection removed") << "dem.prj"
+                                            << "remove" << false;
+    QTest::newRow("GDAL's statistics added") << "dem.bil.aux.xml"
+                                             << "add" << false;
+    QTest::newRow("ESRI's statistics added, in capitals") << "DEM.STX"
+                                                          << "add" << false;
+    QTest::newRow("a heightfield whose name starts alike") << "dem2.bil"
+                                                           << "edit" << true;
+    QTest::newRow("another heightfield's world file") << "other.tfw"
+                                                      << "edit" << true;
+}
+
+// A .bil is read through its .hdr, placed by its .blw and .prj: a picture of it is stale when any
+// of them changed, and only then.
+void TestThumbnailCache::changedSideFileMisses()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, change);
+    QFETCH(bool, found);
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(1700000000);
+    for (const char *name :
+        { "dem.bil", "dem.hdr", "dem.blw", "dem.prj", "dem2.bil", "other.tfw" }) {
+        QVERIFY(WriteFile(source(name), QByteArray("BYTEORDER I\n") + name));
+        QVERIFY(SetModified(source(name), time));
+    }
+    const QString path = source("dem.bil");
+    ThumbnailCache cache(m_dir->filePath("cache"));
+    QVERIFY(cache.store(path, StampOfSource(path), Picture(1)));
+    QVERIFY(cache.find(path, 64, StampOfSource(path)));
+
+    const QString changed = source(file);
+    if (change == "edit") {
+        QVERIFY(WriteFile(changed, QByteArray("BYTEORDER M\n") + file.toUtf8()));
+        QVERIFY(SetModified(changed, time.addSecs(1)));
+    } else if (change == "older") {
+        QVERIFY(WriteFile(changed, "-30.0\n"));
+        QVERIFY(SetModified(changed, time.addDays(-3)));
+    } else if (change == "remove") {
+        QVERIFY(QFile::remove(changed));
+    } else {
+        QVERIFY(WriteFile(changed, "<PAMDataset/>"));
+    }
+    QCOMPARE(bool(cache.find(path, 64, StampOfSource(path))), found);
 }
 
 void TestThumbnailCache::damagedEntryIsIgnored_data()
