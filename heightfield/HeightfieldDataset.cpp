@@ -1,12 +1,17 @@
 #include "HeightfieldDataset.h"
 
 #include "FileSystem.h"
+#include "GdalSession.h"
 #include "HeightfieldFile.h"
 #include "HeightfieldName.h"
 #include "platform/FileOperations.h"
 #include "platform/SystemPaths.h"
 
+#include <cpl_string.h>
+
 #include <QDir>
+#include <QFile>
+#include <QHash>
 
 #include <algorithm>
 
@@ -26,8 +31,8 @@ QStringView StemOf(QStringView name)
 
 // Side files named after the heightfield's whole name (dem.tif.aux.xml) and after its name
 // without extension (dem.prj); the world files after its extension are worked out apart.
-const char *const WholeNameSuffixes[] = { "aux.xml", "xml", "ovr", "msk" };
-const char *const StemSuffixes[] = { "prj", "hdr", "stx", "wld" };
+const char *const WholeNameSuffixes[] = { "aux.xml", "xml", "ovr", "msk", "vat.dbf" };
+const char *const StemSuffixes[] = { "prj", "hdr", "stx", "wld", "tab", "qml" };
 
 // What follows "base." at the start of the name, in any letter case; empty when it does not.
 QStringView SuffixAfter(QStringView name, QStringView base)
@@ -53,17 +58,6 @@ QStringList FolderEntryNames(const QString &folder)
         .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
 }
 
-// True when another heightfield candidate of the folder has the side file too. Only candidates
-// whose name without extension starts the side file's name can have it, so the others cost a
-// comparison each and no more.
-bool UsedByAnother(const QString &side, const QString &name, const QStringList &entries)
-{
-    return std::any_of(entries.begin(), entries.end(), [&](const QString &entry) {
-        return entry != name && !SuffixAfter(side, StemOf(entry)).isEmpty()
-            && IsHeightfieldCandidateName(entry) && IsSideFileName(side, entry);
-    });
-}
-
 // The folder's own spelling of a name GDAL gave: where the file system ignores letter case, GDAL
 // finds site.STX under the name site.stx that it asked for.
 QString AsSpelledIn(const QStringList &entries, const QString &name)
@@ -87,6 +81,56 @@ bool ByName(const QString &a, const QString &b)
     return order != 0 ? order < 0 : a < b;
 }
 
+// Whether the other heightfields of a folder read a file, by GDAL's file list of each, which is
+// asked once. GDAL names the files it reads with a dataset after it, so only a heightfield whose
+// name without extension starts the file's name is asked at all.
+class OtherReaders
+{
+public:
+    OtherReaders(const QString &folder, const QString &name, const QStringList &entries)
+        : m_folder(folder)
+        , m_name(name)
+        , m_entries(entries)
+    {
+    }
+
+    bool read(const QString &file)
+    {
+        return std::any_of(m_entries.begin(), m_entries.end(), [&](const QString &entry) {
+            return entry != m_name && !SuffixAfter(file, StemOf(entry)).isEmpty()
+                && IsHeightfieldCandidateName(entry)
+                && filesOf(entry).contains(file, Qt::CaseInsensitive);
+        });
+    }
+
+private:
+    // The names of the folder's files that GDAL reads with the heightfield; none when GDAL cannot
+    // open it, as then it reads nothing.
+    const QStringList &filesOf(const QString &entry)
+    {
+        auto found = m_files.find(entry);
+        if (found == m_files.end()) {
+            QStringList names;
+            if (const GdalDataset dataset = OpenCandidate(m_folder + entry)) {
+                char **list = GDALGetFileList(dataset.get());
+                for (char **name = list; name && *name; ++name) {
+                    const QString path = FromGdalFileName(*name);
+                    if (SameFolder(FolderOf(path), m_folder))
+                        names.append(FileNamePart(path));
+                }
+                CSLDestroy(list);
+            }
+            found = m_files.insert(entry, names);
+        }
+        return *found;
+    }
+
+    const QString &m_folder;
+    const QString &m_name;
+    const QStringList &m_entries;
+    QHash<QString, QStringList> m_files;
+};
+
 } // namespace
 
 bool IsSideFileName(const QString &name, const QString &heightfieldName)
@@ -109,44 +153,66 @@ bool IsSideFileName(const QString &name, const QString &heightfieldName)
         || suffix.compare(longWorld, Qt::CaseInsensitive) == 0;
 }
 
-QStringList HeightfieldDatasetFiles(const QString &path)
+QStringList DatasetFiles::all() const
 {
-    if (!IsHeightfieldCandidateName(path))
-        return { path };
-    const GdalSession session;
-    return HeightfieldDatasetFiles(HeightfieldFile(path));
+    QStringList others = own.mid(1) + shared;
+    std::sort(others.begin(), others.end(), ByName);
+    return own.mid(0, 1) + others;
 }
 
-QStringList HeightfieldDatasetFiles(const HeightfieldFile &heightfield)
+DatasetFiles HeightfieldDatasetParts(const QString &path)
+{
+    if (!IsHeightfieldCandidateName(path))
+        return { { path }, {} };
+    const GdalSession session;
+    return HeightfieldDatasetParts(HeightfieldFile(path));
+}
+
+DatasetFiles HeightfieldDatasetParts(const HeightfieldFile &heightfield)
 {
     const QString path = FromGdalFileName(heightfield.path());
     const QString folder = FolderOf(path);
     const QString name = FileNamePart(path);
-
     const QStringList entries = FolderEntryNames(folder);
-    QStringList own;
+
+    QStringList read;
     for (const QString &file : heightfield.files()) {
         if (SameFolder(FolderOf(file), folder))
-            own.append(AsSpelledIn(entries, FileNamePart(file)));
+            read.append(AsSpelledIn(entries, FileNamePart(file)));
     }
     // GDAL lists only the side files it reads: a GeoTIFF's .tfw is not when the GeoTIFF holds its
     // own georeferencing, nor ESRI's .tif.xml; they belong to the dataset all the same.
+    QStringList candidates = read;
     for (const QString &entry : entries) {
         if (IsSideFileName(entry, name))
-            own.append(entry);
+            candidates.append(entry);
     }
-    own.removeDuplicates();
-    own.removeAll(name);
-    // Another heightfield, or a side file that another one needs too, is not this one's to take.
-    own.removeIf([&](const QString &file) {
-        return IsHeightfieldCandidateName(file) || UsedByAnother(file, name, entries);
-    });
-    std::sort(own.begin(), own.end(), ByName);
+    candidates.removeDuplicates();
 
-    QStringList files { path };
-    for (const QString &file : own)
-        files.append(folder + file);
-    return files;
+    OtherReaders others(folder, name, entries);
+    QStringList own, shared;
+    for (const QString &file : std::as_const(candidates)) {
+        if (file == name || IsHeightfieldCandidateName(file))
+            continue;
+        if (!others.read(file))
+            own.append(file);
+        else if (read.contains(file))
+            shared.append(file);
+    }
+    std::sort(own.begin(), own.end(), ByName);
+    std::sort(shared.begin(), shared.end(), ByName);
+
+    DatasetFiles parts { { path }, {} };
+    for (const QString &file : std::as_const(own))
+        parts.own.append(folder + file);
+    for (const QString &file : std::as_const(shared))
+        parts.shared.append(folder + file);
+    return parts;
+}
+
+QStringList HeightfieldDatasetFiles(const QString &path)
+{
+    return HeightfieldDatasetParts(path).own;
 }
 
 QList<FileMove> DatasetMoves(const QStringList &files, const QString &path, const QString &newPath)
@@ -174,18 +240,31 @@ QList<FileMove> DatasetMoves(const QStringList &files, const QString &path, cons
     return moves;
 }
 
-DatasetRename MoveAllNoReplace(const QList<FileMove> &moves)
+DatasetRename MoveAllNoReplace(const QList<FileMove> &moves, const QList<FileMove> &copies)
 {
-    for (const FileMove &move : moves) {
-        if (NameIsTaken(GdalFileName(move.second)))
+    for (const FileMove &step : moves + copies) {
+        if (NameIsTaken(GdalFileName(step.second)))
             return DatasetRename::NameTaken;
+    }
+    // A half-renamed dataset is lost data: what was done is undone, latest first.
+    qsizetype copied = 0;
+    const auto removeCopies = [&] {
+        while (--copied >= 0)
+            QFile::remove(copies[copied].second);
+    };
+    for (; copied < copies.size(); ++copied) {
+        // QFile::copy never replaces a file.
+        if (!QFile::copy(copies[copied].first, copies[copied].second)) {
+            removeCopies();
+            return DatasetRename::Failed;
+        }
     }
     for (qsizetype i = 0; i < moves.size(); ++i) {
         if (MoveFileNoReplace(moves[i].first, moves[i].second))
             continue;
-        // A half-renamed dataset is lost data: put back what was moved, latest first.
         while (--i >= 0)
             MoveFileNoReplace(moves[i].second, moves[i].first);
+        removeCopies();
         return DatasetRename::Failed;
     }
     return DatasetRename::Renamed;
@@ -193,5 +272,7 @@ DatasetRename MoveAllNoReplace(const QList<FileMove> &moves)
 
 DatasetRename RenameHeightfieldDataset(const QString &path, const QString &newPath)
 {
-    return MoveAllNoReplace(DatasetMoves(HeightfieldDatasetFiles(path), path, newPath));
+    const DatasetFiles parts = HeightfieldDatasetParts(path);
+    return MoveAllNoReplace(
+        DatasetMoves(parts.own, path, newPath), DatasetMoves(parts.shared, path, newPath));
 }

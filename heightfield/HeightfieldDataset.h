@@ -9,33 +9,53 @@ class HeightfieldFile;
 
 // A heightfield is a dataset: a .bil is nothing without its .hdr, a GeoTIFF loses its place on
 // the map without its .tfw. Deleting and renaming act on all of its own files together, and on
-// none that another heightfield of the folder needs.
+// none that another heightfield of the folder reads.
 
-// The dataset's own files: the given one first, then by name the files GDAL reads with it and the
-// side files of its name beside it that GDAL or ESRI's programs keep (IsSideFileName). A file
-// that is itself a heightfield candidate, or a side file that another candidate of the folder
-// has too (shared.prj of shared.asc and shared.bil), is left out: it is not this dataset's alone.
-// Files GDAL names outside the folder are left out as well. Just the given path for a name that
-// is no candidate (a .ter).
-QStringList HeightfieldDatasetFiles(const QString &path);
+// The files of a dataset, by whom they serve. Files GDAL names outside the folder are in neither.
+struct DatasetFiles
+{
+    // The given file first, then by name the files GDAL reads with it and the side files of its
+    // name beside it that GDAL, ESRI's programs or QGIS keep (IsSideFileName), which no other
+    // heightfield of the folder reads. They go with it.
+    QStringList own;
+    // By name, the files GDAL reads with it that another heightfield of the folder reads too
+    // (shared.prj of shared.asc and shared.bil). They stay for the other; a renamed dataset takes
+    // a copy of each.
+    QStringList shared;
+
+    // Every file the dataset is read from: the given one first, then the others by name.
+    QStringList all() const;
+};
+
+// Another heightfield of the folder reads a file when GDAL lists it among that dataset's files:
+// dem.tif does not read dem.hdr, though the name would fit it. A side file by name alone that
+// another reads and this one does not is the other's. A file that is itself a heightfield
+// candidate is never a side file. Just the given path for a name that is no candidate (a .ter).
+DatasetFiles HeightfieldDatasetParts(const QString &path);
 // The same for a heightfield already open (hold a GdalSession around it).
-QStringList HeightfieldDatasetFiles(const HeightfieldFile &heightfield);
+DatasetFiles HeightfieldDatasetParts(const HeightfieldFile &heightfield);
+
+// The own files alone: what deleting the heightfield deletes.
+QStringList HeightfieldDatasetFiles(const QString &path);
 
 // True when the file name (not a path) is, in any letter case, a side file of the heightfield
 // named heightfieldName (dem.tif, site.bil):
-// - after its whole name: .aux.xml (GDAL's statistics), .xml (ESRI's metadata), .ovr, .msk;
-// - after its name without extension: .prj, .hdr, .stx (ESRI's statistics), and the world files
-//   .wld, first and last letter of the extension + "w" (.tfw, .blw) and extension + "w" (.tifw).
+// - after its whole name: .aux.xml (GDAL's statistics), .xml (ESRI's metadata), .ovr, .msk,
+//   .vat.dbf (ESRI's attribute table);
+// - after its name without extension: .prj, .hdr, .stx (ESRI's statistics), .tab (MapInfo's
+//   georeferencing), .qml (QGIS's style), and the world files .wld, first and last letter of the
+//   extension + "w" (.tfw, .blw) and extension + "w" (.tifw).
 // A bare dem.xml beside dem.tif is not ESRI's metadata of it, nor dem.ovr its overviews: GDAL
 // and ESRI never name them so, and such a name may well be another program's file.
 bool IsSideFileName(const QString &name, const QString &heightfieldName);
 
 enum class DatasetRename { Renamed, NameTaken, Failed };
 
-// Gives the dataset the new name newPath for its file `path`; the other files follow its base
-// name (x.bil → y.bil moves x.hdr to y.hdr and x.bil.aux.xml to y.bil.aux.xml). Never replaces
-// a file: when any new name is taken nothing is renamed (NameTaken). A failure part way puts
-// the files already renamed back (Failed).
+// Gives the dataset the new name newPath for its file `path`; its own files follow its base name
+// (x.bil → y.bil moves x.hdr to y.hdr and x.bil.aux.xml to y.bil.aux.xml), and its shared files
+// are copied under the new name. Never replaces a file: when any new name is taken nothing is
+// renamed (NameTaken). A failure part way puts the files already renamed back and removes the
+// copies (Failed).
 DatasetRename RenameHeightfieldDataset(const QString &path, const QString &newPath);
 
 using FileMove = std::pair<QString, QString>;
@@ -44,5 +64,5 @@ using FileMove = std::pair<QString, QString>;
 // names do not start with the old base name are left where they are.
 QList<FileMove> DatasetMoves(const QStringList &files, const QString &path, const QString &newPath);
 
-// Makes all the moves or none, never replacing a file.
-DatasetRename MoveAllNoReplace(const QList<FileMove> &moves);
+// Makes all the copies and moves or none, never replacing a file.
+DatasetRename MoveAllNoReplace(const QList<FileMove> &moves, const QList<FileMove> &copies = {});

@@ -282,6 +282,6 @@ HeightfieldInfo ReadHeightfieldInfo(const QString &path)
     QString error;
     const bool read = ReadHeightfieldPicture(file, 0, 0, PointSource::Grid, none, range, error);
     HeightfieldInfo info = InfoWithRange(file, read, range, error);
-    info.files = HeightfieldDatasetFiles(file);
+    info.files = HeightfieldDatasetParts(file).all();
     return info;
 }

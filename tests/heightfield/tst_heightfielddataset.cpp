@@ -5,12 +5,41 @@
 #include "heightfield/HeightfieldScan.h"
 #include "platform/FileOperations.h"
 
+#include <gdal_alg.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 
 using gdalfixtures::Raster;
+
+namespace {
+
+// A heightfield as GDAL reads it: size, reference system, geotransform and values; empty when
+// GDAL cannot open it.
+QString AsGdalReadsIt(const QString &path)
+{
+    const GdalSession session;
+    const GdalDataset dataset(GDALOpen(gdalfixtures::GdalName(path).constData(), GA_ReadOnly));
+    if (!dataset)
+        return {};
+    double transform[6] = {};
+    const bool placed = GDALGetGeoTransform(dataset.get(), transform) == CE_None;
+    GDALRasterBandH band = GDALGetRasterBand(dataset.get(), 1);
+    const int width = GDALGetRasterXSize(dataset.get());
+    const int height = GDALGetRasterYSize(dataset.get());
+    QString read = QStringLiteral("%1 x %2, %3, values %4\n")
+                       .arg(width)
+                       .arg(height)
+                       .arg(QString::fromUtf8(GDALGetProjectionRef(dataset.get())))
+                       .arg(GDALChecksumImage(band, 0, 0, width, height));
+    for (const double step : transform)
+        read += placed ? QString::number(step, 'g', 17) + QLatin1Char(' ') : QStringLiteral("-");
+    return read;
+}
+
+} // namespace
 
 class tst_HeightfieldDataset : public QObject
 {
@@ -36,6 +65,8 @@ private slots:
     void deleteTakesItsSideFiles();
     void sharedSideFileStays_data();
     void sharedSideFileStays();
+    void otherHeightfieldsStayWhole_data();
+    void otherHeightfieldsStayWhole();
     void namesOfAnyKind_data();
     void namesOfAnyKind();
 
@@ -296,6 +327,15 @@ void tst_HeightfieldDataset::renameTakesItsSideFiles_data()
     QTest::newRow("projection of an ASCII grid") << "land.asc"
                                                  << "land.prj"
                                                  << "new.prj";
+    QTest::newRow("ESRI attribute table") << "dem.tif"
+                                          << "dem.tif.vat.dbf"
+                                          << "new.tif.vat.dbf";
+    QTest::newRow("MapInfo georeferencing") << "dem.tif"
+                                            << "dem.tab"
+                                            << "new.tab";
+    QTest::newRow("QGIS style") << "dem.tif"
+                                << "dem.qml"
+                                << "new.qml";
 }
 
 void tst_HeightfieldDataset::renameTakesItsSideFiles()
@@ -337,31 +377,34 @@ void tst_HeightfieldDataset::deleteTakesItsSideFiles()
     QCOMPARE(after.contains(side), renamed.isEmpty());
 }
 
-// Two datasets of one base name use one side file: it stays with the other when either is
-// renamed or deleted, also when GDAL lists it as the file's own.
+// Two datasets of one base name and a side file of that name. When GDAL reads it with both, it
+// stays with the other when either is renamed or deleted, and a renamed one takes a copy. When
+// the other does not read it, though its name would fit, it is the dataset's own and goes with it.
 void tst_HeightfieldDataset::sharedSideFileStays_data()
 {
     QTest::addColumn<QString>("dataset");
     QTest::addColumn<QString>("other");
     QTest::addColumn<QString>("shared");
+    QTest::addColumn<bool>("readByBoth");
     QTest::newRow("projection of an ASCII grid and a .bil") << "shared.asc"
                                                             << "shared.bil"
-                                                            << "shared.prj";
+                                                            << "shared.prj" << true;
     QTest::newRow("projection of a .bil and an ASCII grid") << "shared.bil"
                                                             << "shared.asc"
-                                                            << "shared.prj";
+                                                            << "shared.prj" << true;
     QTest::newRow("other dataset's name in capitals") << "shared.asc"
                                                       << "SHARED.BIL"
-                                                      << "shared.prj";
-    QTest::newRow("world file .wld of a GeoTIFF and a PNG") << "shared.tif"
-                                                            << "shared.png"
-                                                            << "shared.wld";
-    QTest::newRow("world file of a .tif and a .tiff") << "shared.tif"
-                                                      << "shared.tiff"
-                                                      << "shared.tfw";
+                                                      << "shared.prj" << true;
+    QTest::newRow("world file .wld beside a GeoTIFF and a PNG, read by neither")
+        << "shared.tif"
+        << "shared.png"
+        << "shared.wld" << false;
+    QTest::newRow("world file of a .tif beside a .tiff, read by neither") << "shared.tif"
+                                                                          << "shared.tiff"
+                                                                          << "shared.tfw" << false;
     QTest::newRow("ESRI statistics of a .bil beside an ASCII grid") << "shared.bil"
                                                                     << "shared.asc"
-                                                                    << "shared.stx";
+                                                                    << "shared.stx" << false;
 }
 
 void tst_HeightfieldDataset::sharedSideFileStays()
@@ -369,24 +412,98 @@ void tst_HeightfieldDataset::sharedSideFileStays()
     QFETCH(QString, dataset);
     QFETCH(QString, other);
     QFETCH(QString, shared);
+    QFETCH(bool, readByBoth);
     writeDataset(other);
     writeDataset(dataset);
     if (!QFile::exists(path(shared)))
         writeText(shared);
+    const QString otherAsRead = AsGdalReadsIt(path(other));
     const QString extension = QFileInfo(dataset).suffix();
+    const QString copy = path("moved." + QFileInfo(shared).suffix());
 
-    QVERIFY(!HeightfieldDatasetFiles(path(dataset)).contains(path(shared)));
+    QCOMPARE(HeightfieldDatasetFiles(path(dataset)).contains(path(shared)), !readByBoth);
+    QCOMPARE(HeightfieldDatasetParts(path(dataset)).shared.contains(path(shared)), readByBoth);
 
     const QString moved = "moved." + extension;
     QCOMPARE(RenameHeightfieldDataset(path(dataset), path(moved)), DatasetRename::Renamed);
     QVERIFY(QFile::exists(path(moved)));
-    QVERIFY(QFile::exists(path(shared)));
-    QVERIFY(!QFile::exists(path("moved." + QFileInfo(shared).suffix())));
+    QCOMPARE(QFile::exists(path(shared)), readByBoth);
+    QVERIFY(QFile::exists(copy));
 
     QVERIFY(DeleteFiles(HeightfieldDatasetFiles(path(moved))));
     QVERIFY(!QFile::exists(path(moved)));
-    QVERIFY(QFile::exists(path(shared)));
-    QVERIFY(QFile::exists(path(other)));
+    QCOMPARE(QFile::exists(path(shared)), readByBoth);
+    QVERIFY(!QFile::exists(copy));
+    QCOMPARE(AsGdalReadsIt(path(other)), otherAsRead);
+}
+
+// The same elevations exported to several formats side by side, as a GIS user keeps them: renaming
+// or deleting one leaves every other as GDAL read it before, and a renamed one reads under its
+// new name as it did under the old.
+void tst_HeightfieldDataset::otherHeightfieldsStayWhole_data()
+{
+    QTest::addColumn<QStringList>("folder");
+    QTest::addColumn<QString>("dataset");
+    QTest::addColumn<QString>("renamed"); // empty: deleted
+    // Files of the dataset's own left behind after deleting it, or left under the old name.
+    QTest::addColumn<QStringList>("gone");
+    const QStringList bilAndTif { "dem.bil", "dem.tif" };
+    const QStringList bilAndAsc { "dem.bil", "dem.asc" };
+    const QStringList all { "dem.bil", "dem.tif", "dem.asc", "dem.png" };
+    QTest::newRow("rename a .bil beside a GeoTIFF")
+        << bilAndTif << "dem.bil"
+        << "dem_v2.bil" << QStringList { "dem.bil", "dem.hdr" };
+    QTest::newRow("delete a .bil beside a GeoTIFF")
+        << bilAndTif << "dem.bil"
+        << "" << QStringList { "dem.bil", "dem.hdr", "dem.prj" };
+    QTest::newRow("rename a GeoTIFF beside a .bil") << bilAndTif << "dem.tif"
+                                                    << "dem_v2.tif" << QStringList { "dem.tif" };
+    QTest::newRow("rename a .bil beside an ASCII grid")
+        << bilAndAsc << "dem.bil"
+        << "dem_v2.bil" << QStringList { "dem.bil", "dem.hdr" };
+    QTest::newRow("delete a .bil beside an ASCII grid")
+        << bilAndAsc << "dem.bil"
+        << "" << QStringList { "dem.bil", "dem.hdr" };
+    QTest::newRow("rename an ASCII grid beside a .bil")
+        << bilAndAsc << "dem.asc"
+        << "dem_v2.asc" << QStringList { "dem.asc" };
+    QTest::newRow("delete an ASCII grid beside a .bil") << bilAndAsc << "dem.asc"
+                                                        << "" << QStringList { "dem.asc" };
+    QTest::newRow("rename a PNG beside three others")
+        << all << "dem.png"
+        << "dem_v2.png" << QStringList { "dem.png", "dem.png.aux.xml" };
+    QTest::newRow("delete a .bil beside three others") << all << "dem.bil"
+                                                       << "" << QStringList { "dem.bil" };
+}
+
+void tst_HeightfieldDataset::otherHeightfieldsStayWhole()
+{
+    QFETCH(QStringList, folder);
+    QFETCH(QString, dataset);
+    QFETCH(QString, renamed);
+    QFETCH(QStringList, gone);
+    for (const QString &name : folder)
+        writeDataset(name);
+    QHash<QString, QString> before;
+    for (const QString &name : folder) {
+        before.insert(name, AsGdalReadsIt(path(name)));
+        QVERIFY2(!before[name].isEmpty(), qPrintable(name));
+    }
+
+    if (renamed.isEmpty()) {
+        QVERIFY(DeleteFiles(HeightfieldDatasetFiles(path(dataset))));
+    } else {
+        QCOMPARE(RenameHeightfieldDataset(path(dataset), path(renamed)), DatasetRename::Renamed);
+        QCOMPARE(AsGdalReadsIt(path(renamed)), before[dataset]);
+    }
+
+    for (const QString &name : folder) {
+        if (name != dataset)
+            QCOMPARE(AsGdalReadsIt(path(name)), before[name]);
+    }
+    const QStringList after = entries();
+    for (const QString &name : gone)
+        QVERIFY2(!after.contains(name), qPrintable(after.join(' ')));
 }
 
 void tst_HeightfieldDataset::namesOfAnyKind_data()
