@@ -3,11 +3,12 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -25,17 +26,19 @@ QString StemOf(const QString &name)
 
 // A digest of the names, sizes and times of change of the files beside the file that share its
 // stem, in any letter case (GDAL finds DEM.HDR for dem.bil where the file system ignores case).
+// The folder is read as the system gives it, without a look at each entry: a folder of many
+// heightfields is read once for each of them.
 qint64 SidesDigest(const QFileInfo &file)
 {
     const QString name = file.fileName();
     const QString prefix = StemOf(name) + QLatin1Char('.');
     QStringList sides;
-    QDirIterator folder(file.path(), QDir::Files | QDir::Hidden | QDir::System);
-    while (folder.hasNext()) {
-        folder.next();
-        const QString entry = folder.fileName();
-        if (entry != name && entry.startsWith(prefix, Qt::CaseInsensitive))
-            sides.append(entry);
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(file.path().toStdU16String(), error), end;
+         !error && entry != end; entry.increment(error)) {
+        const QString entryName = QString::fromStdU16String(entry->path().filename().u16string());
+        if (entryName != name && entryName.startsWith(prefix, Qt::CaseInsensitive))
+            sides.append(entryName);
     }
     if (sides.isEmpty())
         return 0;
@@ -43,6 +46,8 @@ qint64 SidesDigest(const QFileInfo &file)
     QCryptographicHash digest(QCryptographicHash::Sha256);
     for (const QString &side : std::as_const(sides)) {
         const QFileInfo info(file.dir(), side);
+        if (!info.isFile())
+            continue;
         digest.addData(side.toUtf8());
         digest.addData(
             QByteArray::number(info.size()) + '\t' + QByteArray::number(ModifiedMs(info)) + '\n');
