@@ -10,7 +10,6 @@
 #include <QImageReader>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QUrl>
 
 #include <algorithm>
 #include <vector>
@@ -36,10 +35,24 @@ qint64 ModifiedMs(const QFileInfo &info)
     return info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
 }
 
+// The file's URI as GLib writes it, which other freedesktop programs hash for their keys: UTF-8,
+// every byte percent-encoded but letters, digits and !$&'()*+,-./:=@_~ (so ; [ ] are encoded,
+// which QUrl leaves as they are).
 QString FileUri(const QString &path)
 {
-    return QString::fromLatin1(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded());
+    QString absolute = QFileInfo(path).absoluteFilePath();
+    // A drive's path gets the slash of a URI's path ("file:///C:/x"); a UNC path names its host.
+    if (absolute.startsWith(QLatin1String("//")))
+        absolute.remove(0, 2);
+    else if (!absolute.startsWith(QLatin1Char('/')))
+        absolute.prepend(QLatin1Char('/'));
+    return QStringLiteral("file://")
+        + QString::fromLatin1(absolute.toUtf8().toPercentEncoding("!$&'()*+,/:=@"));
 }
+
+// Thumbnails show what the user's files hold: only the user reads them.
+constexpr QFile::Permissions PrivateFile = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions PrivateFolder = PrivateFile | QFile::ExeOwner;
 
 bool ReadNumber(const QImage &image, const QString &key, double &value)
 {
@@ -212,11 +225,18 @@ bool ThumbnailCache::store(
 
 bool ThumbnailCache::writeEntry(const QString &entry, const std::function<bool(QIODevice &)> &write)
 {
-    if (!QDir().mkpath(QFileInfo(entry).path()))
+    const QString folder = QFileInfo(entry).path();
+    if (!QDir().mkpath(folder))
         return false;
+    // Where the file system keeps no owner's rights (FAT) the cache works all the same.
+    QFile::setPermissions(m_folder, PrivateFolder);
+    QFile::setPermissions(folder, PrivateFolder);
     // Written beside the entry and renamed over it, so that no reader ever sees half an entry.
     QSaveFile file(entry);
-    if (!file.open(QIODevice::WriteOnly) || !write(file))
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(PrivateFile);
+    if (!write(file))
         return false;
     const qint64 bytes = file.size();
     const qint64 replaced = QFileInfo(entry).size();

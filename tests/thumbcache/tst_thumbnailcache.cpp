@@ -49,6 +49,9 @@ private slots:
     void init();
 
     void keyIsTheMd5OfTheFileUri();
+    void uriIsEscapedAsGLibEscapesIt_data();
+    void uriIsEscapedAsGLibEscapesIt();
+    void entriesAreTheUsersAlone();
     void userFolderFollowsTheCacheHome();
     void storedThumbnailIsFoundWithItsRange();
     void changedSourceMisses_data();
@@ -95,6 +98,59 @@ void TestThumbnailCache::keyIsTheMd5OfTheFileUri()
         QString::fromLatin1(
             QCryptographicHash::hash("file:///tmp/a%20b/%C3%BC.tif", QCryptographicHash::Md5)
                 .toHex()));
+#endif
+}
+
+void TestThumbnailCache::uriIsEscapedAsGLibEscapesIt_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("uri");
+    QTest::newRow("kept as written") << "/t/a!$&'()*+,-.:=@_~z.tif"
+                                     << "file:///t/a!$&'()*+,-.:=@_~z.tif";
+    QTest::newRow("semicolon and brackets") << "/t/dem;v2 [1].tif"
+                                            << "file:///t/dem%3Bv2%20%5B1%5D.tif";
+    QTest::newRow("marks a URI gives meaning") << "/t/#?%\"<>^`{|}.tif"
+                                               << "file:///t/%23%3F%25%22%3C%3E%5E%60%7B%7C%7D.tif";
+}
+
+// Other freedesktop programs find a file's thumbnail under the MD5 of the URI GLib makes of its
+// path (g_filename_to_uri); a URI escaped otherwise is another key.
+void TestThumbnailCache::uriIsEscapedAsGLibEscapesIt()
+{
+#ifdef Q_OS_WIN
+    QSKIP("a Windows path has a drive in its URI");
+#else
+    QFETCH(QString, path);
+    QFETCH(QString, uri);
+    QCOMPARE(ThumbnailCache::KeyOf(path),
+        QString::fromLatin1(
+            QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex()));
+#endif
+}
+
+// The thumbnail standard's rule: the cache shows what the user's files hold, so only the user
+// may read it.
+void TestThumbnailCache::entriesAreTheUsersAlone()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps the cache in the user's own profile");
+#else
+    const QString path = source("dem.tif");
+    const QString folder = m_dir->filePath("cache");
+    ThumbnailCache cache(folder);
+    QVERIFY(cache.store(path, StampOfSource(path), Picture(1)));
+    QVERIFY(cache.storeVerdict(path, "stamp", true));
+
+    const QFile::Permissions folders = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+        | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    const QFile::Permissions files
+        = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    for (const QString &made : { folder, folder + "/64", folder + "/verdicts" })
+        QCOMPARE(QFileInfo(made).permissions(), folders);
+    QCOMPARE(QFileInfo(entryOf(path)).permissions(), files);
+    QCOMPARE(
+        QFileInfo(folder + "/verdicts/" + ThumbnailCache::KeyOf(path) + ".verdict").permissions(),
+        files);
 #endif
 }
 
