@@ -38,6 +38,10 @@ const Candidate Candidates[] = {
     { ".flt", FltDrivers, false },
 };
 
+// SRTM tiles as they are distributed: the tile alone in a zip of its name, which GDAL reads as it
+// is (N45E006.hgt.zip).
+const Candidate ZippedHgt { ".hgt.zip", HgtDrivers, true };
+
 bool EqualIgnoringCase(std::string_view a, std::string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -55,6 +59,10 @@ const Candidate *Find(const char *name, size_t length)
     if (dot == std::string_view::npos)
         return nullptr;
     const std::string_view extension = whole.substr(dot);
+    const std::string_view zipped(ZippedHgt.extension);
+    if (whole.size() > zipped.size()
+        && EqualIgnoringCase(whole.substr(whole.size() - zipped.size()), zipped))
+        return &ZippedHgt;
     for (const Candidate &candidate : Candidates) {
         if (EqualIgnoringCase(extension, candidate.extension))
             return &candidate;

@@ -1,6 +1,7 @@
 #include "GdalFixtures.h"
 
 #include "heightfield/HeightfieldName.h"
+#include "heightfield/HeightfieldRead.h"
 #include "heightfield/HeightfieldScan.h"
 #include "pngchunks/PngHeader.h"
 #include "tests/common/TerrainFixtures.h"
@@ -57,6 +58,7 @@ private slots:
     void fifoIsPassedOverWithoutBlocking();
     void fifoSidecarKeepsItsDatasetUnopened();
     void scanListsHeightfieldsOnly();
+    void zippedSrtmTileIsReadAsItIs();
     void rememberedVerdictsStandWhileNothingChanged_data();
     void rememberedVerdictsStandWhileNothingChanged();
 
@@ -167,15 +169,40 @@ void tst_HeightfieldScan::identifies()
     QCOMPARE(ScanHeightfieldFolder(m_folder->path()).contains(name), heightfield);
 }
 
+// N45E006.hgt.zip as the tile is downloaded: listed, and read with its place on the map.
+void tst_HeightfieldScan::zippedSrtmTileIsReadAsItIs()
+{
+    Raster raster;
+    raster.width = raster.height = 1201;
+    raster.pixelSize = 1.0 / 1200;
+    raster.originX = 6 - 0.5 / 1200;
+    raster.originY = 46 + 0.5 / 1200;
+    raster.reference = "EPSG:4326";
+    raster.elevation = [](int row, int column) { return 200 + row + column; };
+    const QString zip = path("N45E006.hgt.zip");
+    QVERIFY(gdalfixtures::Write("/vsizip/" + zip + "/N45E006.hgt", "SRTMHGT", raster));
+
+    QCOMPARE(ScanHeightfieldFolder(m_folder->path()), QStringList { "N45E006.hgt.zip" });
+    const HeightfieldInfo info = ReadHeightfieldInfo(zip);
+    QVERIFY2(info.readable, qPrintable(info.readError));
+    QCOMPARE(info.driver, QString("SRTMHGT"));
+    QCOMPARE(info.xPoints, 1201);
+    QVERIFY(qAbs(info.north - (46 + 0.5 / 1200)) < 1e-9);
+    QVERIFY(qAbs(info.west - (6 - 0.5 / 1200)) < 1e-9);
+    QCOMPARE(info.minimum, 200.0);
+    QCOMPARE(info.maximum, 200.0 + 2400);
+}
+
 void tst_HeightfieldScan::candidateNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("candidate");
     for (const char *name : { "a.tif", "a.TIFF", "b.Png", "N45E006.hgt", "c.asc", "d.BT", "e.dem",
-             "f.bil", "g.flt", ".hidden.tif", "x.y.tif" })
+             "f.bil", "g.flt", ".hidden.tif", "x.y.tif", "N45E006.hgt.zip", "S12W077.HGT.ZIP" })
         QTest::newRow(name) << name << true;
-    for (const char *name : { "a.ter", "a.raw", "a.hdr", "a.prj", "a.tif.aux.xml", "a.tfw",
-             "a.tif.ovr", "a.jpg", "tif", "a.tif.bak", "a.tif/", "dir.tif/a" })
+    for (const char *name :
+        { "a.ter", "a.raw", "a.hdr", "a.prj", "a.tif.aux.xml", "a.tfw", "a.tif.ovr", "a.jpg", "tif",
+            "a.tif.bak", "a.tif/", "dir.tif/a", "a.zip", ".hgt.zip", "a.tif.zip" })
         QTest::newRow(name) << name << false;
 }
 
