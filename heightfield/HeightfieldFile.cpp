@@ -69,6 +69,18 @@ bool HasElevationBands(GDALDatasetH dataset)
     return GDALGetRasterCount(dataset) == 1 || AlphaBand(dataset);
 }
 
+// A band of a picture's type holds elevations when it says so: a unit, or a scale or offset that
+// turns its values into heights.
+bool DeclaresElevations(GDALRasterBandH band)
+{
+    int hasScale = 0;
+    int hasOffset = 0;
+    const double scale = GDALGetRasterScale(band, &hasScale);
+    const double offset = GDALGetRasterOffset(band, &hasOffset);
+    const char *unit = GDALGetRasterUnitType(band);
+    return (unit && *unit) || (hasScale && scale != 1) || (hasOffset && offset != 0);
+}
+
 } // namespace
 
 bool IsHeightfieldDataset(GDALDatasetH dataset, const QByteArray &path)
@@ -78,7 +90,8 @@ bool IsHeightfieldDataset(GDALDatasetH dataset, const QByteArray &path)
     GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
     if (GDALGetRasterColorTable(band))
         return false;
-    return IsElevationFormat(path) || IsElevationType(GDALGetRasterDataType(band));
+    return IsElevationFormat(path) || IsElevationType(GDALGetRasterDataType(band))
+        || DeclaresElevations(band);
 }
 
 HeightfieldFile::HeightfieldFile(const QString &path)

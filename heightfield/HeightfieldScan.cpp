@@ -69,7 +69,7 @@ private:
 // verdicts of rules that have changed since are not trusted.
 QByteArray CandidateStamp(const QByteArray &folder, const std::vector<const char *> &siblings)
 {
-    QByteArray stamp = "scan 1\n";
+    QByteArray stamp = "scan 2\n";
     for (const char *sibling : siblings) {
         if (!sibling)
             break;

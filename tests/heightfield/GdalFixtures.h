@@ -49,6 +49,8 @@ struct Raster
     // Band 1's scale and offset (metres = stored × scale + offset).
     double scale = 1;
     double offset = 0;
+    // Band 1's unit ("m"), or empty.
+    const char *unit = "";
     // The geotransform's row step is +pixelSize (the southern row stored first), its column step
     // -pixelSize (the eastern column first).
     bool southUp = false;
@@ -82,6 +84,8 @@ inline bool Write(
             GDALSetRasterScale(handle, raster.scale);
             GDALSetRasterOffset(handle, raster.offset);
         }
+        if (band == 1 && *raster.unit)
+            GDALSetRasterUnitType(handle, raster.unit);
         if (raster.hasNoData && !isAlpha)
             GDALSetRasterNoDataValue(handle, raster.noData);
         if (raster.palette) {

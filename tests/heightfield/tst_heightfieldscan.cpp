@@ -59,6 +59,8 @@ private slots:
     void fifoSidecarKeepsItsDatasetUnopened();
     void scanListsHeightfieldsOnly();
     void zippedSrtmTileIsReadAsItIs();
+    void bytesThatSayTheyAreElevations_data();
+    void bytesThatSayTheyAreElevations();
     void rememberedVerdictsStandWhileNothingChanged_data();
     void rememberedVerdictsStandWhileNothingChanged();
 
@@ -167,6 +169,37 @@ void tst_HeightfieldScan::identifies()
 
     QCOMPARE(IsHeightfield(path(name)), heightfield);
     QCOMPARE(ScanHeightfieldFolder(m_folder->path()).contains(name), heightfield);
+}
+
+void tst_HeightfieldScan::bytesThatSayTheyAreElevations_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<bool>("heightfield");
+    QTest::newRow("a grey picture") << "" << 1.0 << 0.0 << false;
+    QTest::newRow("in metres") << "m" << 1.0 << 0.0 << true;
+    QTest::newRow("ten metres a step") << "" << 10.0 << 0.0 << true;
+    QTest::newRow("from 400 metres up") << "" << 1.0 << 400.0 << true;
+}
+
+// A GeoTIFF of bytes is a photo, unless its band says it holds elevations.
+void tst_HeightfieldScan::bytesThatSayTheyAreElevations()
+{
+    QFETCH(QString, unit);
+    QFETCH(double, scale);
+    QFETCH(double, offset);
+    QFETCH(bool, heightfield);
+    const QByteArray unitName = unit.toLatin1();
+    Raster raster;
+    raster.type = GDT_Byte;
+    raster.unit = unitName.constData();
+    raster.scale = scale;
+    raster.offset = offset;
+    QVERIFY(gdalfixtures::Write(path("dem8.tif"), "GTiff", raster));
+
+    QCOMPARE(IsHeightfield(path("dem8.tif")), heightfield);
+    QCOMPARE(ScanHeightfieldFolder(m_folder->path()).contains("dem8.tif"), heightfield);
 }
 
 // N45E006.hgt.zip as the tile is downloaded: listed, and read with its place on the map.
