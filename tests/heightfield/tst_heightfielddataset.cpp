@@ -421,8 +421,13 @@ void tst_HeightfieldDataset::sharedSideFileStays()
     const QString extension = QFileInfo(dataset).suffix();
     const QString copy = path("moved." + QFileInfo(shared).suffix());
 
-    QCOMPARE(HeightfieldDatasetFiles(path(dataset)).contains(path(shared)), !readByBoth);
-    QCOMPARE(HeightfieldDatasetParts(path(dataset)).shared.contains(path(shared)), readByBoth);
+    // Where the file system ignores letter case, the two datasets' .prj are one, as the first
+    // written spells it.
+    QCOMPARE(HeightfieldDatasetFiles(path(dataset)).contains(path(shared), Qt::CaseInsensitive),
+        !readByBoth);
+    QCOMPARE(
+        HeightfieldDatasetParts(path(dataset)).shared.contains(path(shared), Qt::CaseInsensitive),
+        readByBoth);
 
     const QString moved = "moved." + extension;
     QCOMPARE(RenameHeightfieldDataset(path(dataset), path(moved)), DatasetRename::Renamed);
