@@ -30,7 +30,7 @@ struct HeightfieldInfo
     // The grid's horizontal unit is degrees: a geographic reference system, or none at all with
     // an extent within ±180°/±90° and pixels under 0.01.
     bool degrees = false;
-    // For degrees, a pixel's ground size in metres at the grid's centre latitude.
+    // For degrees, a pixel's ground size in metres at the grid's centre.
     double groundScaleX = 0;
     double groundScaleY = 0;
     // The extent in the grid's own unit, from the geotransform (pixel corners).
@@ -43,9 +43,12 @@ struct HeightfieldInfo
     int epsgCode = 0; // 0 when it has none
     QString verticalUnit; // the band's unit as the file names it, empty when it says none
 
-    // The distance between neighbouring points in the elevations' own unit (metres of a
-    // geographic grid's degrees, feet for a grid in feet); 0 where the file does not say.
-    double pointSpacing = 0;
+    // The distance on the ground between neighbouring points along a row (x) and along a column
+    // (y) at the grid's centre, in the elevations' own unit (feet for elevations in feet): a
+    // geographic grid's degrees and a projection's units measured on its ellipsoid, the
+    // projection's scale there taken out. 0 where the file does not say.
+    double pointSpacingX = 0;
+    double pointSpacingY = 0;
 
     bool hasNoData = false;
     double noData = 0; // the band's NoData value, as stored (before scale and offset)

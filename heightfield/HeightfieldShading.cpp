@@ -9,12 +9,17 @@ constexpr float RawHeightmapStrength = 3.984375f;
 
 } // namespace
 
-float HeightfieldReliefStrength(const HeightfieldInfo &info)
+ReliefStrengths HeightfieldReliefStrength(const HeightfieldInfo &info)
 {
-    if (!(info.pointSpacing > 0))
-        return RawHeightmapStrength;
-    const double strength = (info.maximum - info.minimum) / (16 * info.pointSpacing);
-    return std::isfinite(strength) ? float(strength) : RawHeightmapStrength;
+    const double range = info.maximum - info.minimum;
+    const double x = range / (16 * info.pointSpacingX);
+    const double y = range / (16 * info.pointSpacingY);
+    if (!(info.pointSpacingX > 0 && info.pointSpacingY > 0 && std::isfinite(x) && std::isfinite(y)))
+        return { RawHeightmapStrength, RawHeightmapStrength };
+    // Points as far apart both ways to a millionth are square: they shade as a terrain's do.
+    if (std::abs(x / y - 1) < 1e-6)
+        return { float(x), float(x) };
+    return { float(x), float(y) };
 }
 
 double HeightfieldLevelAltitude(int level, const HeightfieldInfo &info)

@@ -58,7 +58,7 @@ bool RenameOtherHeightfield(const QString &path, const QString &newPath)
     return RenameHeightfieldDataset(path, newPath) == DatasetRename::Renamed;
 }
 
-float OtherHeightfieldReliefStrength(const HeightfieldInfo &info)
+ReliefStrengths OtherHeightfieldReliefStrength(const HeightfieldInfo &info)
 {
     return HeightfieldReliefStrength(info);
 }

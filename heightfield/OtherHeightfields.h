@@ -3,6 +3,7 @@
 #include "heightfield/HeightfieldInfo.h"
 #include "heightfield/HeightfieldPicture.h"
 #include "heightfield/ScanVerdicts.h"
+#include "terrain/TerrainData.h"
 
 #include <QSize>
 #include <QStringList>
@@ -51,5 +52,5 @@ QStringList OtherHeightfieldFiles(const QString &path);
 bool RenameOtherHeightfield(const QString &path, const QString &newPath);
 
 // The viewer's relief strength, on the scale of a .ter file's, and the altitude of a grey level.
-float OtherHeightfieldReliefStrength(const HeightfieldInfo &info);
+ReliefStrengths OtherHeightfieldReliefStrength(const HeightfieldInfo &info);
 double OtherHeightfieldLevelAltitude(int level, const HeightfieldInfo &info);

@@ -50,9 +50,9 @@ bool RenameOtherHeightfield(const QString &, const QString &)
     return false;
 }
 
-float OtherHeightfieldReliefStrength(const HeightfieldInfo &)
+ReliefStrengths OtherHeightfieldReliefStrength(const HeightfieldInfo &)
 {
-    return 0;
+    return {};
 }
 
 double OtherHeightfieldLevelAltitude(int, const HeightfieldInfo &)

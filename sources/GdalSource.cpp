@@ -31,7 +31,10 @@ public:
     {
         return WidestHeightfieldTexts(m_info);
     }
-    float reliefStrength() const override { return OtherHeightfieldReliefStrength(m_info); }
+    ReliefStrengths reliefStrength() const override
+    {
+        return OtherHeightfieldReliefStrength(m_info);
+    }
 
 private:
     HeightfieldInfo m_info;
@@ -107,15 +110,14 @@ HeightGrid GdalSource::landscapeGrid() const
     for (int level = 0; level < 256; ++level)
         grid.waterHeights[std::size_t(level)] = float(OtherHeightfieldLevelAltitude(level, info));
 
-    // A file that does not say how far apart its points lie is drawn with its relief a quarter
-    // as high as it is wide.
+    // Each axis keeps its own spacing on the ground. A file that does not say how far apart its
+    // points lie is drawn with its relief a quarter as high as it is wide.
     const double range = info.maximum - info.minimum;
     const int across = std::max(points.width(), points.height()) - 1;
-    const double spacing = info.pointSpacing > 0 ? info.pointSpacing
-        : range > 0 && across > 0                ? 4 * range / across
-                                                 : 1;
-    grid.spacingX = spacing * points.width() / grid.columns;
-    grid.spacingY = spacing * points.height() / grid.rows;
+    const double unknown = range > 0 && across > 0 ? 4 * range / across : 1;
+    const bool known = info.pointSpacingX > 0 && info.pointSpacingY > 0;
+    grid.spacingX = (known ? info.pointSpacingX : unknown) * points.width() / grid.columns;
+    grid.spacingY = (known ? info.pointSpacingY : unknown) * points.height() / grid.rows;
     return grid;
 }
 

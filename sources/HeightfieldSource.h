@@ -2,6 +2,7 @@
 
 #include "heightfield/HeightfieldInfo.h"
 #include "landscape/HeightGrid.h"
+#include "terrain/TerrainData.h"
 #include "terrain/TerrainFormat.h"
 #include "viewer/ViewerReadout.h"
 
@@ -25,7 +26,7 @@ public:
     virtual QString waterText(int position) const = 0;
     // For each of the status bar's four panels, the texts that need the most room.
     virtual std::array<QStringList, 4> widestTexts() const = 0;
-    virtual float reliefStrength() const = 0;
+    virtual ReliefStrengths reliefStrength() const = 0;
 };
 
 // What Terrain Information shows: a Terragen terrain's header, or another heightfield's values.

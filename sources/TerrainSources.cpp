@@ -24,7 +24,11 @@ public:
     }
     QString waterText(int position) const override { return WaterLevelText(position, m_header); }
     std::array<QStringList, 4> widestTexts() const override { return WidestReadoutTexts(m_header); }
-    float reliefStrength() const override { return ReliefStrength(m_header); }
+    ReliefStrengths reliefStrength() const override
+    {
+        const float strength = ReliefStrength(m_header);
+        return { strength, strength };
+    }
 
 private:
     TerrainHeader m_header;

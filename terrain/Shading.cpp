@@ -41,17 +41,48 @@ int RoundedShift(double strength, int difference)
     return int(std::nearbyint(strength * difference));
 }
 
+// Shades relief from base with the neighbour k pixels up and k right. Level(above, here, x) gives
+// the shaded level of pixel x, whose own and neighbour's pixels both hold data.
+template <typename Level> void ShadeRelief(const QImage &base, QImage &relief, int k, Level level)
+{
+    const int width = relief.width();
+    const int height = relief.height();
+    for (int y = 0; y < std::min(k, height); ++y)
+        std::memcpy(Row(relief, y), Row(base, y), size_t(width) * sizeof(QRgb));
+    for (int y = k; y < height; ++y) {
+        const QRgb *above = Row(base, y - k);
+        const QRgb *here = Row(base, y);
+        QRgb *out = Row(relief, y);
+        // The last columns take the pixel above, or their own where that one has no data.
+        for (int x = std::max(0, width - k); x < width; ++x)
+            out[x] = IsGrey(above[x]) ? above[x] : here[x];
+        for (int x = 0; x + k < width; ++x) {
+            out[x] = IsGrey(here[x]) && IsGrey(above[x + k])
+                ? GreyOver(out[x], level(above, here, x))
+                : here[x];
+        }
+    }
+}
+
+bool ShadesNothing(const QImage &base, const QImage &relief)
+{
+    return relief.width() <= 0 || relief.height() <= 0 || base.width() < relief.width()
+        || base.height() < relief.height();
+}
+
+// A shift of 256 or more takes any level out of 0..255, so larger strengths shade the same.
+double Bounded(float strength)
+{
+    return std::isnan(strength) ? 0.0 : std::clamp(double(strength), -256.0, 256.0);
+}
+
 } // namespace
 
 void ApplyRelief(const QImage &base, QImage &relief, float strength)
 {
-    const int width = relief.width();
-    const int height = relief.height();
-    if (width <= 0 || height <= 0 || base.width() < width || base.height() < height)
+    if (ShadesNothing(base, relief))
         return;
-
-    // A shift of 256 or more takes any level out of 0..255, so larger strengths shade the same.
-    const double bounded = std::isnan(strength) ? 0.0 : std::clamp(double(strength), -256.0, 256.0);
+    const double bounded = Bounded(strength);
     // At ratio r the neighbour is k = round(r) pixels away, about one logical pixel: a terrain
     // drawn at fewer points than pixels then repeats its pixels in whole blocks that all see the
     // same neighbour, rather than shading every other pixel flat. Over k pixels a smooth slope
@@ -62,28 +93,39 @@ void ApplyRelief(const QImage &base, QImage &relief, float strength)
     const int k = std::max(1, int(std::lround(ratio)));
     const double rise = std::clamp(bounded * ratio / k, -256.0, 256.0);
     const double fall = std::clamp((bounded - 1) * ratio / k + 1, -256.0, 256.0);
-    for (int y = 0; y < std::min(k, height); ++y)
-        std::memcpy(Row(relief, y), Row(base, y), size_t(width) * sizeof(QRgb));
-    for (int y = k; y < height; ++y) {
-        const QRgb *above = Row(base, y - k);
-        const QRgb *here = Row(base, y);
-        QRgb *out = Row(relief, y);
-        // The last columns take the pixel above, or their own where that one has no data.
-        for (int x = std::max(0, width - k); x < width; ++x)
-            out[x] = IsGrey(above[x]) ? above[x] : here[x];
-        // Each pixel is compared with its neighbour k rows up and k columns right: a rise
-        // towards it darkens the pixel, a fall lightens it from the neighbour's level.
-        for (int x = 0; x + k < width; ++x) {
-            if (!IsGrey(here[x]) || !IsGrey(above[x + k])) {
-                out[x] = here[x];
-                continue;
-            }
-            const int a = qRed(above[x + k]);
-            const int c = qRed(here[x]);
-            const int level = a > c ? c - RoundedShift(rise, a - c) : a + RoundedShift(fall, c - a);
-            out[x] = GreyOver(out[x], level);
-        }
+    // A rise towards the neighbour darkens the pixel, a fall lightens it from the neighbour's
+    // level.
+    ShadeRelief(base, relief, k, [&](const QRgb *above, const QRgb *here, int x) {
+        const int a = qRed(above[x + k]);
+        const int c = qRed(here[x]);
+        return a > c ? c - RoundedShift(rise, a - c) : a + RoundedShift(fall, c - a);
+    });
+}
+
+void ApplyRelief(const QImage &base, QImage &relief, ReliefStrengths strengths)
+{
+    if (strengths.x == strengths.y || std::isnan(strengths.x) || std::isnan(strengths.y)) {
+        ApplyRelief(base, relief, std::isnan(strengths.x) ? strengths.y : strengths.x);
+        return;
     }
+    if (ShadesNothing(base, relief))
+        return;
+    const double ratio = relief.devicePixelRatio();
+    const int k = std::max(1, int(std::lround(ratio)));
+    const double scale = ratio / k;
+    const double sx = Bounded(strengths.x);
+    const double sy = Bounded(strengths.y);
+    // With one strength s the level is c − s·d for a rise d = a − c and c − (s − 1)·d for a fall:
+    // c − (s·d − min(d, 0)). Here s·d is the step along the row (above, from x to x + k) times
+    // its strength plus the step along the column (from here up to above) times its own.
+    ShadeRelief(base, relief, k, [&](const QRgb *above, const QRgb *here, int x) {
+        const int a = qRed(above[x + k]);
+        const int c = qRed(here[x]);
+        // Without the point above, the diagonal's step is weighed by both strengths alike.
+        const double b = IsGrey(above[x]) ? qRed(above[x]) : (a + c) / 2.0;
+        const double shift = sx * (a - b) + sy * (b - c) - std::min(a - c, 0);
+        return c - int(std::nearbyint(std::clamp(shift * scale, -512.0, 512.0)));
+    });
 }
 
 void ApplyWater(

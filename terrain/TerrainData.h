@@ -29,6 +29,20 @@ void DrawRawTerrain(const QString &path, TerrainHeader &header, QImage &target, 
 // smooth slope drawn at more device pixels shades as it does at ratio 1.
 void ApplyRelief(const QImage &base, QImage &relief, float strength);
 
+// The relief's strength along the picture's rows (x) and columns (y). A terrain's points lie as
+// far apart both ways, so both are the same; a heightfield's pixels may be twice as long as
+// they are wide on the ground, and its slopes along the longer side then shade half as strongly.
+struct ReliefStrengths
+{
+    float x = 0;
+    float y = 0;
+};
+
+// The same shading with a strength per axis: the neighbour's difference is split into its step
+// along the row and its step along the column, each weighed by its own strength. Equal strengths
+// shade exactly as the single strength does.
+void ApplyRelief(const QImage &base, QImage &relief, ReliefStrengths strengths);
+
 // The viewer's pictures are 257 × 257 logical pixels.
 constexpr int PreviewSide = 257;
 

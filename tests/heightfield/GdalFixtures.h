@@ -40,6 +40,8 @@ struct Raster
     bool palette = false;
     // Pixel size of the geotransform; 0 writes none.
     double pixelSize = 0;
+    // The pixel's height where it differs from its width (pixelSize); 0 for square pixels.
+    double pixelHeight = 0;
     // Text of a reference system the geotransform is in ("EPSG:4326"), or empty.
     const char *reference = "";
     double originX = 0;
@@ -105,9 +107,10 @@ inline bool Write(
         }
     }
     if (raster.pixelSize > 0) {
+        const double height = raster.pixelHeight > 0 ? raster.pixelHeight : raster.pixelSize;
         double transform[6]
             = { raster.originX, raster.eastToWest ? -raster.pixelSize : raster.pixelSize, 0,
-                  raster.originY, 0, raster.southUp ? raster.pixelSize : -raster.pixelSize };
+                  raster.originY, 0, raster.southUp ? height : -height };
         GDALSetGeoTransform(memory, transform);
     }
     if (*raster.reference) {

@@ -52,6 +52,10 @@ private slots:
     void values();
     void rangeFollowsTheHeader();
     void withoutGeotransform();
+    void groundSpacing_data();
+    void groundSpacing();
+    void reliefFollowsEachAxis_data();
+    void reliefFollowsEachAxis();
     void reliefAsTerrain_data();
     void reliefAsTerrain();
     void waterAltitude_data();
@@ -109,7 +113,9 @@ void tst_HeightfieldInfo::values()
     QCOMPARE(info.yPoints, 25);
     QCOMPARE(info.scaleX, 12.5);
     QCOMPARE(info.scaleY, 12.5);
-    QCOMPARE(info.pointSpacing, 12.5);
+    // Transverse Mercator shrinks the ground by 0.9996 on its central meridian.
+    QVERIFY(std::abs(info.pointSpacingX - 12.5 / 0.9996) < 1e-4);
+    QVERIFY(std::abs(info.pointSpacingY - 12.5 / 0.9996) < 1e-4);
     QCOMPARE(info.minimum, -300.0);
     QCOMPARE(info.maximum, -300.0 + 24 * 40 + 39);
     QVERIFY(info.rangeExact);
@@ -158,19 +164,135 @@ void tst_HeightfieldInfo::withoutGeotransform()
     QCOMPARE(info.scaleX, 1.0);
     QCOMPARE(info.scaleY, 1.0);
     QVERIFY(!info.hasNoData);
-    QCOMPARE(HeightfieldReliefStrength(info), 3.984375f);
+    QCOMPARE(HeightfieldReliefStrength(info).x, 3.984375f);
+    QCOMPARE(HeightfieldReliefStrength(info).y, 3.984375f);
+}
+
+void tst_HeightfieldInfo::groundSpacing_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<double>("pixelWidth");
+    QTest::addColumn<double>("pixelHeight");
+    // Where the grid's centre lies, in the reference system's units.
+    QTest::addColumn<double>("centreX");
+    QTest::addColumn<double>("centreY");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("spacingX");
+    QTest::addColumn<double>("spacingY");
+    QTest::addColumn<double>("tolerance");
+    // On a UTM zone's central meridian the projection's scale is 0.9996.
+    QTest::newRow("UTM, 40 m by 20 m") << "EPSG:32632" << 40.0 << 20.0 << 500000.0 << 5100000.0
+                                       << "" << 40 / 0.9996 << 20 / 0.9996 << 1e-5;
+    QTest::newRow("UTM, 20 m by 40 m") << "EPSG:32632" << 20.0 << 40.0 << 500000.0 << 5100000.0
+                                       << "" << 20 / 0.9996 << 40 / 0.9996 << 1e-5;
+    QTest::newRow("UTM, elevations in feet")
+        << "EPSG:32632" << 30.48 << 30.48 << 500000.0 << 5100000.0 << "ft" << 100 / 0.9996
+        << 100 / 0.9996 << 1e-5;
+    // Web Mercator's metres are half a metre on the ground at 60° N (a little more on the
+    // ellipsoid, which the sphere's projection does not follow).
+    QTest::newRow("Web Mercator at 60° N")
+        << "EPSG:3857" << 20.0 << 20.0 << 0.0 << 8399737.89 << "" << 10.025 << 10.008 << 1e-3;
+    // One arc second at 46° N is 21.52 m east to west and 30.88 m north to south.
+    QTest::newRow("geographic, SRTM at 46° N")
+        << "EPSG:4326" << 1 / 3600.0 << 1 / 3600.0 << 6.5 << 46.0 << "" << 21.52 << 30.88 << 1e-3;
+    QTest::newRow("no reference system, 30 by 10")
+        << "" << 30.0 << 10.0 << 1000.0 << 1000.0 << "" << 30.0 << 10.0 << 0.0;
+}
+
+// The ground between neighbouring points along each axis, measured at the grid's centre on the
+// reference system's ellipsoid, in the elevations' unit.
+void tst_HeightfieldInfo::groundSpacing()
+{
+    QFETCH(QString, reference);
+    QFETCH(double, pixelWidth);
+    QFETCH(double, pixelHeight);
+    QFETCH(double, centreX);
+    QFETCH(double, centreY);
+    QFETCH(QString, unit);
+    QFETCH(double, spacingX);
+    QFETCH(double, spacingY);
+    QFETCH(double, tolerance);
+
+    const QByteArray referenceText = reference.toLatin1();
+    const QByteArray unitText = unit.toLatin1();
+    Raster raster;
+    raster.width = 40;
+    raster.height = 30;
+    raster.pixelSize = pixelWidth;
+    raster.pixelHeight = pixelHeight;
+    raster.reference = referenceText.constData();
+    raster.unit = unitText.constData();
+    raster.originX = centreX - 20 * pixelWidth;
+    raster.originY = centreY + 15 * pixelHeight;
+    QVERIFY(gdalfixtures::Write(path("a.tif"), "GTiff", raster));
+
+    const HeightfieldInfo info = ReadHeightfieldInfo(path("a.tif"));
+    QVERIFY2(std::abs(info.pointSpacingX / spacingX - 1) <= tolerance,
+        qPrintable(QString::number(info.pointSpacingX, 'f', 6)));
+    QVERIFY2(std::abs(info.pointSpacingY / spacingY - 1) <= tolerance,
+        qPrintable(QString::number(info.pointSpacingY, 'f', 6)));
+}
+
+void tst_HeightfieldInfo::reliefFollowsEachAxis_data()
+{
+    QTest::addColumn<double>("pixelWidth");
+    QTest::addColumn<double>("pixelHeight");
+    QTest::addColumn<bool>("risesEast");
+    QTest::newRow("40 by 20, rising east") << 40.0 << 20.0 << true;
+    QTest::newRow("40 by 20, rising north") << 40.0 << 20.0 << false;
+    QTest::newRow("20 by 40, rising east") << 20.0 << 40.0 << true;
+    QTest::newRow("20 by 40, rising north") << 20.0 << 40.0 << false;
+}
+
+// A slope along one axis shades as a grid of square pixels of that axis's spacing would: pixels
+// 40 m wide and 20 m high shade an eastward slope half as strongly as a northward one.
+void tst_HeightfieldInfo::reliefFollowsEachAxis()
+{
+    QFETCH(double, pixelWidth);
+    QFETCH(double, pixelHeight);
+    QFETCH(bool, risesEast);
+
+    Raster raster;
+    raster.width = raster.height = Points;
+    raster.type = GDT_Float32;
+    raster.pixelSize = pixelWidth;
+    raster.pixelHeight = pixelHeight;
+    raster.elevation = [risesEast](int row, int column) {
+        const int step = risesEast ? column : Points - 1 - row;
+        return 100.0 + step * (step % 3 + 1) * 1.5;
+    };
+    QVERIFY(gdalfixtures::Write(path("a.tif"), "GTiff", raster));
+
+    QImage base(Points, Points, QImage::Format_RGB32);
+    HeightfieldInfo info;
+    QVERIFY(DrawHeightfield(path("a.tif"),
+        { base.bits(), Points, Points, base.bytesPerLine(), GreyRaster::Layout::Rgb32 },
+        PointSource::Grid, &info));
+    const double spacing = risesEast ? pixelWidth : pixelHeight;
+    const float squareStrength = float((info.maximum - info.minimum) / (16 * spacing));
+    QImage relief(Points, Points, QImage::Format_RGB32);
+    QImage squareRelief(Points, Points, QImage::Format_RGB32);
+    ApplyRelief(base, relief, HeightfieldReliefStrength(info));
+    ApplyRelief(base, squareRelief, squareStrength);
+    QCOMPARE(relief, squareRelief);
 }
 
 void tst_HeightfieldInfo::reliefAsTerrain_data()
 {
     QTest::addColumn<QString>("reference");
     QTest::addColumn<double>("pixelSize");
+    QTest::addColumn<double>("pixelHeight");
+    QTest::addColumn<double>("centreX");
     QTest::addColumn<double>("tolerance");
-    QTest::newRow("UTM, 30 m pixels") << "EPSG:32632" << Spacing << 0.0;
-    QTest::newRow("no reference system, 30 m pixels") << "" << Spacing << 0.0;
-    // 30 m at the equator in degrees of WGS 84.
+    // On the central meridian, where the projection's scale is 0.9996.
+    QTest::newRow("UTM, 30 m pixels")
+        << "EPSG:32632" << Spacing * 0.9996 << Spacing * 0.9996 << 500000.0 << 1e-6;
+    QTest::newRow("no reference system, 30 m pixels") << "" << Spacing << Spacing << 0.0 << 0.0;
+    // 30 m at the equator in degrees of WGS 84: its radius along the equator, and the meridian's
+    // radius of curvature there, a(1 − e²).
     QTest::newRow("geographic, 30 m pixels")
-        << "EPSG:4326" << Spacing / (6378137 * M_PI / 180) << 1e-6;
+        << "EPSG:4326" << Spacing / (6378137 * M_PI / 180)
+        << Spacing / (6378137 * (1 - 0.00669437999014) * M_PI / 180) << 0.0 << 1e-6;
 }
 
 // The same heights as a .ter file (30 m point spacing) and as a GeoTIFF (30 m pixels, heights in
@@ -179,6 +301,8 @@ void tst_HeightfieldInfo::reliefAsTerrain()
 {
     QFETCH(QString, reference);
     QFETCH(double, pixelSize);
+    QFETCH(double, pixelHeight);
+    QFETCH(double, centreX);
     QFETCH(double, tolerance);
 
     QVERIFY(fixtures::WriteFile(path("a.ter"),
@@ -193,8 +317,10 @@ void tst_HeightfieldInfo::reliefAsTerrain()
     raster.width = raster.height = Points;
     raster.type = GDT_Float64;
     raster.pixelSize = pixelSize;
+    raster.pixelHeight = pixelHeight;
     raster.reference = referenceText.constData();
-    raster.originY = pixelSize * Points / 2;
+    raster.originX = centreX - pixelSize * Points / 2;
+    raster.originY = pixelHeight * Points / 2;
     // A .ter file's first row is its southern edge; GDAL's first row is the northern one.
     raster.elevation
         = [](int row, int column) { return MetresOfLevel(LevelAt(Points - 1 - row, column)); };
@@ -213,9 +339,11 @@ void tst_HeightfieldInfo::reliefAsTerrain()
     const float terStrength = (LevelToAltitude(255, header.BaseHeight, header.HeightScale)
                                   - LevelToAltitude(0, header.BaseHeight, header.HeightScale))
         / 16;
-    const float strength = HeightfieldReliefStrength(info);
-    QVERIFY2(std::abs(strength - terStrength) <= tolerance * terStrength,
-        qPrintable(QStringLiteral("%1 against %2").arg(strength).arg(terStrength)));
+    const ReliefStrengths strength = HeightfieldReliefStrength(info);
+    for (const float axis : { strength.x, strength.y }) {
+        QVERIFY2(std::abs(axis - terStrength) <= tolerance * terStrength,
+            qPrintable(QStringLiteral("%1 against %2").arg(axis).arg(terStrength)));
+    }
     QImage terRelief(Points, Points, QImage::Format_RGB32);
     QImage relief(Points, Points, QImage::Format_RGB32);
     ApplyRelief(terBase, terRelief, terStrength);

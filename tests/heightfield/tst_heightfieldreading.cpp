@@ -339,13 +339,15 @@ void tst_HeightfieldReading::degreesShadeLikeSrtm()
     // About 65 m by 93 m at 45.5° north.
     QVERIFY(std::abs(gridInfo.groundScaleX - 65.0) < 1);
     QVERIFY(std::abs(gridInfo.groundScaleY - 92.8) < 1);
-    QVERIFY(std::abs(gridInfo.pointSpacing / tileInfo.pointSpacing - 1) < 1e-6);
+    QVERIFY(std::abs(gridInfo.pointSpacingX / tileInfo.pointSpacingX - 1) < 1e-6);
+    QVERIFY(std::abs(gridInfo.pointSpacingY / tileInfo.pointSpacingY - 1) < 1e-6);
 
     const Drawing gridDrawing = DrawAt(grid, 257, 257);
     const Drawing tileDrawing = DrawAt(tile, 257, 257);
     QCOMPARE(gridDrawing.image, tileDrawing.image);
-    const float strength = HeightfieldReliefStrength(gridDrawing.info);
-    QVERIFY(std::abs(strength / HeightfieldReliefStrength(tileDrawing.info) - 1) < 1e-6);
+    const ReliefStrengths strength = HeightfieldReliefStrength(gridDrawing.info);
+    QVERIFY(std::abs(strength.x / HeightfieldReliefStrength(tileDrawing.info).x - 1) < 1e-6);
+    QVERIFY(std::abs(strength.y / HeightfieldReliefStrength(tileDrawing.info).y - 1) < 1e-6);
     QImage gridRelief(257, 257, QImage::Format_RGB32), tileRelief(257, 257, QImage::Format_RGB32);
     ApplyRelief(gridDrawing.image, gridRelief, strength);
     ApplyRelief(tileDrawing.image, tileRelief, HeightfieldReliefStrength(tileDrawing.info));

@@ -53,8 +53,9 @@ private slots:
         const HeightGrid grid = LoadLandscapeGrid(path, false);
         QCOMPARE(grid.columns, 40);
         QCOMPARE(grid.rows, 30);
-        QCOMPARE(grid.spacingX, 25.0);
-        QCOMPARE(grid.spacingY, 25.0);
+        // UTM's metres are 0.9996 of the ground's on the zone's central meridian.
+        QVERIFY(std::abs(grid.spacingX - 25 / 0.9996) < 1e-3);
+        QVERIFY(std::abs(grid.spacingY - 25 / 0.9996) < 1e-3);
         for (int row = 0; row < 30; ++row) {
             for (int column = 0; column < 40; ++column) {
                 const float height = grid.heights[grid.index(column, row)];
@@ -67,6 +68,33 @@ private slots:
         // The water's levels span the true range, NoData left out.
         QCOMPARE(grid.waterHeights[0], 100.0f);
         QCOMPARE(grid.waterHeights[255], float(100 + 29 * 3 + 39));
+    }
+
+    void eachAxisKeepsItsSpacing_data()
+    {
+        QTest::addColumn<double>("pixelWidth");
+        QTest::addColumn<double>("pixelHeight");
+        QTest::newRow("40 m by 20 m") << 40.0 << 20.0;
+        QTest::newRow("20 m by 40 m") << 20.0 << 40.0;
+    }
+
+    // Pixels longer one way than the other keep their shape on the ground.
+    void eachAxisKeepsItsSpacing()
+    {
+        QFETCH(double, pixelWidth);
+        QFETCH(double, pixelHeight);
+        Raster raster;
+        raster.pixelSize = pixelWidth;
+        raster.pixelHeight = pixelHeight;
+        raster.reference = "EPSG:32633";
+        raster.originX = 500000;
+        raster.originY = 5000000;
+        const QString path = folder.filePath("pixels.tif");
+        QVERIFY(Write(path, "GTiff", raster));
+
+        const HeightGrid grid = LoadLandscapeGrid(path, false);
+        QVERIFY(std::abs(grid.spacingX - pixelWidth / 0.9996) < 1e-3);
+        QVERIFY(std::abs(grid.spacingY - pixelHeight / 0.9996) < 1e-3);
     }
 
     void unreadableFileHasNoGrid()

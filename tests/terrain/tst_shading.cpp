@@ -25,6 +25,8 @@ private slots:
     void reliefSlopeAlikeAtRatio2_data();
     void reliefSlopeAlikeAtRatio2();
     void reliefOfRepeatedPixelsAtRatio2();
+    void reliefAlongEachAxis_data();
+    void reliefAlongEachAxis();
     void waterPixel_data();
     void waterPixel();
     void waterUsesBaseToDecideFlooding();
@@ -203,6 +205,39 @@ void TestShading::reliefOfRepeatedPixelsAtRatio2()
                     Level(relief2, 2 * x + corner.x(), 2 * y + corner.y()), Level(relief1, x, y));
         }
     }
+}
+
+void TestShading::reliefAlongEachAxis_data()
+{
+    // Level steps per pixel along x (east) and y (down the picture), the device pixel ratio.
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("rising east") << 3 << 0 << qreal(1);
+    QTest::newRow("falling east") << -3 << 0 << qreal(1);
+    QTest::newRow("rising up the picture") << 0 << -3 << qreal(1);
+    QTest::newRow("falling up the picture") << 0 << 2 << qreal(1);
+    QTest::newRow("rising east, ratio 2") << 2 << 0 << qreal(2);
+    QTest::newRow("rising up the picture, ratio 1.5") << 0 << -2 << qreal(1.5);
+}
+
+// With a strength per axis, a slope along one axis shades by that axis's strength alone.
+void TestShading::reliefAlongEachAxis()
+{
+    QFETCH(int, dx);
+    QFETCH(int, dy);
+    QFETCH(qreal, ratio);
+    const int side = 40;
+    const QImage base = Grey(
+        side, side, [&](int x, int y) { return 128 + dx * (x - side / 2) + dy * (y - side / 2); });
+    const ReliefStrengths strengths { 1.37f, 2.91f };
+    const auto shade = [&](const auto &strength) {
+        QImage relief(side, side, QImage::Format_RGB32);
+        relief.setDevicePixelRatio(ratio);
+        ApplyRelief(base, relief, strength);
+        return relief;
+    };
+    QCOMPARE(shade(strengths), shade(dx != 0 ? strengths.x : strengths.y));
 }
 
 void TestShading::waterPixel_data()
