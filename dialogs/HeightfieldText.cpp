@@ -111,6 +111,7 @@ HeightfieldTexts HeightfieldInfoTexts(const HeightfieldInfo &info)
     texts.southNorth = RangeText(info.south, info.north, info);
     texts.reference = ReferenceText(info);
     texts.verticalUnit = info.verticalUnit.isEmpty() ? NotGiven : info.verticalUnit;
+    texts.verticalDatum = info.verticalDatum.isEmpty() ? NotGiven : info.verticalDatum;
     texts.noData = NoDataText(info);
     texts.scale = ShortestText(info.scale);
     texts.offset = ShortestText(info.offset);

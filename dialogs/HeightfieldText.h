@@ -16,6 +16,7 @@ struct HeightfieldTexts
     QString southNorth;
     QString reference; // "WGS 84 (EPSG:4326)", "none"
     QString verticalUnit; // "metre", "not given"
+    QString verticalDatum; // "North American Vertical Datum 1988", "not given"
     QString noData; // "-9999", "alpha band", "none"
     QString scale;
     QString offset;

@@ -130,6 +130,7 @@ void TfrmInfo::SetHeightfieldInfo(const HeightfieldInfo &info)
     ui->lblSouthNorth->setText(texts.southNorth);
     ui->lblRotated->setVisible(info.rotated);
     ui->lblVerticalUnit->setText(texts.verticalUnit);
+    ui->lblVerticalDatum->setText(texts.verticalDatum);
     ui->lblNoData->setText(texts.noData);
     ui->lblScale->setText(texts.scale);
     ui->lblOffset->setText(texts.offset);

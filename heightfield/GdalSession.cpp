@@ -22,9 +22,6 @@ void SetUpGdal()
     // GDAL otherwise lists the whole folder at every open to find sidecars; in a folder of
     // thousands of files that makes a listing quadratic. Sidecars are then found by name.
     CPLSetConfigOption("GDAL_DISABLE_READDIR_ON_OPEN", "TRUE");
-    // An ASCII grid is otherwise scanned to its end at open to choose between integers and
-    // floats; doubles hold both exactly.
-    CPLSetConfigOption("AAIGRID_DATATYPE", "Float64");
     // Reference systems named by EPSG code (a GeoTIFF's) are looked up in PROJ's database.
     const QByteArray projFolder = InstalledProjFolder();
     if (!projFolder.isEmpty() && qEnvironmentVariableIsEmpty("PROJ_DATA")
@@ -56,6 +53,10 @@ bool SidecarsAreFiles(const QByteArray &path)
 // Sessions may nest; the outermost one sets and clears this thread's options.
 thread_local int SessionDepth = 0;
 
+// An ASCII grid is otherwise read to its end at open to choose between integers and floats;
+// doubles hold both exactly.
+constexpr const char *AsciiGridType = "Float64";
+
 GdalSession::GdalSession()
 {
     static std::once_flag setUp;
@@ -64,15 +65,29 @@ GdalSession::GdalSession()
     // An uncompressed GeoTIFF read at a smaller size is then read point by point instead of
     // block by block: a thumbnail of a tiled file without overviews no longer reads every tile.
     // For this thread's reads alone, so that other GDAL users in the process keep GDAL's ways.
-    if (SessionDepth++ == 0)
+    if (SessionDepth++ == 0) {
         CPLSetThreadLocalConfigOption("GTIFF_DIRECT_IO", "YES");
+        CPLSetThreadLocalConfigOption("AAIGRID_DATATYPE", AsciiGridType);
+    }
 }
 
 GdalSession::~GdalSession()
 {
-    if (--SessionDepth == 0)
+    if (--SessionDepth == 0) {
         CPLSetThreadLocalConfigOption("GTIFF_DIRECT_IO", nullptr);
+        CPLSetThreadLocalConfigOption("AAIGRID_DATATYPE", nullptr);
+    }
     CPLPopErrorHandler();
+}
+
+GdalChoosesAsciiGridType::GdalChoosesAsciiGridType()
+{
+    CPLSetThreadLocalConfigOption("AAIGRID_DATATYPE", nullptr);
+}
+
+GdalChoosesAsciiGridType::~GdalChoosesAsciiGridType()
+{
+    CPLSetThreadLocalConfigOption("AAIGRID_DATATYPE", AsciiGridType);
 }
 
 QString LastGdalMessage(const QString &otherwise)

@@ -20,6 +20,18 @@ public:
     GdalSession &operator=(const GdalSession &) = delete;
 };
 
+// Within a session: for its lifetime, ASCII grids opened on this thread take the sample type
+// GDAL chooses for them (Int32 or Float32, from their text), read whole at open, instead of
+// doubles.
+class GdalChoosesAsciiGridType
+{
+public:
+    GdalChoosesAsciiGridType();
+    ~GdalChoosesAsciiGridType();
+    GdalChoosesAsciiGridType(const GdalChoosesAsciiGridType &) = delete;
+    GdalChoosesAsciiGridType &operator=(const GdalChoosesAsciiGridType &) = delete;
+};
+
 struct GdalDatasetCloser
 {
     void operator()(GDALDatasetH dataset) const { GDALClose(dataset); }

@@ -1,5 +1,6 @@
 #include "HeightfieldGround.h"
 
+#include <cpl_conv.h>
 #include <ogr_srs_api.h>
 
 #include <QByteArray>
@@ -48,20 +49,32 @@ bool LooksLikeDegrees(const HeightfieldInfo &info)
         && info.west >= -180 && info.east <= 180 && info.south >= -90 && info.north <= 90;
 }
 
+int StoredEpsgCode(OGRSpatialReferenceH reference)
+{
+    const char *authority = OSRGetAuthorityName(reference, nullptr);
+    const char *value = OSRGetAuthorityCode(reference, nullptr);
+    return authority && value && QByteArray(authority).compare("EPSG", Qt::CaseInsensitive) == 0
+        ? QByteArray(value).toInt()
+        : 0;
+}
+
+// The code a GIS gives the system. A .prj in ESRI's words names no authority, nor does a
+// GeoTIFF's compound system of a projection and a vertical datum; PROJ's database recognises
+// them, as gdalsrsinfo -e does: its best match, when no other is as sure and it is sure enough.
 int EpsgCode(OGRSpatialReferenceH reference)
 {
-    const auto code = [](OGRSpatialReferenceH from) {
-        const char *authority = OSRGetAuthorityName(from, nullptr);
-        const char *value = OSRGetAuthorityCode(from, nullptr);
-        return authority && value && QByteArray(authority).compare("EPSG", Qt::CaseInsensitive) == 0
-            ? QByteArray(value).toInt()
-            : 0;
-    };
-    if (const int stored = code(reference))
+    if (const int stored = StoredEpsgCode(reference))
         return stored;
-    // A .prj in ESRI's words names no authority; the common systems are still recognised.
-    const OwnedReference copy(OSRClone(reference));
-    return copy && OSRAutoIdentifyEPSG(copy.get()) == OGRERR_NONE ? code(copy.get()) : 0;
+    int count = 0;
+    int *confidences = nullptr;
+    OGRSpatialReferenceH *matches = OSRFindMatches(reference, nullptr, &count, &confidences);
+    int code = 0;
+    if (matches && count > 0 && confidences[0] >= 90
+        && (count == 1 || confidences[1] < confidences[0]))
+        code = StoredEpsgCode(matches[0]);
+    OSRFreeSRSArray(matches);
+    CPLFree(confidences);
+    return code;
 }
 
 // An ellipsoid, and the length on it of a short step between two points given in radians: the
@@ -183,6 +196,7 @@ void ReadGround(GDALDatasetH dataset, GDALRasterBandH band, HeightfieldInfo &inf
     if (reference) {
         info.referenceName = QString::fromUtf8(OSRGetName(reference));
         info.epsgCode = EpsgCode(reference);
+        info.verticalDatum = QString::fromUtf8(OSRGetAttrValue(reference, "VERT_DATUM", 0));
         info.degrees = OSRIsGeographic(reference);
         if (OSRIsProjected(reference)) {
             char *unit = nullptr;

@@ -42,6 +42,8 @@ struct HeightfieldInfo
     QString horizontalUnit; // a projected system's unit ("metre", "US survey foot"), else empty
     int epsgCode = 0; // 0 when it has none
     QString verticalUnit; // the band's unit as the file names it, empty when it says none
+    QString
+        verticalDatum; // a compound system's vertical datum ("North American Vertical Datum 1988")
 
     // The distance on the ground between neighbouring points along a row (x) and along a column
     // (y) at the grid's centre, in the elevations' own unit (feet for elevations in feet): a

@@ -93,8 +93,8 @@ const QStringList TerrainWidgets = QStringList(ValueLabels) << "gbxScal"
 
 // The heightfield page's value labels.
 const QStringList HeightfieldValueLabels { "lblFormat", "lblDataType", "lblPoints", "lblPixelSize",
-    "lblFiles", "lblReference", "lblWestEast", "lblSouthNorth", "lblVerticalUnit", "lblNoData",
-    "lblScale", "lblOffset", "lblMinimum", "lblMaximum" };
+    "lblFiles", "lblReference", "lblWestEast", "lblSouthNorth", "lblVerticalUnit",
+    "lblVerticalDatum", "lblNoData", "lblScale", "lblOffset", "lblMinimum", "lblMaximum" };
 
 QList<QLabel *> ShownLabels(const TfrmInfo &info)
 {
@@ -295,6 +295,12 @@ private slots:
                                        << "metre";
         QTest::newRow("no vertical unit") << srtm << "lblVerticalUnit"
                                           << "not given";
+        QTest::newRow("vertical datum") << With(
+            utm, [](HeightfieldInfo &i) { i.verticalDatum = "North American Vertical Datum 1988"; })
+                                        << "lblVerticalDatum"
+                                        << "North American Vertical Datum 1988";
+        QTest::newRow("no vertical datum") << utm << "lblVerticalDatum"
+                                           << "not given";
         QTest::newRow("NoData value") << utm << "lblNoData"
                                       << "-9999";
         QTest::newRow("NoData, a float's shortest text")

@@ -52,6 +52,10 @@ private slots:
     void values();
     void rangeFollowsTheHeader();
     void withoutGeotransform();
+    void referenceAsGdalKnowsIt_data();
+    void referenceAsGdalKnowsIt();
+    void asciiGridType_data();
+    void asciiGridType();
     void groundSpacing_data();
     void groundSpacing();
     void reliefFollowsEachAxis_data();
@@ -166,6 +170,81 @@ void tst_HeightfieldInfo::withoutGeotransform()
     QVERIFY(!info.hasNoData);
     QCOMPARE(HeightfieldReliefStrength(info).x, 3.984375f);
     QCOMPARE(HeightfieldReliefStrength(info).y, 3.984375f);
+}
+
+void tst_HeightfieldInfo::referenceAsGdalKnowsIt_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("verticalDatum");
+    QTest::newRow("GeoTIFF, its code stored") << "a.tif"
+                                              << "GTiff"
+                                              << "EPSG:32632" << 32632 << "";
+    // GDAL writes their .prj in ESRI's words, without a code.
+    QTest::newRow("ASCII grid, ESRI .prj") << "a.asc"
+                                           << "AAIGrid"
+                                           << "EPSG:32632" << 32632 << "";
+    QTest::newRow(".bil, ESRI .prj") << "a.bil"
+                                     << "EHdr"
+                                     << "EPSG:32632" << 32632 << "";
+    QTest::newRow("GeoTIFF, State Plane and NAVD88")
+        << "a.tif"
+        << "GTiff"
+        << "EPSG:8718" << 8718 << "North American Vertical Datum 1988";
+}
+
+// The EPSG code and vertical datum that GDAL and PROJ find for the file's reference system.
+void tst_HeightfieldInfo::referenceAsGdalKnowsIt()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, driver);
+    QFETCH(QString, reference);
+    QFETCH(int, code);
+    QFETCH(QString, verticalDatum);
+    const QByteArray referenceText = reference.toLatin1();
+    Raster raster;
+    raster.pixelSize = 30;
+    raster.reference = referenceText.constData();
+    raster.originX = 500000;
+    raster.originY = 5100000;
+    QVERIFY(gdalfixtures::Write(path(name), driver.toLatin1().constData(), raster));
+
+    const HeightfieldInfo info = ReadHeightfieldInfo(path(name));
+    QVERIFY(info.readable);
+    QCOMPARE(info.epsgCode, code);
+    QCOMPARE(info.verticalDatum, verticalDatum);
+}
+
+void tst_HeightfieldInfo::asciiGridType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<QString>("dataType");
+    QTest::newRow("whole numbers") << int(GDT_Int32) << 1234.0 << "Int32";
+    // Written from doubles, read by GDAL as floats, which cannot hold 1234.1.
+    QTest::newRow("decimals") << int(GDT_Float64) << 1234.1 << "Float32";
+}
+
+// An ASCII grid's type is GDAL's choice from its text, as gdalinfo says; its values are still
+// read exactly as written.
+void tst_HeightfieldInfo::asciiGridType()
+{
+    QFETCH(int, type);
+    QFETCH(double, maximum);
+    QFETCH(QString, dataType);
+    Raster raster;
+    raster.type = GDALDataType(type);
+    raster.elevation = [maximum](int row, int column) {
+        return row == 5 && column == 7 ? maximum : 100 + row + column;
+    };
+    QVERIFY(gdalfixtures::Write(path("a.asc"), "AAIGrid", raster, { "DECIMAL_PRECISION=6" }));
+
+    const HeightfieldInfo info = ReadHeightfieldInfo(path("a.asc"));
+    QVERIFY(info.readable);
+    QCOMPARE(info.dataType, dataType);
+    QCOMPARE(info.maximum, maximum);
 }
 
 void tst_HeightfieldInfo::groundSpacing_data()
