@@ -100,6 +100,28 @@ QString AltitudeRowText(double altitude, bool exact)
 
 } // namespace
 
+QString MapPositionText(int column, int line, const HeightfieldInfo &info)
+{
+    if (!info.hasGeotransform)
+        return {};
+    const std::array<double, 6> &t = info.geoTransform;
+    const double x = t[0] + (column + 0.5) * t[1] + (line + 0.5) * t[2];
+    const double y = t[3] + (column + 0.5) * t[4] + (line + 0.5) * t[5];
+    if (info.degrees) {
+        return CoordinateText(std::abs(y), true)
+            + (y < 0 ? QStringLiteral(" S, ") : QStringLiteral(" N, "))
+            + CoordinateText(std::abs(x), true)
+            + (x < 0 ? QStringLiteral(" W") : QStringLiteral(" E"));
+    }
+    // Named, so that a comma locale's decimal commas do not run the two together.
+    if (info.referenceName.isEmpty())
+        return QStringLiteral("x ") + CoordinateText(x, false) + QStringLiteral(", y ")
+            + CoordinateText(y, false);
+    const QString unit = UnitText(info.horizontalUnit);
+    return QStringLiteral("E ") + CoordinateText(x, false) + unit + QStringLiteral(", N ")
+        + CoordinateText(y, false) + unit;
+}
+
 HeightfieldTexts HeightfieldInfoTexts(const HeightfieldInfo &info)
 {
     HeightfieldTexts texts;

@@ -26,3 +26,9 @@ struct HeightfieldTexts
 };
 
 HeightfieldTexts HeightfieldInfoTexts(const HeightfieldInfo &info);
+
+// Where the centre of a file's point (its column and line) lies on the map: "46.500417° N,
+// 6.499583° E" in degrees, "E 500250 m, N 5099987.5 m" in a projection, "x 375, y -135" without
+// a reference system, with the decimals of Information's extent; empty for a file without a
+// geotransform.
+QString MapPositionText(int column, int line, const HeightfieldInfo &info);

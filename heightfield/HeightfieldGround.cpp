@@ -172,6 +172,7 @@ void ReadGround(GDALDatasetH dataset, GDALRasterBandH band, HeightfieldInfo &inf
     info.hasGeotransform = GDALGetGeoTransform(dataset, transform) == CE_None;
     if (!info.hasGeotransform)
         return;
+    std::copy(std::begin(transform), std::end(transform), info.geoTransform.begin());
     info.rotated = transform[2] != 0 || transform[4] != 0;
     info.scaleX = std::hypot(transform[1], transform[4]);
     info.scaleY = std::hypot(transform[2], transform[5]);

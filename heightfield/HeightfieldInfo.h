@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 
 // No GDAL here: the windows show these values on every platform.
 
@@ -38,6 +39,9 @@ struct HeightfieldInfo
     double east = 0;
     double south = 0;
     double north = 0;
+    // The geotransform: map x = [0] + column × [1] + line × [2], map y = [3] + column × [4] +
+    // line × [5], for a file's column and line (0, 0 the top left corner of its first point).
+    std::array<double, 6> geoTransform { 0, 1, 0, 0, 0, 1 };
     QString referenceName; // the reference system's name, empty without one
     QString horizontalUnit; // a projected system's unit ("metre", "US survey foot"), else empty
     int epsgCode = 0; // 0 when it has none

@@ -28,6 +28,10 @@ struct HeightfieldPicture
     // (2i + 1) × points / (2 × pixels).
     std::vector<int> columns;
     std::vector<int> rows;
+    // The same points as the file stores them, its own column and line of each pixel column and
+    // row (as gdallocationinfo counts them): a south-up file's line 0 is its southern row.
+    std::vector<int> fileColumns;
+    std::vector<int> fileLines;
 };
 
 struct HeightfieldRange

@@ -77,8 +77,8 @@ bool ReadRowsAs(const HeightfieldFile &file, const Elevations &elevations,
     const int strip = int(std::clamp<qint64>(
         std::min<qint64>(blocks * blockHeight, MostStripValues / width), 1, height));
 
-    const std::vector<int> columns = StoredIndices(picture.columns, width, file.flipsColumns());
-    const std::vector<int> rows = StoredIndices(picture.rows, height, file.flipsRows());
+    const std::vector<int> &columns = picture.fileColumns;
+    const std::vector<int> &rows = picture.fileLines;
     // The picture's rows in the order the pass meets them: (stored row, picture row).
     std::vector<std::pair<int, int>> wanted;
     for (int t = 0; t < picture.height; ++t)
@@ -233,6 +233,8 @@ bool ReadHeightfieldPicture(const HeightfieldFile &file, int width, int height, 
     picture.elevations.assign(size_t(picture.width) * size_t(picture.height), NoElevation);
     picture.columns = PicturePoints(picture.width, points);
     picture.rows = PicturePoints(picture.height, rows);
+    picture.fileColumns = StoredIndices(picture.columns, points, file.flipsColumns());
+    picture.fileLines = StoredIndices(picture.rows, rows, file.flipsRows());
 
     const Elevations elevations(file);
     CPLErrorReset();

@@ -21,8 +21,11 @@ public:
     }
     PointerReadout readout(QPoint pointer, const QImage &base) override
     {
-        return ReadHeightfieldPointer(pointer, m_picture, base);
+        return ReadHeightfieldPointer(pointer, m_picture, base, m_info);
     }
+    bool placedOnMap() const override { return m_info.hasGeotransform; }
+    // Nothing of the file shown before stays.
+    std::optional<PointerReadout> openingReadout() const override { return NoHeightfieldPoint(); }
     QString waterText(int position) const override
     {
         return HeightfieldWaterText(position, m_info);

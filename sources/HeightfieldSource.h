@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <variant>
 
 // What the viewer keeps of a heightfield it has drawn: the texts of its readout and water panel,
@@ -27,6 +28,11 @@ public:
     // For each of the status bar's four panels, the texts that need the most room.
     virtual std::array<QStringList, 4> widestTexts() const = 0;
     virtual ReliefStrengths reliefStrength() const = 0;
+    // Whether the readout tells where its point lies on a map.
+    virtual bool placedOnMap() const { return false; }
+    // What the panels show as the picture opens, before the pointer moves over it; none keeps
+    // the texts they hold.
+    virtual std::optional<PointerReadout> openingReadout() const { return std::nullopt; }
 };
 
 // What Terrain Information shows: a Terragen terrain's header, or another heightfield's values.

@@ -1,5 +1,6 @@
 #include "viewer/HeightfieldReadout.h"
 
+#include "dialogs/HeightfieldText.h"
 #include "dialogs/NumberText.h"
 #include "heightfield/OtherHeightfields.h"
 #include "terrain/TerrainData.h"
@@ -15,19 +16,31 @@ QString HeightfieldWaterText(int position, const HeightfieldInfo &info)
         + AltitudeText(float(OtherHeightfieldLevelAltitude(std::abs(position), info)));
 }
 
-PointerReadout ReadHeightfieldPointer(
-    QPoint pointer, const HeightfieldPicture &picture, const QImage &base)
+namespace {
+
+const QString None = QStringLiteral("\u2013");
+
+} // namespace
+
+PointerReadout NoHeightfieldPoint()
 {
-    const QString none = QStringLiteral("\u2013");
+    return { QStringLiteral("X: ") + None, QStringLiteral("Y: ") + None,
+        QStringLiteral("Z: ") + None, QString() };
+}
+
+PointerReadout ReadHeightfieldPointer(QPoint pointer, const HeightfieldPicture &picture,
+    const QImage &base, const HeightfieldInfo &info)
+{
     const QPoint pixel = DevicePixelAt(base, pointer);
     if (base.isNull() || pixel.x() >= picture.width || pixel.y() >= picture.height)
-        return { QStringLiteral("X: ") + none, QStringLiteral("Y: ") + none,
-            QStringLiteral("Z: ") + none };
+        return NoHeightfieldPoint();
     const double elevation
         = picture.elevations[size_t(pixel.y()) * size_t(picture.width) + size_t(pixel.x())];
-    return { QStringLiteral("X: %1").arg(picture.columns[size_t(pixel.x())]),
-        QStringLiteral("Y: %1").arg(picture.rows[size_t(pixel.y())]),
-        QStringLiteral("Z: ") + (std::isnan(elevation) ? none : AltitudeText(float(elevation))) };
+    const int column = picture.fileColumns[size_t(pixel.x())];
+    const int line = picture.fileLines[size_t(pixel.y())];
+    return { QStringLiteral("X: %1").arg(column), QStringLiteral("Y: %1").arg(line),
+        QStringLiteral("Z: ") + (std::isnan(elevation) ? None : AltitudeText(float(elevation))),
+        MapPositionText(column, line, info) };
 }
 
 std::array<QStringList, 4> WidestHeightfieldTexts(const HeightfieldInfo &info)

@@ -37,6 +37,7 @@ TfrmViewer::TfrmViewer(QWidget *parent)
     ui->sbrCoordinates->addPanel(QStringLiteral("Z: 0.000"), DesignedPanelWidths[ZPanel]);
     ui->sbrCoordinates->addPanel(
         QStringLiteral("Water level: 0.000"), DesignedPanelWidths[WaterPanel]);
+    ui->sbrMapPosition->addPanel(QString(), ui->clientArea->width());
     // A fixed border with the system menu and close box, but no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -140,6 +141,9 @@ bool TfrmViewer::DrawPictures()
     }
     FitPanels();
     ui->sbrCoordinates->setPanelText(WaterPanel, WaterText());
+    if (const std::optional<PointerReadout> opening = Drawn->openingReadout())
+        ShowReadout(*opening);
+    ui->sbrMapPosition->setVisible(Drawn->placedOnMap());
     // The only place the relief filter runs: later changes only recompose the display image.
     ApplyRelief(BaseImage, ReliefImage, Drawn->reliefStrength());
     RedrawPreview();
@@ -225,6 +229,7 @@ void TfrmViewer::FitPanels()
     ui->clientArea->setFixedWidth(clientWidth);
     ui->bvlMenu->resize(clientWidth, ui->bvlMenu->height());
     ui->sbrCoordinates->resize(clientWidth, ui->sbrCoordinates->height());
+    ui->sbrMapPosition->setPanelWidth(0, clientWidth);
 }
 
 void TfrmViewer::trkWaterLevelChange()
@@ -284,10 +289,15 @@ void TfrmViewer::mmiCloseClick()
 
 void TfrmViewer::pbxHeightmapMouseMove(QPoint position)
 {
-    const PointerReadout readout = Drawn->readout(position, BaseImage);
+    ShowReadout(Drawn->readout(position, BaseImage));
+}
+
+void TfrmViewer::ShowReadout(const PointerReadout &readout)
+{
     ui->sbrCoordinates->setPanelText(XPanel, readout.x);
     ui->sbrCoordinates->setPanelText(YPanel, readout.y);
     ui->sbrCoordinates->setPanelText(ZPanel, readout.z);
+    ui->sbrMapPosition->setPanelText(0, readout.map);
 }
 
 void TfrmViewer::pbxHeightmapPaint(QPainter &painter)

@@ -84,6 +84,7 @@ private:
     void TakeWheel(QWheelEvent *event);
     QString WaterText() const;
     void FitPanels();
+    void ShowReadout(const PointerReadout &readout);
 
     std::unique_ptr<Ui::TfrmViewer> ui;
     QTimer tmrWaterPause;

@@ -32,10 +32,12 @@ int LevelAt(const QImage &base, QPoint pointer);
 // position, kept inside the picture.
 QPoint DevicePixelAt(const QImage &picture, QPoint pointer);
 
-// The texts of the status bar's first three panels.
+// The texts of the status bar's first three panels, and for a heightfield placed on a map, where
+// the point lies there.
 struct PointerReadout
 {
     QString x, y, z;
+    QString map {};
 };
 
 // A header without points per row is read as 257 × 257, and keeps those counts from then on.

@@ -163,6 +163,54 @@ private slots:
         QCOMPARE(Field(HeightfieldInfoTexts(info), field), text);
     }
 
+    void mapPosition_data()
+    {
+        QTest::addColumn<HeightfieldInfo>("info");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("text");
+        const auto utm = With([](HeightfieldInfo &i) {
+            i.horizontalUnit = "metre";
+            i.geoTransform = { 500000, 30, 0, 4100870, 0, -30 };
+        });
+        QTest::newRow("projected, the point's centre")
+            << utm << 2 << 3 << "E 500075 m, N 4100765 m";
+        QTest::newRow("US survey feet") << With([](HeightfieldInfo &i) {
+            i.horizontalUnit = "US survey foot";
+            i.geoTransform = { 1000, 10, 0, 2000, 0, -10 };
+        }) << 0 << 0 << "E 1005 US ft, N 1995 US ft";
+        QTest::newRow("south up: line 0 is the southern row") << With([](HeightfieldInfo &i) {
+            i.horizontalUnit = "metre";
+            i.geoTransform = { 500000, 30, 0, 4100000, 0, 30 };
+        }) << 0 << 0 << "E 500015 m, N 4100015 m";
+        const auto degrees = [](double west, double north) {
+            return With([=](HeightfieldInfo &i) {
+                i.degrees = true;
+                i.referenceName = "WGS 84";
+                i.geoTransform = { west, 1 / 1200.0, 0, north, 0, -1 / 1200.0 };
+            });
+        };
+        QTest::newRow("degrees north and east")
+            << degrees(6, 47) << 599 << 599 << "46.500417° N, 6.499583° E";
+        QTest::newRow("degrees south and west")
+            << degrees(-71, -32) << 0 << 0 << "32.000417° S, 70.999583° W";
+        QTest::newRow("no reference system") << With([](HeightfieldInfo &i) {
+            i.referenceName.clear();
+            i.geoTransform = { 0, 30, 0, 0, 0, -30 };
+        }) << 12 << 4 << "x 375, y -135";
+        QTest::newRow("no geotransform")
+            << With([](HeightfieldInfo &i) { i.hasGeotransform = false; }) << 1 << 1 << "";
+    }
+
+    void mapPosition()
+    {
+        QFETCH(HeightfieldInfo, info);
+        QFETCH(int, column);
+        QFETCH(int, line);
+        QFETCH(QString, text);
+        QCOMPARE(MapPositionText(column, line, info), text);
+    }
+
     // Every number of the page in a comma locale.
     void commaLocale()
     {
@@ -187,6 +235,11 @@ private slots:
         QCOMPARE(texts.offset, QString("-0,5"));
         QCOMPARE(texts.minimum, QString("-12,250"));
         QCOMPARE(texts.maximum, QString("1234,500"));
+        QCOMPARE(MapPositionText(0, 0, With([](HeightfieldInfo &i) {
+            i.referenceName.clear();
+            i.geoTransform = { 0, 2.5, 0, 0, 0, -2.5 };
+        })),
+            QString("x 1,25, y -1,25"));
     }
 };
 

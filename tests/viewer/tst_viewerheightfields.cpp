@@ -78,33 +78,49 @@ private slots:
     void readout_data()
     {
         QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<bool>("southUp");
         QTest::addColumn<QString>("x");
         QTest::addColumn<QString>("y");
         QTest::addColumn<QString>("z");
+        QTest::addColumn<QString>("map");
         // (100, 37) lies over the pixel whose centre is on column 201 × 33 / 514 = 12 and row
-        // 75 × 29 / 514 = 4 (an elevation of 10 - 12): X, Y and Z name the same point.
-        QTest::newRow("a point") << QPoint(100, 37) << "X: 12"
+        // 75 × 29 / 514 = 4 (an elevation of 10 - 12): X, Y, Z and the map name the same point.
+        QTest::newRow("a point") << QPoint(100, 37) << false << "X: 12"
                                  << "Y: 4"
-                                 << "Z: -2.000";
+                                 << "Z: -2.000"
+                                 << "x 375, y -135";
         // Row 0, column 0 is NoData.
-        QTest::newRow("no data") << QPoint(2, 2) << "X: 0"
+        QTest::newRow("no data") << QPoint(2, 2) << false << "X: 0"
                                  << "Y: 0"
-                                 << "Z: \u2013";
+                                 << "Z: \u2013"
+                                 << "x 15, y -15";
         // The last point of a grid of 33 × 29 points is column 32, row 28.
-        QTest::newRow("bottom right corner") << QPoint(256, 256) << "X: 32"
+        QTest::newRow("bottom right corner") << QPoint(256, 256) << false << "X: 32"
                                              << "Y: 28"
-                                             << "Z: 38.000";
+                                             << "Z: 38.000"
+                                             << "x 975, y -855";
+        // Drawn north up, a south-up file's fifth row from the top is its line 28 - 4 = 24,
+        // which holds 24 × 2.5 - 12.
+        QTest::newRow("south up: the file's own line") << QPoint(100, 37) << true << "X: 12"
+                                                       << "Y: 24"
+                                                       << "Z: 48.000"
+                                                       << "x 375, y 735";
     }
 
+    // The point under the pointer as the file stores it, as gdallocationinfo names it.
     void readout()
     {
         QFETCH(QPoint, pointer);
+        QFETCH(bool, southUp);
         QFETCH(QString, x);
         QFETCH(QString, y);
         QFETCH(QString, z);
+        QFETCH(QString, map);
         Store({ -255 });
         const QString path = m_files.filePath("float.tif");
-        QVERIFY(gdalfixtures::Write(path, "GTiff", FloatWithNoData()));
+        Raster raster = FloatWithNoData();
+        raster.southUp = southUp;
+        QVERIFY(gdalfixtures::Write(path, "GTiff", raster));
         auto f = make();
         f->viewer.LoadTerrain(path);
 
@@ -113,6 +129,68 @@ private slots:
         QCOMPARE(f->panel(0), x);
         QCOMPARE(f->panel(1), y);
         QCOMPARE(f->panel(2), z);
+        const auto *mapPosition = f->viewer.findChild<StatusPanels *>("sbrMapPosition");
+        QVERIFY(mapPosition && !mapPosition->isHidden());
+        QCOMPARE(mapPosition->panelText(0), map);
+    }
+
+    void openingClearsTheReadout_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("placed");
+        QTest::newRow("a GeoTIFF") << "next.tif" << true;
+        QTest::newRow("a PNG without geotransform") << "next.png" << false;
+    }
+
+    // A heightfield opens without the readout of the file shown before, and shows its map line
+    // only when it lies on a map.
+    void openingClearsTheReadout()
+    {
+        QFETCH(QString, next);
+        QFETCH(bool, placed);
+        Store({ 0 });
+        const QString first = m_files.filePath("float.tif");
+        QVERIFY(gdalfixtures::Write(first, "GTiff", FloatWithNoData()));
+        Raster raster;
+        raster.type = GDT_UInt16;
+        raster.elevation = [](int row, int column) { return row * 40 + column; };
+        raster.pixelSize = next.endsWith(".tif") ? 10 : 0;
+        QVERIFY(gdalfixtures::Write(
+            m_files.filePath(next), next.endsWith(".tif") ? "GTiff" : "PNG", raster));
+        auto f = make();
+        f->viewer.LoadTerrain(first);
+        f->moveTo(QPoint(100, 37));
+        QCOMPARE(f->panel(1), QString("Y: 4"));
+
+        f->viewer.LoadTerrain(m_files.filePath(next));
+
+        QCOMPARE(f->panel(0), QString("X: \u2013"));
+        QCOMPARE(f->panel(1), QString("Y: \u2013"));
+        QCOMPARE(f->panel(2), QString("Z: \u2013"));
+        const auto *mapPosition = f->viewer.findChild<StatusPanels *>("sbrMapPosition");
+        QCOMPARE(mapPosition->panelText(0), QString());
+        QCOMPARE(!mapPosition->isHidden(), placed);
+    }
+
+    // A terrain after a heightfield on a map: the window is the terrain viewer's again.
+    void terrainHasNoMapLine()
+    {
+        Store({ 0 });
+        const QString first = m_files.filePath("float.tif");
+        QVERIFY(gdalfixtures::Write(first, "GTiff", FloatWithNoData()));
+        const QString terrain = file("a.ter",
+            fixtures::TerrainBytes(
+                65, 65, [](int row, int column) { return row * 10 - column; }, -1, 64, 32));
+        auto f = make();
+        f->viewer.LoadTerrain(first);
+        QVERIFY(f->showAndWait());
+        const QSize onMap = f->viewer.size();
+
+        f->viewer.LoadTerrain(terrain);
+        QCoreApplication::processEvents();
+
+        QVERIFY(f->viewer.findChild<StatusPanels *>("sbrMapPosition")->isHidden());
+        QVERIFY(f->viewer.height() < onMap.height());
     }
 
     void waterAltitude_data()
