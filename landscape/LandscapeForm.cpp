@@ -52,6 +52,8 @@ TfrmLandscape::TfrmLandscape(QWidget *parent)
 {
     ui->setupUi(this);
     ui->sbrLandscape->addPanel(HeightsText(ViewShown.exaggeration), HeightsPanelWidth);
+    // The words lie over the picture; dragging and the wheel still reach it.
+    ui->lblNoSurface->setAttribute(Qt::WA_TransparentForMouseEvents);
     tmrStill.setSingleShot(true);
     tmrStill.setInterval(StillAfterMs);
 
@@ -116,6 +118,9 @@ void TfrmLandscape::ShowTerrain(const QString &path, bool flipRaw, int waterLeve
     setWindowTitle(QStringLiteral("Terrain Perspective - %1")
                        .arg(QFileInfo(path).fileName())
                        .replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    const QString noSurface = NoSurfaceText(*grid);
+    ui->lblNoSurface->setText(noSurface);
+    ui->lblNoSurface->setVisible(!noSurface.isEmpty());
     Renderer = LandscapeRenderer(std::move(*grid));
     Renderer.setWaterLevel(waterLevel);
     Renderer.setScaledWater(ScaledWater);

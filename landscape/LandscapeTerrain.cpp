@@ -18,3 +18,16 @@ void RenderLandscape(
         image.height(), image.bytesPerLine() / 4 };
     renderer.render(view, frame, quality);
 }
+
+QString NoSurfaceText(const HeightGrid &grid)
+{
+    if (grid.empty())
+        return QStringLiteral("This file cannot be read: there is no ground to show.");
+    if (grid.columns == 1 && grid.rows == 1)
+        return QStringLiteral("This heightfield is a single point: it has no surface to show.");
+    if (grid.columns == 1 || grid.rows == 1)
+        return QStringLiteral("This heightfield is a single %1 of points: it has no surface to "
+                              "show in perspective.")
+            .arg(grid.rows == 1 ? QStringLiteral("row") : QStringLiteral("column"));
+    return {};
+}

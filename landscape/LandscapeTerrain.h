@@ -12,6 +12,9 @@ class QString;
 // Vertical). A file that cannot be read gives what the viewer shows for it.
 HeightGrid LoadLandscapeGrid(const QString &path, bool flipRaw);
 
+// Why the grid shows no ground, in words for the window; empty when it has a surface to show.
+QString NoSurfaceText(const HeightGrid &grid);
+
 // Draws the view over the whole image (Format_RGB32) at its device pixels.
 void RenderLandscape(LandscapeRenderer &renderer, const LandscapeView &view, QImage &image,
     FrameQuality quality = FrameQuality::Full);

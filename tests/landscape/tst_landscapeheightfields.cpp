@@ -1,5 +1,10 @@
+#include "landscape/LandscapeForm.h"
 #include "landscape/LandscapeTerrain.h"
+#include "platform/Registry.h"
+#include "tests/common/SettingsSandbox.h"
 #include "tests/heightfield/GdalFixtures.h"
+
+#include <QLabel>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +100,49 @@ private slots:
         const HeightGrid grid = LoadLandscapeGrid(path, false);
         QVERIFY(std::abs(grid.spacingX - pixelWidth / 0.9996) < 1e-3);
         QVERIFY(std::abs(grid.spacingY - pixelHeight / 0.9996) < 1e-3);
+    }
+
+    void noSurface_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a single row") << 40 << 1
+                                      << "This heightfield is a single row of points: it has no "
+                                         "surface to show in perspective.";
+        QTest::newRow("a single column")
+            << 1 << 40
+            << "This heightfield is a single column of points: it has no surface to show in "
+               "perspective.";
+        QTest::newRow("a single point")
+            << 1 << 1 << "This heightfield is a single point: it has no surface to show.";
+        QTest::newRow("a surface") << 2 << 2 << "";
+    }
+
+    // A grid that cannot stand as ground says why, over the window's empty sky.
+    void noSurface()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QString, why);
+        const SettingsSandbox settings;
+        TRegistry registry;
+        QVERIFY(registry.OpenKey(OrvanelKey, true));
+        registry.CloseKey();
+        Raster raster;
+        raster.width = width;
+        raster.height = height;
+        raster.pixelSize = 30;
+        const QString path = folder.filePath(QString("line%1x%2.tif").arg(width).arg(height));
+        QVERIFY(Write(path, "GTiff", raster));
+
+        TfrmLandscape window;
+        window.ShowTerrain(path, false, 0);
+
+        const auto *label = window.findChild<QLabel *>("lblNoSurface");
+        QCOMPARE(label->text(), why);
+        QCOMPARE(label->isVisible(), !why.isEmpty());
+        window.close();
     }
 
     void unreadableFileHasNoGrid()
