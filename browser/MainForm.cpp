@@ -50,6 +50,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui->sbrDirectory->addPanel(QString(), 0);
     Workers = std::make_unique<ThumbnailWorkers>();
     connect(Workers.get(), &ThumbnailWorkers::arrived, this, &TfrmMain::ThumbnailArrived);
+    connect(Workers.get(), &ThumbnailWorkers::improved, this, &TfrmMain::ThumbnailImproved);
     connect(
         Workers.get(), &ThumbnailWorkers::pendingChanged, this, &TfrmMain::ShowThumbnailsToCome);
     ui->splMain->setSizes({ 201, width() - 201 - ui->splMain->handleWidth() });
@@ -235,69 +236,6 @@ bool TfrmMain::ScanFolder(const QString &folder)
         return false;
     TerrainFiles = done ? *scanned : ScanTerrainFolder(folder, showRaw);
     return true;
-}
-
-void TfrmMain::LoadThumbnails()
-{
-    const quint64 listing = Listings;
-    AbortLoad = false;
-    // The next file is asked for anew each time: a delete or rename while the load runs the
-    // message loop changes the lists.
-    for (int next = NextFileToLoad(TerrainFiles, imlThumbs);
-         next >= 0 && !AbortLoad && listing == Listings;
-         next = NextFileToLoad(TerrainFiles, imlThumbs)) {
-        const int index = imlThumbs.append(ThumbnailOrRequest(TerrainFiles.at(next)));
-        // Only the new thumbnail's cell has changed; repainting every visible cell after each
-        // file cost more than drawing the thumbnails.
-        const int columns = ui->dgdThumbs->colCount();
-        const QRect cell = ui->dgdThumbs->cellRect(index % columns, index / columns);
-        if (cell.intersects(ui->dgdThumbs->viewport()->rect()))
-            ui->dgdThumbs->viewport()->repaint(cell);
-        QCoreApplication::processEvents();
-    }
-}
-
-void TfrmMain::FollowScreen()
-{
-    if (devicePixelRatioF() == ThumbnailRatio)
-        return;
-    // The files stay as listed; only their thumbnails are drawn again, at the new ratio.
-    ++Listings;
-    Workers->cancel();
-    imlThumbs.clear();
-    ThumbnailRatio = devicePixelRatioF();
-    ui->dgdThumbs->viewport()->update();
-    LoadThumbnails();
-}
-
-QImage TfrmMain::ThumbnailOrRequest(const QString &path)
-{
-    const auto source = OpenHeightfieldSource(path, ui->pmiFlipVert->isChecked());
-    if (!source->readsTakeLong())
-        return source->thumbnail(ThumbnailRatio);
-    Workers->request(path, ThumbnailRatio);
-    return {};
-}
-
-void TfrmMain::ThumbnailArrived(const QString &path, const QImage &thumbnail)
-{
-    // Found by its path: a delete or rename since the request may have moved it, or taken it away.
-    const int index = int(TerrainFiles.indexOf(path));
-    if (index < 0 || index >= imlThumbs.count() || !imlThumbs.image(index).isNull())
-        return;
-    imlThumbs.replace(index, thumbnail);
-    const int columns = ui->dgdThumbs->colCount();
-    ui->dgdThumbs->viewport()->update(ui->dgdThumbs->cellRect(index % columns, index / columns));
-}
-
-void TfrmMain::SetThumbnailMaker(ThumbnailMaker maker)
-{
-    Workers->setMaker(std::move(maker));
-}
-
-int TfrmMain::ThumbnailsToCome() const
-{
-    return Workers->pending();
 }
 
 void TfrmMain::ShowThumbnailsToCome(int count)

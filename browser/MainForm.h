@@ -109,6 +109,8 @@ private:
     // A thumbnail quick to draw at once; one that may take long, none yet: workers make it.
     QImage ThumbnailOrRequest(const QString &path);
     void ThumbnailArrived(const QString &path, const QImage &thumbnail);
+    void ThumbnailImproved(const QString &path, const QImage &thumbnail);
+    void PlaceThumbnail(const QString &path, const QImage &thumbnail, bool replaces);
     void ShowThumbnailsToCome(int count);
     void PlaceFolderPanel();
     void ShowCount();

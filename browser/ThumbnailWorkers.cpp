@@ -2,6 +2,7 @@
 
 #include "browser/GridGeometry.h"
 #include "dialogs/ReadAside.h"
+#include "heightfield/OtherHeightfields.h"
 #include "platform/SystemPaths.h"
 #include "sources/GdalSource.h"
 #include "terrain/TerrainData.h"
@@ -12,13 +13,13 @@
 
 #include <mutex>
 
-QImage MakeOtherThumbnail(const QString &path, qreal ratio, ThumbnailCache *cache)
+MadeThumbnail MakeOtherThumbnail(const QString &path, qreal ratio, ThumbnailCache *cache)
 {
     const SourceStamp stamp = StampOfSource(path);
     if (cache) {
         if (auto found = cache->find(path, DevicePixels(ThumbnailSize, ratio), stamp)) {
             found->image.setDevicePixelRatio(ratio);
-            return found->image;
+            return { found->image, !found->rangeExact };
         }
     }
     HeightfieldInfo info;
@@ -26,6 +27,21 @@ QImage MakeOtherThumbnail(const QString &path, qreal ratio, ThumbnailCache *cach
     // A file that cannot be read now may be readable later; only pictures are kept.
     if (cache && info.readable)
         cache->store(path, stamp, { thumbnail, info.minimum, info.maximum, info.rangeExact });
+    return { thumbnail, info.readable && !info.rangeExact };
+}
+
+QImage MakeExactOtherThumbnail(const QString &path, qreal ratio, ThumbnailCache *cache,
+    const std::function<bool()> &stillWanted)
+{
+    const SourceStamp stamp = StampOfSource(path);
+    if (!MeasureOtherHeightfieldRange(path, stillWanted))
+        return {};
+    HeightfieldInfo info;
+    const QImage thumbnail = MakeOtherHeightfieldThumbnail(path, ratio, &info);
+    if (!info.readable || !info.rangeExact)
+        return {};
+    if (cache)
+        cache->store(path, stamp, { thumbnail, info.minimum, info.maximum, true });
     return thumbnail;
 }
 
@@ -68,35 +84,49 @@ void ThumbnailWorkers::request(const QString &path, qreal ratio)
     emit pendingChanged(pending());
 }
 
-void ThumbnailWorkers::start(const QString &path, qreal ratio)
+void ThumbnailWorkers::start(const QString &path, qreal ratio, Pass pass)
 {
     const quint64 generation = m_generation->load();
-    m_pool.start(
-        [this, path, ratio, generation, current = m_generation, files = m_files, make = m_maker] {
-            if (current->load() != generation)
-                return;
-            {
-                const std::lock_guard<std::mutex> guard(files->lock);
-                if (files->held.contains(path)) {
+    const auto stillWanted
+        = [generation, current = m_generation] { return current->load() == generation; };
+    const auto work = [this, path, ratio, pass, generation, stillWanted, files = m_files,
+                          make = m_maker, cache = m_cache] {
+        if (!stillWanted())
+            return;
+        {
+            const std::lock_guard<std::mutex> guard(files->lock);
+            if (files->held.contains(path)) {
+                // A file being renamed or deleted is listed again; its exact range can wait.
+                if (pass == Pass::First)
                     QMetaObject::invokeMethod(
                         this, [this, generation, path, ratio] { defer(generation, path, ratio); },
                         Qt::QueuedConnection);
-                    return;
-                }
-                files->reading.insert(path);
+                return;
             }
-            const QImage thumbnail = make(path, ratio);
-            {
-                const std::lock_guard<std::mutex> guard(files->lock);
-                files->reading.remove(path);
-            }
-            files->doneReading.notify_all();
-            // Handed to the window's thread, which alone touches the lists; the generation tells
-            // there whether it is still wanted.
-            QMetaObject::invokeMethod(
-                this, [this, generation, path, thumbnail] { deliver(generation, path, thumbnail); },
-                Qt::QueuedConnection);
-        });
+            files->reading.insert(path);
+        }
+        const MadeThumbnail made = pass == Pass::First
+            ? make(path, ratio)
+            : MadeThumbnail(MakeExactOtherThumbnail(path, ratio, cache.get(), stillWanted));
+        {
+            const std::lock_guard<std::mutex> guard(files->lock);
+            files->reading.remove(path);
+        }
+        files->doneReading.notify_all();
+        // Handed to the window's thread, which alone touches the lists; the generation tells
+        // there whether it is still wanted.
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, path, ratio, pass, made] {
+                if (pass == Pass::First)
+                    deliver(generation, path, ratio, made);
+                else
+                    improve(generation, path, made.image);
+            },
+            Qt::QueuedConnection);
+    };
+    // A whole grid's read waits until every first thumbnail asked for has been begun.
+    m_pool.start(work, pass == Pass::First ? 0 : -1);
 }
 
 void ThumbnailWorkers::cancel()
@@ -110,12 +140,21 @@ void ThumbnailWorkers::cancel()
     emit pendingChanged(0);
 }
 
-void ThumbnailWorkers::deliver(quint64 generation, const QString &path, const QImage &thumbnail)
+void ThumbnailWorkers::deliver(
+    quint64 generation, const QString &path, qreal ratio, const MadeThumbnail &made)
 {
     if (generation != m_generation->load() || !m_pending.remove(path))
         return;
     emit pendingChanged(pending());
-    emit arrived(path, thumbnail);
+    emit arrived(path, made.image);
+    if (made.rangeEstimated)
+        start(path, ratio, Pass::ExactRange);
+}
+
+void ThumbnailWorkers::improve(quint64 generation, const QString &path, const QImage &thumbnail)
+{
+    if (generation == m_generation->load() && !thumbnail.isNull())
+        emit improved(path, thumbnail);
 }
 
 void ThumbnailWorkers::defer(quint64 generation, const QString &path, qreal ratio)

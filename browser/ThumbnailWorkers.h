@@ -16,20 +16,43 @@
 class QWidget;
 class ThumbnailCache;
 
+// A thumbnail as a worker made it.
+struct MadeThumbnail
+{
+    MadeThumbnail(QImage made = {}, bool estimated = false)
+        : image(std::move(made))
+        , rangeEstimated(estimated)
+    {
+    }
+    QImage image;
+    // Its levels stretch over GDAL's estimate of the range of a grid too large to read whole at
+    // once: one over the exact range follows, once a worker has read the whole grid.
+    bool rangeEstimated;
+};
+
 // Makes one thumbnail of a heightfield of another format, at the device pixel ratio given. Runs
 // on a worker thread.
-using ThumbnailMaker = std::function<QImage(const QString &path, qreal ratio)>;
+using ThumbnailMaker = std::function<MadeThumbnail(const QString &path, qreal ratio)>;
 
 // The usual way: the cached thumbnail while the file is unchanged, else drawn through GDAL and
 // kept in the cache. The error thumbnail when the file cannot be read, which is not kept. A null
 // cache draws every time.
-QImage MakeOtherThumbnail(const QString &path, qreal ratio, ThumbnailCache *cache);
+MadeThumbnail MakeOtherThumbnail(const QString &path, qreal ratio, ThumbnailCache *cache);
+
+// The thumbnail of a grid too large to read whole at once, over its exact range: the whole grid
+// is read for it first (which the file's later pictures in this process stretch over too), and
+// it replaces the estimated one in the cache. Null when the read gave up (stillWanted answered
+// false) or failed.
+QImage MakeExactOtherThumbnail(const QString &path, qreal ratio, ThumbnailCache *cache,
+    const std::function<bool()> &stillWanted);
 
 // Thumbnails of heightfields that may take long to draw (a compressed GeoTIFF, a 16-bit PNG, an
 // ASCII grid must be decoded whole), made by workers at the lowest priority, one per core, while
-// the window's thread goes on. Each arrives on the window's thread in the order it is done.
-// cancel() forgets every request: queued work is dropped, and what workers still finish never
-// arrives, so a newer listing never receives an older one's thumbnail.
+// the window's thread goes on. Each arrives on the window's thread in the order it is done. A
+// thumbnail over an estimated range is followed, after every other thumbnail asked for, by one
+// over the exact range (improved). cancel() forgets every request: queued work is dropped, what
+// workers still finish never arrives, and a whole grid's read gives up, so a newer listing never
+// receives an older one's thumbnail.
 class ThumbnailWorkers : public QObject
 {
     Q_OBJECT
@@ -71,6 +94,8 @@ public:
 
 signals:
     void arrived(const QString &path, const QImage &thumbnail);
+    // A better thumbnail of a file whose thumbnail arrived: over its exact range.
+    void improved(const QString &path, const QImage &thumbnail);
     void pendingChanged(int count);
 
 private:
@@ -83,8 +108,12 @@ private:
         QSet<QString> held;
     };
 
-    void start(const QString &path, qreal ratio);
-    void deliver(quint64 generation, const QString &path, const QImage &thumbnail);
+    // The first thumbnail of a file, or the one over its exact range that follows it.
+    enum class Pass { First, ExactRange };
+
+    void start(const QString &path, qreal ratio, Pass pass = Pass::First);
+    void deliver(quint64 generation, const QString &path, qreal ratio, const MadeThumbnail &made);
+    void improve(quint64 generation, const QString &path, const QImage &thumbnail);
     void defer(quint64 generation, const QString &path, qreal ratio);
     void release(const QString &path);
 

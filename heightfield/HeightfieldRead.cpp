@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -66,7 +67,8 @@ std::vector<int> StoredIndices(std::vector<int> points, int count, bool flip)
 // the maximum when there were none).
 template <typename T>
 bool ReadRowsAs(const HeightfieldFile &file, const Elevations &elevations,
-    HeightfieldPicture &picture, bool everyRow, double &minimum, double &maximum)
+    HeightfieldPicture &picture, bool everyRow, double &minimum, double &maximum,
+    const std::function<bool()> &stillWanted)
 {
     GDALRasterBandH band = file.band();
     const int width = GDALGetRasterBandXSize(band);
@@ -107,6 +109,8 @@ bool ReadRowsAs(const HeightfieldFile &file, const Elevations &elevations,
     T low = std::numeric_limits<T>::max();
     T high = std::numeric_limits<T>::lowest();
     for (const auto &[top, count] : spans) {
+        if (stillWanted && !stillWanted())
+            return false;
         if (GDALRasterIO(band, GF_Read, 0, top, width, count, values.data(), width, count,
                 SampleType<T>(), 0, 0)
             != CE_None)
@@ -138,23 +142,29 @@ bool ReadRowsAs(const HeightfieldFile &file, const Elevations &elevations,
     return true;
 }
 
+// With stillWanted, the read gives up between strips once it answers false.
 bool ReadRows(const HeightfieldFile &file, const Elevations &elevations,
-    HeightfieldPicture &picture, bool everyRow, double &minimum, double &maximum)
+    HeightfieldPicture &picture, bool everyRow, double &minimum, double &maximum,
+    const std::function<bool()> &stillWanted = {})
 {
+    const auto read = [&](auto sample) {
+        return ReadRowsAs<decltype(sample)>(
+            file, elevations, picture, everyRow, minimum, maximum, stillWanted);
+    };
     switch (GDALGetRasterDataType(file.band())) {
     case GDT_Int16:
-        return ReadRowsAs<GInt16>(file, elevations, picture, everyRow, minimum, maximum);
+        return read(GInt16());
     case GDT_UInt16:
-        return ReadRowsAs<GUInt16>(file, elevations, picture, everyRow, minimum, maximum);
+        return read(GUInt16());
     case GDT_Int32:
-        return ReadRowsAs<GInt32>(file, elevations, picture, everyRow, minimum, maximum);
+        return read(GInt32());
     case GDT_UInt32:
-        return ReadRowsAs<GUInt32>(file, elevations, picture, everyRow, minimum, maximum);
+        return read(GUInt32());
     case GDT_Float32:
-        return ReadRowsAs<float>(file, elevations, picture, everyRow, minimum, maximum);
+        return read(float());
     default:
         // Bytes of an ASCII grid, 64-bit values: doubles hold them all.
-        return ReadRowsAs<double>(file, elevations, picture, everyRow, minimum, maximum);
+        return read(double());
     }
 }
 
@@ -284,6 +294,23 @@ HeightfieldInfo InfoWithRange(
         info.readError = error;
     }
     return info;
+}
+
+bool MeasureHeightfieldRange(const QString &path, const std::function<bool()> &stillWanted)
+{
+    const GdalSession session;
+    const HeightfieldFile file(path);
+    if (!file.isHeightfield())
+        return false;
+    double minimum = 0, maximum = 0;
+    if (StoredExactRange(file.band(), minimum, maximum)
+        || RecallRange(file.path(), minimum, maximum))
+        return true;
+    HeightfieldPicture none;
+    if (!ReadRows(file, Elevations(file), none, true, minimum, maximum, stillWanted))
+        return false;
+    RememberRange(file.path(), minimum, maximum);
+    return true;
 }
 
 HeightfieldInfo ReadHeightfieldInfo(const QString &path)

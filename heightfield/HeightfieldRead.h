@@ -3,6 +3,8 @@
 #include "HeightfieldFile.h"
 #include "HeightfieldPicture.h"
 
+#include <functional>
+
 // Reads a width × height picture (0 × 0 for the range alone) and the band's range. Statistics the
 // file stores count only when they are exact, and a range read whole before while the file is
 // unchanged (RangeMemory.h); otherwise the range comes from every point, read in the same pass as
@@ -14,6 +16,12 @@ bool ReadHeightfieldPicture(const HeightfieldFile &file, int width, int height, 
 // read failed.
 HeightfieldInfo InfoWithRange(
     const HeightfieldFile &file, bool read, const HeightfieldRange &range, const QString &error);
+
+// Reads every point of the file for its exact range and remembers it (RangeMemory.h), so that
+// its pictures from then on stretch over it rather than GDAL's estimate of a grid too large to
+// read whole at once. Gives up between strips of rows once stillWanted (when given) answers
+// false. True when the range is known now.
+bool MeasureHeightfieldRange(const QString &path, const std::function<bool()> &stillWanted = {});
 
 // Everything the file says of itself, its true range and its files, read whole where it must be.
 // Not readable, with GDAL's reason, when GDAL cannot read it.

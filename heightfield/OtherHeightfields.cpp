@@ -48,6 +48,11 @@ bool ReadOtherHeightfieldInfo(const QString &path, HeightfieldInfo &info)
     return info.readable;
 }
 
+bool MeasureOtherHeightfieldRange(const QString &path, const std::function<bool()> &stillWanted)
+{
+    return MeasureHeightfieldRange(path, stillWanted);
+}
+
 QStringList OtherHeightfieldFiles(const QString &path)
 {
     return HeightfieldDatasetFiles(path);

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QStringList>
 
+#include <functional>
+
 class QImage;
 
 // Heightfields of other formats (GeoTIFF, 16-bit PNG, SRTM, ASCII grids, ...) as the browser, the
@@ -38,6 +40,11 @@ QSize OtherHeightfieldPoints(const QString &path);
 // The file's values with its true range and its files. False when it cannot be read: info is
 // then not readable and says why.
 bool ReadOtherHeightfieldInfo(const QString &path, HeightfieldInfo &info);
+
+// Reads the whole grid once for its exact range, which its later pictures in this process then
+// stretch over instead of the estimate a grid of over 2^28 points is first drawn with. Gives up
+// (false) once stillWanted answers false; true when the range is known.
+bool MeasureOtherHeightfieldRange(const QString &path, const std::function<bool()> &stillWanted);
 
 // The dataset's own files, the heightfield first and the rest by name: what GDAL reads with it
 // and the side files of its name beside it (a .bil's .hdr and .prj, a GeoTIFF's .tfw and

@@ -34,6 +34,11 @@ QSize OtherHeightfieldPoints(const QString &)
     return {};
 }
 
+bool MeasureOtherHeightfieldRange(const QString &, const std::function<bool()> &)
+{
+    return false;
+}
+
 bool ReadOtherHeightfieldInfo(const QString &, HeightfieldInfo &info)
 {
     info = HeightfieldInfo();

@@ -133,6 +133,7 @@ private slots:
     void requestForAHeldFileWaitsForTheHold();
     void holdWaitsForTheReaderWhileEventsRun();
     void usualMakerKeepsPicturesInTheCache();
+    void estimatedRangeIsImprovedUpon();
 
 private:
     // a.ter and the GeoTIFFs named, in a folder of the name.
@@ -416,7 +417,7 @@ void TestBrowserThumbnailWorkers::usualMakerKeepsPicturesInTheCache()
     QTemporaryDir cacheFolder;
     ThumbnailCache cache(cacheFolder.path());
 
-    const QImage drawn = MakeOtherThumbnail(path, 1, &cache);
+    const QImage drawn = MakeOtherThumbnail(path, 1, &cache).image;
     QCOMPARE(drawn.size(), QSize(64, 64));
     const auto kept = cache.find(path, 64, StampOfSource(path));
     QVERIFY(kept);
@@ -431,13 +432,42 @@ void TestBrowserThumbnailWorkers::usualMakerKeepsPicturesInTheCache()
     CachedThumbnail marked = *kept;
     marked.image.fill(Qt::red);
     QVERIFY(cache.store(path, StampOfSource(path), marked));
-    QCOMPARE(MakeOtherThumbnail(path, 1, &cache).pixel(0, 0), QColor(Qt::red).rgb());
+    QCOMPARE(MakeOtherThumbnail(path, 1, &cache).image.pixel(0, 0), QColor(Qt::red).rgb());
 
     QVERIFY(QFile::resize(path, 300));
-    const QImage error = MakeOtherThumbnail(path, 1, &cache);
+    const QImage error = MakeOtherThumbnail(path, 1, &cache).image;
     QCOMPARE(error.convertToFormat(QImage::Format_RGB32),
         ErrorThumbnail(1).convertToFormat(QImage::Format_RGB32));
     QVERIFY(!cache.find(path, 64, StampOfSource(path)));
+}
+
+// A grid too large to read whole arrives over GDAL's estimate of its range, then again over its
+// exact range once a worker has read all of it; the cache keeps the exact one.
+void TestBrowserThumbnailWorkers::estimatedRangeIsImprovedUpon()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("huge.tif");
+    QVERIFY(gdalfixtures::WriteHugeSparseGrid(path));
+    ThumbnailWorkers workers;
+    QSignalSpy arrived(&workers, &ThumbnailWorkers::arrived);
+    QSignalSpy improved(&workers, &ThumbnailWorkers::improved);
+
+    workers.request(path, 1);
+
+    QVERIFY(improved.wait(120000));
+    QCOMPARE(arrived.size(), 1);
+    QCOMPARE(improved.size(), 1);
+    QCOMPARE(improved.at(0).at(0).toString(), path);
+    const QImage first = arrived.at(0).at(1).value<QImage>();
+    const QImage exact = improved.at(0).at(1).value<QImage>();
+    QCOMPARE(exact.size(), first.size());
+    QVERIFY(exact != first);
+    const auto kept = workers.cache()->find(path, 64, StampOfSource(path));
+    QVERIFY(kept && kept->rangeExact);
+    QCOMPARE(kept->minimum, -300.0);
+    QCOMPARE(kept->maximum, 5000.0);
+    QCOMPARE(kept->image.convertToFormat(QImage::Format_RGB32),
+        exact.convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(TestBrowserThumbnailWorkers)

@@ -149,6 +149,29 @@ inline std::vector<double> NearestRead(const QString &path, int width, int heigh
     return read == CE_None ? values : std::vector<double>();
 }
 
+// A grid of 16400 × 16400 points, more than is read whole for its range, that holds almost
+// nothing on disk: zeros but for one point of -300 and one of 5000, far apart, which GDAL's
+// estimate of its range misses.
+inline bool WriteHugeSparseGrid(const QString &path)
+{
+    constexpr int Side = 16400;
+    char **options = nullptr;
+    for (const char *option : { "SPARSE_OK=TRUE", "TILED=YES", "BLOCKXSIZE=256", "BLOCKYSIZE=256" })
+        options = CSLAddString(options, option);
+    GDALDatasetH dataset = GDALCreate(GDALGetDriverByName("GTiff"), GdalName(path).constData(),
+        Side, Side, 1, GDT_Int16, options);
+    CSLDestroy(options);
+    if (!dataset)
+        return false;
+    GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
+    GInt16 low = -300, high = 5000;
+    const bool written
+        = GDALRasterIO(band, GF_Write, 9001, 9003, 1, 1, &high, 1, 1, GDT_Int16, 0, 0) == CE_None
+        && GDALRasterIO(band, GF_Write, 101, 15007, 1, 1, &low, 1, 1, GDT_Int16, 0, 0) == CE_None;
+    GDALClose(dataset);
+    return written;
+}
+
 } // namespace gdalfixtures
 
 Q_DECLARE_METATYPE(GDALDataType)

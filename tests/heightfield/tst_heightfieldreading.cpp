@@ -145,6 +145,7 @@ private slots:
     void degreesShadeLikeSrtm();
     void rotatedGridIsDrawnAsStored();
     void rangeIsReadOnceWhileTheFileIsUnchanged();
+    void exactRangeOfAGridTooLargeToReadWhole();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -412,6 +413,29 @@ void tst_HeightfieldReading::rangeIsReadOnceWhileTheFileIsUnchanged()
     QVERIFY(setModified(written.addSecs(60)));
     QCOMPARE(ReadHeightfieldInfo(path).maximum, 5000.0);
     QCOMPARE(ReadHeightfieldInfo(path).minimum, low);
+}
+
+// A grid too large to read whole is drawn over GDAL's estimate of its range until a reader has
+// gone through all of it once; from then on its pictures stretch over the exact range. A read
+// given up on leaves the estimate.
+void tst_HeightfieldReading::exactRangeOfAGridTooLargeToReadWhole()
+{
+    const QString path = m_folder->filePath("huge.tif");
+    QVERIFY(gdalfixtures::WriteHugeSparseGrid(path));
+    const Drawing estimated = DrawAt(path, 64, 64);
+    QVERIFY(estimated.info.readable);
+    QVERIFY(!estimated.info.rangeExact);
+    QVERIFY(estimated.info.minimum != -300 || estimated.info.maximum != 5000);
+
+    QVERIFY(!MeasureHeightfieldRange(path, [] { return false; }));
+    QVERIFY(!DrawAt(path, 64, 64).info.rangeExact);
+
+    QVERIFY(MeasureHeightfieldRange(path));
+    const Drawing exact = DrawAt(path, 64, 64);
+    QVERIFY(exact.info.rangeExact);
+    QCOMPARE(exact.info.minimum, -300.0);
+    QCOMPARE(exact.info.maximum, 5000.0);
+    QVERIFY(exact.image != estimated.image);
 }
 
 QTEST_GUILESS_MAIN(tst_HeightfieldReading)
