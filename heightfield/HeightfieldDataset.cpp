@@ -23,12 +23,6 @@ QString FolderOf(const QString &path)
 }
 
 // The name before its last full stop; a leading full stop starts a hidden name, not an extension.
-QStringView StemOf(QStringView name)
-{
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.left(dot) : name;
-}
-
 // Side files named after the heightfield's whole name (dem.tif.aux.xml) and after its name
 // without extension (dem.prj); the world files after its extension are worked out apart.
 const char *const WholeNameSuffixes[] = { "aux.xml", "xml", "ovr", "msk", "vat.dbf" };
@@ -97,7 +91,7 @@ public:
     bool read(const QString &file)
     {
         return std::any_of(m_entries.begin(), m_entries.end(), [&](const QString &entry) {
-            return entry != m_name && !SuffixAfter(file, StemOf(entry)).isEmpty()
+            return entry != m_name && !SuffixAfter(file, FileStem(entry)).isEmpty()
                 && IsHeightfieldCandidateName(entry)
                 && filesOf(entry).contains(file, Qt::CaseInsensitive);
         });
@@ -137,7 +131,7 @@ bool IsSideFileName(const QString &name, const QString &heightfieldName)
 {
     if (IsAnyOf(SuffixAfter(name, heightfieldName), WholeNameSuffixes))
         return true;
-    const QStringView stem = StemOf(heightfieldName);
+    const QStringView stem = FileStem(heightfieldName);
     const QStringView suffix = SuffixAfter(name, stem);
     if (suffix.isEmpty())
         return false;
@@ -218,9 +212,9 @@ QStringList HeightfieldDatasetFiles(const QString &path)
 QList<FileMove> DatasetMoves(const QStringList &files, const QString &path, const QString &newPath)
 {
     const QString oldName = FileNamePart(path);
-    const QString oldStem = StemOf(oldName).toString();
+    const QString oldStem = FileStem(oldName).toString();
     const QString newName = FileNamePart(newPath);
-    const QString newStem = StemOf(newName).toString();
+    const QString newStem = FileStem(newName).toString();
     const QString newFolder = FolderOf(newPath);
 
     QList<FileMove> moves;

@@ -1,5 +1,7 @@
 #include "platform/SourceStamp.h"
 
+#include "platform/SystemPaths.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -18,12 +20,6 @@ qint64 ModifiedMs(const QFileInfo &info)
 }
 
 // The name before its last full stop; a leading full stop starts a hidden name, not an extension.
-QString StemOf(const QString &name)
-{
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.left(dot) : name;
-}
-
 // A digest of the names, sizes and times of change of the files beside the file that share its
 // stem, in any letter case (GDAL finds DEM.HDR for dem.bil where the file system ignores case).
 // The folder is read as the system gives it, without a look at each entry: a folder of many
@@ -31,7 +27,7 @@ QString StemOf(const QString &name)
 qint64 SidesDigest(const QFileInfo &file)
 {
     const QString name = file.fileName();
-    const QString prefix = StemOf(name) + QLatin1Char('.');
+    const QString prefix = FileStem(name).toString() + QLatin1Char('.');
     QStringList sides;
     std::error_code error;
     for (std::filesystem::directory_iterator entry(file.path().toStdU16String(), error), end;

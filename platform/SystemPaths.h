@@ -45,6 +45,14 @@ inline QString UpperExtension(const QString &path)
     return ExtensionPart(path).toUpper();
 }
 
+// A file name without its extension, the stem side files are named after (dem.prj beside
+// dem.tif); a name whose only full stop is its first character is its own stem.
+inline QStringView FileStem(QStringView name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
+}
+
 // The file name without its extension: a listed file's caption and the name a rename starts from.
 inline QString BaseNamePart(const QString &path)
 {
