@@ -95,7 +95,7 @@ void ApplyRelief(const QImage &base, QImage &relief, float strength)
     const double fall = std::clamp((bounded - 1) * ratio / k + 1, -256.0, 256.0);
     // A rise towards the neighbour darkens the pixel, a fall lightens it from the neighbour's
     // level.
-    ShadeRelief(base, relief, k, [&](const QRgb *above, const QRgb *here, int x) {
+    ShadeRelief(base, relief, k, [=](const QRgb *above, const QRgb *here, int x) {
         const int a = qRed(above[x + k]);
         const int c = qRed(here[x]);
         return a > c ? c - RoundedShift(rise, a - c) : a + RoundedShift(fall, c - a);
@@ -118,7 +118,7 @@ void ApplyRelief(const QImage &base, QImage &relief, ReliefStrengths strengths)
     // With one strength s the level is c − s·d for a rise d = a − c and c − (s − 1)·d for a fall:
     // c − (s·d − min(d, 0)). Here s·d is the step along the row (above, from x to x + k) times
     // its strength plus the step along the column (from here up to above) times its own.
-    ShadeRelief(base, relief, k, [&](const QRgb *above, const QRgb *here, int x) {
+    ShadeRelief(base, relief, k, [=](const QRgb *above, const QRgb *here, int x) {
         const int a = qRed(above[x + k]);
         const int c = qRed(here[x]);
         // Without the point above, the diagonal's step is weighed by both strengths alike.
