@@ -55,7 +55,7 @@ thread_local int SessionDepth = 0;
 
 // An ASCII grid is otherwise read to its end at open to choose between integers and floats;
 // doubles hold both exactly.
-constexpr const char *AsciiGridType = "Float64";
+constexpr const char *ForcedAsciiGridType = "Float64";
 
 GdalSession::GdalSession()
 {
@@ -67,7 +67,7 @@ GdalSession::GdalSession()
     // For this thread's reads alone, so that other GDAL users in the process keep GDAL's ways.
     if (SessionDepth++ == 0) {
         CPLSetThreadLocalConfigOption("GTIFF_DIRECT_IO", "YES");
-        CPLSetThreadLocalConfigOption("AAIGRID_DATATYPE", AsciiGridType);
+        CPLSetThreadLocalConfigOption("AAIGRID_DATATYPE", ForcedAsciiGridType);
     }
 }
 
@@ -87,7 +87,7 @@ GdalChoosesAsciiGridType::GdalChoosesAsciiGridType()
 
 GdalChoosesAsciiGridType::~GdalChoosesAsciiGridType()
 {
-    CPLSetThreadLocalConfigOption("AAIGRID_DATATYPE", AsciiGridType);
+    CPLSetThreadLocalConfigOption("AAIGRID_DATATYPE", ForcedAsciiGridType);
 }
 
 QString LastGdalMessage(const QString &otherwise)
