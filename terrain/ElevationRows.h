@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+// What becomes of the points of a heightfield that hold no data when it is written where every
+// point must hold one (a Terragen terrain): filled in from the nearest points that hold data, or
+// set to its lowest elevation.
+enum class NoDataPoints { FillFromNearest, Lowest };
+
+// A heightfield's elevations in metres, row by row, whatever its format: row 0 is the northern
+// edge and each row runs from west to east. What writes a terrain or another format reads
+// through this, one row at a time, so that no grid need be held whole.
+class ElevationRows
+{
+public:
+    virtual ~ElevationRows() = default;
+
+    // Known once the rows are open: the point counts, the range of the elevations (metres, the
+    // points without data left out; 0..0 when there are none) and the ground distance in metres
+    // between neighbouring points along a row (x) and down a column (y), 0 where the file does
+    // not say.
+    int columns() const { return m_columns; }
+    int rows() const { return m_rows; }
+    double lowest() const { return m_lowest; }
+    double highest() const { return m_highest; }
+    double spacingX() const { return m_spacingX; }
+    double spacingY() const { return m_spacingY; }
+    // Whether some points may hold no data (they read as NaN).
+    bool mayLackData() const { return m_mayLackData; }
+
+    // Fills metres[0 .. columns() - 1] with the row's elevations, NaN where a point holds no
+    // data. Rows are asked for in any order, though fastest from north to south. False when the
+    // file cannot be read; error() says why.
+    virtual bool readRow(int row, double *metres) = 0;
+    const std::string &error() const { return m_error; }
+
+protected:
+    int m_columns = 0;
+    int m_rows = 0;
+    double m_lowest = 0;
+    double m_highest = 0;
+    double m_spacingX = 0;
+    double m_spacingY = 0;
+    bool m_mayLackData = false;
+    std::string m_error;
+};
