@@ -31,17 +31,6 @@ struct TransformDeleter
 };
 using OwnedTransform = std::unique_ptr<void, TransformDeleter>;
 
-// Metres per unit of an elevation unit name as GDAL reports it; 1 for metres or no name.
-double ElevationUnitMetres(const QString &unit)
-{
-    const QString name = unit.toLower();
-    if (name == "ft" || name == "foot" || name == "feet" || name == "international foot")
-        return 0.3048;
-    if (name == "us-ft" || name == "us survey foot" || name == "us_survey_foot")
-        return 1200.0 / 3937.0;
-    return 1;
-}
-
 // A grid without reference system whose extent and pixels can only be degrees.
 bool LooksLikeDegrees(const HeightfieldInfo &info)
 {
@@ -164,6 +153,16 @@ bool Usable(Spacing spacing)
 }
 
 } // namespace
+
+double ElevationUnitMetres(const QString &unit)
+{
+    const QString name = unit.toLower();
+    if (name == "ft" || name == "foot" || name == "feet" || name == "international foot")
+        return 0.3048;
+    if (name == "us-ft" || name == "us survey foot" || name == "us_survey_foot")
+        return 1200.0 / 3937.0;
+    return 1;
+}
 
 void ReadGround(GDALDatasetH dataset, GDALRasterBandH band, HeightfieldInfo &info)
 {

@@ -5,6 +5,7 @@
 #include "heightfield/HeightfieldName.h"
 #include "heightfield/HeightfieldRaster.h"
 #include "heightfield/HeightfieldRead.h"
+#include "heightfield/HeightfieldRows.h"
 #include "heightfield/HeightfieldScan.h"
 #include "heightfield/HeightfieldShading.h"
 #include "terrain/ImageRaster.h"
@@ -51,6 +52,11 @@ bool ReadOtherHeightfieldInfo(const QString &path, HeightfieldInfo &info)
 bool MeasureOtherHeightfieldRange(const QString &path, const std::function<bool()> &stillWanted)
 {
     return MeasureHeightfieldRange(path, stillWanted);
+}
+
+std::unique_ptr<ElevationRows> OpenOtherHeightfieldRows(const QString &path, NoDataPoints noData)
+{
+    return OpenHeightfieldRows(path, noData);
 }
 
 QStringList OtherHeightfieldFiles(const QString &path)

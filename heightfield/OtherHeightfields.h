@@ -3,12 +3,14 @@
 #include "heightfield/HeightfieldInfo.h"
 #include "heightfield/HeightfieldPicture.h"
 #include "heightfield/ScanVerdicts.h"
+#include "terrain/ElevationRows.h"
 #include "terrain/TerrainData.h"
 
 #include <QSize>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QImage;
 
@@ -45,6 +47,11 @@ bool ReadOtherHeightfieldInfo(const QString &path, HeightfieldInfo &info);
 // stretch over instead of the estimate a grid of over 2^28 points is first drawn with. Gives up
 // (false) once stillWanted answers false; true when the range is known.
 bool MeasureOtherHeightfieldRange(const QString &path, const std::function<bool()> &stillWanted);
+
+// The heightfield's elevations row by row, north up, in metres, with its exact range; points
+// without data NaN, or filled in from the nearest points that hold data. A file that cannot be
+// read gives rows that say why. Use them on one thread.
+std::unique_ptr<ElevationRows> OpenOtherHeightfieldRows(const QString &path, NoDataPoints noData);
 
 // The dataset's own files, the heightfield first and the rest by name: what GDAL reads with it
 // and the side files of its name beside it (a .bil's .hdr and .prj, a GeoTIFF's .tfw and

@@ -4,6 +4,17 @@
 
 // Built without GDAL: no other heightfields, and the calls fail as for unreadable files.
 
+namespace {
+
+class NoRows : public ElevationRows
+{
+public:
+    NoRows() { m_error = "This build of Orvanel reads no other heightfields."; }
+    bool readRow(int, double *) override { return false; }
+};
+
+} // namespace
+
 bool OtherHeightfieldsAvailable()
 {
     return false;
@@ -37,6 +48,11 @@ QSize OtherHeightfieldPoints(const QString &)
 bool MeasureOtherHeightfieldRange(const QString &, const std::function<bool()> &)
 {
     return false;
+}
+
+std::unique_ptr<ElevationRows> OpenOtherHeightfieldRows(const QString &, NoDataPoints)
+{
+    return std::make_unique<NoRows>();
 }
 
 bool ReadOtherHeightfieldInfo(const QString &, HeightfieldInfo &info)

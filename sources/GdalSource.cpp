@@ -124,6 +124,11 @@ HeightGrid GdalSource::landscapeGrid() const
     return grid;
 }
 
+std::unique_ptr<ElevationRows> GdalSource::elevationRows(NoDataPoints noData) const
+{
+    return OpenOtherHeightfieldRows(path(), noData);
+}
+
 QStringList GdalSource::files() const
 {
     return OtherHeightfieldFiles(path());

@@ -17,6 +17,7 @@ public:
     std::unique_ptr<DrawnHeightfield> drawPicture(QImage &base) const override;
     HeightfieldInformation information() const override;
     HeightGrid landscapeGrid() const override;
+    std::unique_ptr<ElevationRows> elevationRows(NoDataPoints noData) const override;
     QStringList files() const override;
     bool rename(const QString &newPath) const override;
 };

@@ -2,6 +2,7 @@
 
 #include "heightfield/HeightfieldInfo.h"
 #include "landscape/HeightGrid.h"
+#include "terrain/ElevationRows.h"
 #include "terrain/TerrainData.h"
 #include "terrain/TerrainFormat.h"
 #include "viewer/ViewerReadout.h"
@@ -75,6 +76,9 @@ public:
     virtual HeightfieldInformation information() const = 0;
     // The perspective view's grid; empty when the file cannot be read.
     virtual HeightGrid landscapeGrid() const = 0;
+    // Every point's elevation in metres, row by row from the north, for writing it elsewhere;
+    // rows that say why when the file cannot be read.
+    virtual std::unique_ptr<ElevationRows> elevationRows(NoDataPoints noData) const = 0;
 
     // The files that are this heightfield: the file itself first. Delete takes them all.
     virtual QStringList files() const { return { m_path }; }

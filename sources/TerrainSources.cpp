@@ -4,6 +4,7 @@
 #include "platform/SystemPaths.h"
 #include "sources/SourceThumbnail.h"
 #include "terrain/TerrainData.h"
+#include "terrain/TerrainElevationRows.h"
 #include "terrain/TerrainPath.h"
 
 #include <QFile>
@@ -81,6 +82,12 @@ HeightGrid TerragenSource::landscapeGrid() const
     return SampleTerTerrain(TerrainPath(path()));
 }
 
+std::unique_ptr<ElevationRows> TerragenSource::elevationRows(NoDataPoints) const
+{
+    // Every point of a terrain holds an elevation.
+    return OpenTerrainRows(TerrainPath(path()));
+}
+
 void RawSource::draw(TerrainHeader &header, QImage &target) const
 {
     DrawRawTerrain(path(), header, target, m_flip);
@@ -95,4 +102,9 @@ HeightfieldInformation RawSource::information() const
 HeightGrid RawSource::landscapeGrid() const
 {
     return SampleRawTerrain(TerrainPath(path()), m_flip);
+}
+
+std::unique_ptr<ElevationRows> RawSource::elevationRows(NoDataPoints) const
+{
+    return OpenRawRows(TerrainPath(path()), m_flip);
 }

@@ -32,6 +32,7 @@ public:
     bool opensInTerragen() const override { return true; }
     HeightfieldInformation information() const override;
     HeightGrid landscapeGrid() const override;
+    std::unique_ptr<ElevationRows> elevationRows(NoDataPoints noData) const override;
 
 protected:
     void draw(TerrainHeader &header, QImage &target) const override;
@@ -52,6 +53,7 @@ public:
     bool hasInformation() const override { return false; }
     HeightfieldInformation information() const override;
     HeightGrid landscapeGrid() const override;
+    std::unique_ptr<ElevationRows> elevationRows(NoDataPoints noData) const override;
 
 protected:
     void draw(TerrainHeader &header, QImage &target) const override;

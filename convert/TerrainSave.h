@@ -1,0 +1,32 @@
+#pragma once
+
+#include "convert/TerrainPlan.h"
+
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+// Told how many of the terrain's rows are written; answers false to stop.
+using RowProgress = std::function<bool(int rowsWritten)>;
+
+// Writes the terrain of the plan into the device from its start: the header, the rows (which
+// must have the plan's point counts; points left without data take the lowest elevation) and the
+// end marker. False when a row cannot be read or written, or progress stopped it; error says why.
+bool WriteTerrainRows(ElevationRows &rows, const TerrainPlan &plan, QIODevice &device,
+    const RowProgress &progress, QString &error);
+
+struct TerrainSaveResult
+{
+    TerrainPlan plan;
+    bool saved = false;
+    QString error; // why not, when not saved
+};
+
+// Saves the rows as the Terragen terrain target, at their own size (size 0) or resampled to a
+// square size; an existing target is replaced only with replace. Written beside the target and
+// moved into place whole, so that a failure or a stop leaves nothing behind. Memory stays a few
+// rows whatever the size.
+TerrainSaveResult SaveTerrain(ElevationRows &rows, const QString &target, int size, bool replace,
+    const RowProgress &progress = {});
