@@ -3,9 +3,17 @@
 #include "HeightfieldElevations.h"
 #include "HeightfieldFile.h"
 #include "HeightfieldGround.h"
+#include "FileSystem.h"
 #include "HeightfieldRead.h"
 
+#include <QDir>
+#include <QTemporaryFile>
+
+#include <cpl_conv.h>
+#include <gdal_alg.h>
+
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -127,9 +135,104 @@ private:
     std::vector<GByte> m_masks;
 };
 
+// The rows with their points without data filled in by GDAL's own fill, which weighs the
+// nearest points that hold data in four directions by their distance. It works on a copy of the
+// grid north up in metres, in a file of the system's temporary folder that goes with this
+// object, so that no grid is held in memory whole. Points stay without data only where the grid
+// holds none at all.
+class FilledRows : public ElevationRows
+{
+public:
+    explicit FilledRows(ElevationRows &plain)
+    {
+        m_columns = plain.columns();
+        m_rows = plain.rows();
+        m_lowest = plain.lowest();
+        m_highest = plain.highest();
+        m_spacingX = plain.spacingX();
+        m_spacingY = plain.spacingY();
+        m_error = plain.error();
+        if (!m_error.empty())
+            return;
+        const GdalSession session;
+        m_copy.setFileTemplate(QDir::tempPath() + QStringLiteral("/orvanel-fill-XXXXXX.tif"));
+        if (!m_copy.open()) {
+            m_error = "No room for a working copy in the temporary folder.";
+            return;
+        }
+        m_copy.close();
+        const QByteArray copyName = GdalFileName(m_copy.fileName());
+        const char *options[] = { "COMPRESS=NONE", "BIGTIFF=IF_SAFER", nullptr };
+        m_dataset.reset(GDALCreate(GDALGetDriverByName("GTiff"), copyName.constData(), m_columns,
+            m_rows, 1, GDT_Float32, const_cast<char **>(options)));
+        GDALRasterBandH band = m_dataset ? GDALGetRasterBand(m_dataset.get(), 1) : nullptr;
+        if (!band || !copy(plain, band) || (m_holes && !fill(band))) {
+            m_error = m_error.empty()
+                ? LastGdalMessage(QStringLiteral("GDAL could not fill in the points without data."))
+                      .toStdString()
+                : m_error;
+            m_dataset.reset();
+        }
+    }
+
+    bool readRow(int row, double *metres) override
+    {
+        if (!m_dataset || row < 0 || row >= m_rows)
+            return false;
+        const GdalSession session;
+        if (GDALRasterIO(GDALGetRasterBand(m_dataset.get(), 1), GF_Read, 0, row, m_columns, 1,
+                metres, m_columns, 1, GDT_Float64, 0, 0)
+            == CE_None)
+            return true;
+        m_error = LastGdalMessage(QStringLiteral("GDAL could not read its elevations."))
+                      .toStdString();
+        return false;
+    }
+
+private:
+    bool copy(ElevationRows &plain, GDALRasterBandH band)
+    {
+        if (GDALSetRasterNoDataValue(band, std::numeric_limits<double>::quiet_NaN()) != CE_None)
+            return false;
+        std::vector<double> row(static_cast<size_t>(m_columns));
+        for (int y = 0; y < m_rows; ++y) {
+            if (!plain.readRow(y, row.data())) {
+                m_error = plain.error();
+                return false;
+            }
+            m_holes += std::count_if(
+                row.begin(), row.end(), [](double value) { return std::isnan(value); });
+            if (GDALRasterIO(band, GF_Write, 0, y, m_columns, 1, row.data(), m_columns, 1,
+                    GDT_Float64, 0, 0)
+                != CE_None)
+                return false;
+        }
+        return true;
+    }
+
+    bool fill(GDALRasterBandH band)
+    {
+        // The fill's own work files go to the temporary folder, not the current one.
+        const QByteArray temporary = GdalFileName(QDir::tempPath());
+        CPLSetThreadLocalConfigOption("CPL_TMPDIR", temporary.constData());
+        // As far as the grid reaches, so that every hole is filled.
+        const double reach = std::max(m_columns, m_rows);
+        const CPLErr filled = GDALFillNodata(band, nullptr, reach, 0, 0, nullptr, nullptr, nullptr);
+        CPLSetThreadLocalConfigOption("CPL_TMPDIR", nullptr);
+        return filled == CE_None;
+    }
+
+    QTemporaryFile m_copy;
+    GdalDataset m_dataset;
+    qint64 m_holes = 0;
+};
+
 } // namespace
 
-std::unique_ptr<ElevationRows> OpenHeightfieldRows(const QString &path, NoDataPoints)
+std::unique_ptr<ElevationRows> OpenHeightfieldRows(const QString &path, NoDataPoints noData)
 {
-    return std::make_unique<HeightfieldRows>(path);
+    auto plain = std::make_unique<HeightfieldRows>(path);
+    if (noData == NoDataPoints::Lowest || !plain->mayLackData())
+        return plain;
+    return std::make_unique<FilledRows>(*plain);
 }

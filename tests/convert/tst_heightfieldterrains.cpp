@@ -1,0 +1,246 @@
+#include "convert/TerrainSave.h"
+#include "sources/HeightfieldSource.h"
+#include "terrain/TerrainElevationRows.h"
+#include "tests/common/TerrainFixtures.h"
+#include "tests/heightfield/GdalFixtures.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using gdalfixtures::Raster;
+
+Q_DECLARE_METATYPE(Raster)
+Q_DECLARE_METATYPE(std::function<double(int, int)>)
+
+// Every listed kind of heightfield saved as a Terragen terrain and read back by the terrain
+// core: each point within half a height step of the elevation the file stands for, north up, its
+// points as far apart as the heightfield's own.
+class TestHeightfieldTerrains : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+
+    using Metres = std::function<double(int row, int column)>;
+
+    // The elevation in metres of a fixture's north-up point, worked out from the raster alone.
+    static Metres Expected(const Raster &raster, double unitMetres = 1)
+    {
+        return [raster, unitMetres](int row, int column) {
+            const int line = raster.southUp ? raster.height - 1 - row : row;
+            const int pixel = raster.eastToWest ? raster.width - 1 - column : column;
+            const double stored = raster.elevation(line, pixel);
+            if (raster.hasNoData && stored == raster.noData)
+                return std::nan("");
+            return (stored * raster.scale + raster.offset) * unitMetres;
+        };
+    }
+
+    // Saves the file's rows and compares the terrain with what they stood for.
+    static void SaveAndCompare(const QString &source, const QString &terrain, NoDataPoints noData,
+        int size, const Metres &expected, double lowest)
+    {
+        const auto heightfield = OpenHeightfieldSource(source);
+        const auto rows = heightfield->elevationRows(noData);
+        QVERIFY2(rows->error().empty(), rows->error().c_str());
+        const double spacingX = rows->spacingX(), spacingY = rows->spacingY();
+        const int columns = rows->columns(), lines = rows->rows();
+        const TerrainSaveResult saved = SaveTerrain(*rows, terrain, size, false);
+        QVERIFY2(saved.saved, qPrintable(saved.error));
+
+        const auto read = OpenTerrainRows(terrain.toStdString());
+        const int points = size > 0 ? size : columns;
+        QCOMPARE(read->columns(), points);
+        QCOMPARE(read->spacingX(), double(float(spacingX * (columns - 1) / (points - 1))));
+        QCOMPARE(read->spacingY(),
+            double(float(spacingY * (lines - 1) / ((size > 0 ? size : lines) - 1))));
+        if (size > 0)
+            return;
+        const TerrainHeader &header = saved.plan.header;
+        const double halfStep = double(header.ScalZ) * header.HeightScale / 65536 / 2 * 1.000001;
+        std::vector<double> row(static_cast<size_t>(columns));
+        for (int y = 0; y < lines; ++y) {
+            QVERIFY(read->readRow(y, row.data()));
+            for (int x = 0; x < columns; ++x) {
+                const double want = std::isnan(expected(y, x)) ? lowest : expected(y, x);
+                QVERIFY2(std::abs(row[size_t(x)] - want) <= halfStep,
+                    qPrintable(QStringLiteral("row %1 column %2: %3 for %4")
+                                   .arg(y)
+                                   .arg(x)
+                                   .arg(row[size_t(x)])
+                                   .arg(want)));
+            }
+        }
+    }
+
+private slots:
+    void initTestCase();
+    void everyListedFormat_data();
+    void everyListedFormat();
+    void pointsWithoutDataFilled();
+    void terrainsAndRawHeightmaps();
+};
+
+void TestHeightfieldTerrains::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    gdalfixtures::SetUp();
+}
+
+void TestHeightfieldTerrains::everyListedFormat_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("driver");
+    QTest::addColumn<Raster>("raster");
+    QTest::addColumn<double>("unitMetres");
+    QTest::addColumn<double>("spacingX");
+
+    Raster utm;
+    utm.pixelSize = 30;
+    utm.reference = "EPSG:32632";
+    utm.originX = 500000 - 15 * 30;
+    utm.originY = 5100000;
+    // On the zone's central meridian a projected metre is 1/0.9996 of one on the ground.
+    QTest::newRow("UTM GeoTIFF") << "utm.tif" << "GTiff" << utm << 1.0 << 30 / 0.9996;
+
+    Raster holes = utm;
+    holes.type = GDT_Float32;
+    holes.hasNoData = true;
+    holes.noData = -9999;
+    holes.elevation = [](int row, int column) {
+        return (row - 10) * (row - 10) + (column - 7) * (column - 7) < 9 ? -9999
+                                                                          : row * 3.25 - column;
+    };
+    QTest::newRow("NoData at the lowest") << "holes.tif" << "GTiff" << holes << 1.0 << 30 / 0.9996;
+
+    Raster scaled = utm;
+    scaled.type = GDT_UInt16;
+    scaled.elevation = [](int row, int column) { return 20000 + row * 370 + column * 11; };
+    scaled.scale = 0.1;
+    scaled.offset = -1500;
+    QTest::newRow("scale and offset") << "scaled.tif" << "GTiff" << scaled << 1.0 << 30 / 0.9996;
+
+    Raster southUp = utm;
+    southUp.southUp = true;
+    southUp.originY = 5100000 - 29 * 30;
+    QTest::newRow("south up") << "southup.tif" << "GTiff" << southUp << 1.0 << 30 / 0.9996;
+
+    Raster eastToWest = utm;
+    eastToWest.eastToWest = true;
+    eastToWest.originX = 500000 + 15 * 30;
+    QTest::newRow("east to west") << "e2w.tif" << "GTiff" << eastToWest << 1.0 << 30 / 0.9996;
+
+    Raster degrees;
+    degrees.pixelSize = 1.0 / 3600;
+    degrees.reference = "EPSG:4326";
+    degrees.originX = 6.5;
+    degrees.originY = 46.5;
+    // A second of longitude at 46.496° N on WGS 84.
+    QTest::newRow("degrees") << "degrees.tif" << "GTiff" << degrees << 1.0 << 21.3;
+
+    Raster feet = utm;
+    feet.unit = "ft";
+    QTest::newRow("elevations in feet") << "feet.tif" << "GTiff" << feet << 0.3048 << 30 / 0.9996;
+
+    Raster ascii;
+    ascii.pixelSize = 25;
+    QTest::newRow("ASCII grid") << "grid.asc" << "AAIGrid" << ascii << 1.0 << 25.0;
+}
+
+void TestHeightfieldTerrains::everyListedFormat()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, driver);
+    QFETCH(Raster, raster);
+    QFETCH(double, unitMetres);
+    QFETCH(double, spacingX);
+    const QString source = m_folder.filePath(name);
+    QVERIFY(gdalfixtures::Write(source, driver.toUtf8().constData(), raster));
+    {
+        const auto rows = OpenHeightfieldSource(source)->elevationRows(NoDataPoints::Lowest);
+        // The ground's metres, whatever unit the elevations are in.
+        QVERIFY(std::abs(rows->spacingX() - spacingX) < 0.05);
+    }
+    const Metres expected = Expected(raster, unitMetres);
+    double lowest = INFINITY;
+    for (int y = 0; y < raster.height; ++y)
+        for (int x = 0; x < raster.width; ++x)
+            if (!std::isnan(expected(y, x)))
+                lowest = std::min(lowest, expected(y, x));
+    SaveAndCompare(source, m_folder.filePath(name + ".ter"), NoDataPoints::Lowest, 0, expected,
+        lowest);
+    SaveAndCompare(source, m_folder.filePath(name + ".129.ter"), NoDataPoints::Lowest, 129,
+        expected, lowest);
+}
+
+void TestHeightfieldTerrains::pointsWithoutDataFilled()
+{
+    // A round hole in a slope: filled in from around it, every point comes out on the slope
+    // between the heights at its edges.
+    Raster holes;
+    holes.type = GDT_Float32;
+    holes.hasNoData = true;
+    holes.noData = -9999;
+    holes.pixelSize = 30;
+    const auto inHole = [](int row, int column) {
+        return (row - 14) * (row - 14) + (column - 16) * (column - 16) < 25;
+    };
+    holes.elevation = [&](int row, int column) {
+        return inHole(row, column) ? -9999 : 1000.0 + row * 10;
+    };
+    const QString source = m_folder.filePath("filled.tif");
+    QVERIFY(gdalfixtures::Write(source, "GTiff", holes));
+    const auto rows = OpenHeightfieldSource(source)->elevationRows(NoDataPoints::FillFromNearest);
+    QVERIFY2(rows->error().empty(), rows->error().c_str());
+    QVERIFY(SaveTerrain(*rows, m_folder.filePath("filled.ter"), 0, false).saved);
+
+    const auto read = OpenTerrainRows(m_folder.filePath("filled.ter").toStdString());
+    std::vector<double> row(33);
+    for (int y = 0; y < 29; ++y) {
+        QVERIFY(read->readRow(y, row.data()));
+        for (int x = 0; x < 33; ++x) {
+            if (!inHole(y, x)) {
+                QVERIFY(std::abs(row[size_t(x)] - (1000 + y * 10)) < 0.01);
+                continue;
+            }
+            // Between the hole's northern and southern edges, near its own row's height.
+            QVERIFY2(row[size_t(x)] > 1000 + 9 * 10 && row[size_t(x)] < 1000 + 19 * 10,
+                qPrintable(QString::number(row[size_t(x)])));
+        }
+    }
+}
+
+void TestHeightfieldTerrains::terrainsAndRawHeightmaps()
+{
+    // A terrain copied at its own size reads back as it was.
+    const QString terrain = m_folder.filePath("hills.ter");
+    QVERIFY(fixtures::WriteFile(terrain,
+        fixtures::TerrainBytes(17, 9, [](int row, int column) { return row * 3000 - column * 700; })));
+    const auto original = OpenTerrainRows(terrain.toStdString());
+    SaveAndCompare(terrain, m_folder.filePath("hills copy.ter"), NoDataPoints::Lowest, 0,
+        [&](int row, int column) {
+            std::vector<double> values(17);
+            original->readRow(row, values.data());
+            return values[size_t(column)];
+        },
+        0);
+
+    // A raw heightmap at Terragen's default 30 m, its levels under the viewer's scale.
+    const QString raw = m_folder.filePath("plain.raw");
+    QByteArray levels(257 * 257, 0);
+    for (int i = 0; i < levels.size(); ++i)
+        levels[i] = char((i / 257 + 3 * (i % 257)) % 256);
+    QVERIFY(fixtures::WriteFile(raw, levels));
+    SaveAndCompare(raw, m_folder.filePath("plain.ter"), NoDataPoints::Lowest, 0,
+        [&](int row, int column) {
+            // The raw file's first row is the southern edge.
+            const auto level = std::uint8_t(levels[(256 - row) * 257 + column]);
+            return 30.0 * LevelToAltitude(level, 32, 64);
+        },
+        0);
+}
+
+QTEST_MAIN(TestHeightfieldTerrains)
+#include "tst_heightfieldterrains.moc"
