@@ -4,7 +4,7 @@
 #include "platform/NewFile.h"
 #include "terrain/TerrainWriter.h"
 
-#include <QIODevice>
+#include <QFileDevice>
 
 #include <cmath>
 #include <optional>
@@ -74,12 +74,17 @@ TerrainSaveResult SaveTerrain(ElevationRows &rows, const QString &target, int si
     NewFile file(target);
     if (!file.open()) {
         result.error = file.error();
+        result.targetFailed = true;
         return result;
     }
-    if (!WriteTerrainRows(written, result.plan, file.device(), progress, result.error))
+    if (!WriteTerrainRows(written, result.plan, file.device(), progress, result.error)) {
+        result.targetFailed = file.device().error() != QFileDevice::NoError;
         return result;
+    }
     result.saved = file.commit(replace);
-    if (!result.saved)
+    if (!result.saved) {
         result.error = file.error();
+        result.targetFailed = true;
+    }
     return result;
 }

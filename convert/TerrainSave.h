@@ -21,7 +21,9 @@ struct TerrainSaveResult
 {
     TerrainPlan plan;
     bool saved = false;
-    QString error; // why not, when not saved
+    // Why not, when not saved, and whether the heightfield or the target was at fault.
+    QString error;
+    bool targetFailed = false;
 };
 
 // Saves the rows as the Terragen terrain target, at their own size (size 0) or resampled to a

@@ -16,7 +16,7 @@ public:
     // False when the temporary file cannot be made (a missing or read-only folder); error() says
     // why.
     bool open();
-    QIODevice &device() { return m_temporary; }
+    QFileDevice &device() { return m_temporary; }
 
     // Flushes and closes the file and moves it to the target's name, replacing a file of that
     // name only when replace is set. False, with the temporary file removed, when a write or the

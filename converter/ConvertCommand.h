@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+#include <cstdio>
+
+// orvanel-convert INPUT OUTPUT [--size N] [--nodata fill|lowest] [--force]: any heightfield
+// Orvanel lists, written as a Terragen terrain. OUTPUT may be a folder, which then receives
+// INPUT's name with ".ter". What it wrote goes to out, what went wrong to err.
+
+// The exit codes: done, a file that could not be read or written, a command line it does not
+// take.
+enum ConvertExit { Converted = 0, ConversionFailed = 1, UsageRefused = 2 };
+
+// Runs the command on its arguments (the program's name first).
+int RunConvertCommand(const QStringList &arguments, std::FILE *out, std::FILE *err);

@@ -1,0 +1,147 @@
+#include "converter/ConvertCommand.h"
+#include "terrain/TerrainElevationRows.h"
+#include "tests/common/TerrainFixtures.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+// orvanel-convert as a batch sees it: what it prints, what it writes, and how it ends.
+class TestConvertCommand : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+
+    struct Run
+    {
+        int exit = -1;
+        QString out;
+        QString err;
+    };
+
+    static QString Contents(std::FILE *file)
+    {
+        std::rewind(file);
+        QByteArray bytes;
+        char buffer[4096];
+        while (const size_t read = std::fread(buffer, 1, sizeof buffer, file))
+            bytes.append(buffer, qsizetype(read));
+        std::fclose(file);
+        return QString::fromLocal8Bit(bytes).trimmed();
+    }
+
+    Run convert(QStringList arguments) const
+    {
+        arguments.prepend(QStringLiteral("orvanel-convert"));
+        std::FILE *out = std::tmpfile();
+        std::FILE *err = std::tmpfile();
+        Run run;
+        run.exit = RunConvertCommand(arguments, out, err);
+        run.out = Contents(out);
+        run.err = Contents(err);
+        return run;
+    }
+
+    QString path(const QString &name) const { return m_folder.filePath(name); }
+
+private slots:
+    void initTestCase();
+    void writesAndSaysWhat();
+    void refuses_data();
+    void refuses();
+    void replacesOnlyWhenForced();
+};
+
+void TestConvertCommand::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(fixtures::WriteFile(path("hills.ter"),
+        fixtures::TerrainBytes(17, 9, [](int row, int column) { return row * 3000 - column * 700; })));
+    QVERIFY(fixtures::WriteFile(path("broken.tif"), "II*\0 not a TIFF at all"));
+    QVERIFY(QDir(m_folder.path()).mkdir("out"));
+}
+
+void TestConvertCommand::writesAndSaysWhat()
+{
+    Run run = convert({ path("hills.ter"), path("copy.ter") });
+    QCOMPARE(run.exit, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out,
+        path("copy.ter") + QStringLiteral(": 17 × 9 points, 30.0 m apart, -3,163 m to 4,893 m"));
+    // A terrain it wrote, written again, is the same file to the byte.
+    QCOMPARE(convert({ path("copy.ter"), path("again.ter") }).exit, 0);
+    QCOMPARE(fixtures::ReadAll(path("again.ter")), fixtures::ReadAll(path("copy.ter")));
+
+    // Into a folder, under the input's name, resampled.
+    run = convert({ "--size", "129", path("hills.ter"), path("out") });
+    QCOMPARE(run.exit, 0);
+    QCOMPARE(run.out,
+        path("out/hills.ter") + QStringLiteral(": 129 × 129 points, 3.75 m × 1.88 m apart, -3,163 m to 4,893 m"));
+    QCOMPARE(OpenTerrainRows(path("out/hills.ter").toStdString())->columns(), 129);
+}
+
+void TestConvertCommand::refuses_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QString>("message");
+    const QString hills = path("hills.ter");
+    QTest::newRow("no output") << QStringList { hills } << 2
+                               << "orvanel-convert: It takes an INPUT and an OUTPUT (--help says more).";
+    QTest::newRow("not a Terragen size")
+        << QStringList { "--size", "1000", hills, path("a.ter") } << 2
+        << "orvanel-convert: --size takes a Terragen size: 129, 257, 513, 1025, 2049, 4097, 8193.";
+    QTest::newRow("no such choice")
+        << QStringList { "--nodata", "zero", hills, path("a.ter") } << 2
+        << "orvanel-convert: --nodata takes fill or lowest.";
+    QTest::newRow("not a terrain's name") << QStringList { hills, path("a.png") } << 2
+                                          << "orvanel-convert: " + path("a.png")
+            + ": it writes Terragen terrains, named .ter.";
+    QTest::newRow("onto itself") << QStringList { hills, hills } << 2
+                                 << "orvanel-convert: " + hills + " is the input itself.";
+    QTest::newRow("no such input") << QStringList { path("gone.tif"), path("a.ter") } << 1
+                                   << "orvanel-convert: " + path("gone.tif") + " is no file.";
+    QTest::newRow("no folder for the output")
+        << QStringList { hills, path("nowhere/a.ter") } << 1
+        << "orvanel-convert: " + path("nowhere") + " cannot be written: No such file or directory";
+}
+
+void TestConvertCommand::refuses()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exit);
+    QFETCH(QString, message);
+    const Run run = convert(arguments);
+    QCOMPARE(run.exit, exit);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, message);
+    QVERIFY(!QFile::exists(path("a.ter")));
+}
+
+void TestConvertCommand::replacesOnlyWhenForced()
+{
+    QVERIFY(fixtures::WriteFile(path("taken.ter"), "mine"));
+    Run run = convert({ path("hills.ter"), path("taken.ter") });
+    QCOMPARE(run.exit, 1);
+    QCOMPARE(run.err,
+        "orvanel-convert: " + path("taken.ter") + " already exists. --force replaces it.");
+    QCOMPARE(fixtures::ReadAll(path("taken.ter")), QByteArray("mine"));
+
+    run = convert({ "--force", path("hills.ter"), path("taken.ter") });
+    QCOMPARE(run.exit, 0);
+    QCOMPARE(OpenTerrainRows(path("taken.ter").toStdString())->columns(), 17);
+
+    // A file that is no heightfield says why, and names the input.
+    run = convert({ path("broken.tif"), path("broken.ter") });
+    QCOMPARE(run.exit, 1);
+    QVERIFY2(run.err.startsWith("orvanel-convert: " + path("broken.tif") + ": "), qPrintable(run.err));
+    QVERIFY(!QFile::exists(path("broken.ter")));
+}
+
+QTEST_GUILESS_MAIN(TestConvertCommand)
+#include "tst_convertcommand.moc"
