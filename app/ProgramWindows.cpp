@@ -4,6 +4,8 @@
 #include "dialogs/InfoForm.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/RenameForm.h"
+#include "dialogs/SaveTerrainCommand.h"
+#include "dialogs/SaveTerrainForm.h"
 #include "dialogs/WarningForm.h"
 #include "landscape/LandscapeForm.h"
 #include "platform/Registry.h"
@@ -23,11 +25,13 @@ ProgramWindows::ProgramWindows()
     frmWarning = std::make_unique<TfrmWarning>(frmMain.get());
     frmRename = std::make_unique<TfrmRename>(frmMain.get());
     frmLandscape = std::make_unique<TfrmLandscape>(frmViewer.get());
+    frmSaveTerrain = std::make_unique<TfrmSaveTerrain>(frmMain.get());
 
     TfrmMain *main = frmMain.get();
     TfrmViewer *viewer = frmViewer.get();
     TfrmInfo *info = frmInfo.get();
     TfrmLandscape *landscape = frmLandscape.get();
+    TfrmSaveTerrain *saveTerrain = frmSaveTerrain.get();
     main->SetDialogs(frmWarning.get(), frmRename.get());
     viewer->SetFlipVerticalSource([main] { return main->FlipVertical(); });
 
@@ -57,6 +61,17 @@ ProgramWindows::ProgramWindows()
     QObject::connect(
         viewer, &TfrmViewer::ScaledWaterChanged, landscape, &TfrmLandscape::SetScaledWater);
     landscape->SetScaledWater(viewer->ScaledWaterChecked());
+
+    // Save as Terrain, asked over the window that asks; the terrain saved shows in the list.
+    const auto saveOver = [main, saveTerrain](QWidget *window) {
+        return [window, main, saveTerrain](const QString &path, bool flipRaw) {
+            const QString saved = SaveAsTerrain(window, *saveTerrain, path, flipRaw);
+            if (!saved.isEmpty())
+                main->ShowSavedFile(saved);
+        };
+    };
+    QObject::connect(main, &TfrmMain::SaveAsTerrainRequested, main, saveOver(main));
+    QObject::connect(viewer, &TfrmViewer::SaveAsTerrainRequested, viewer, saveOver(viewer));
 }
 
 ProgramWindows::~ProgramWindows() = default;

@@ -6,6 +6,7 @@ class TfrmInfo;
 class TfrmMain;
 class TfrmLandscape;
 class TfrmRename;
+class TfrmSaveTerrain;
 class TfrmViewer;
 class TfrmWarning;
 
@@ -27,6 +28,7 @@ public:
     TfrmWarning &Warning() const { return *frmWarning; }
     TfrmRename &Rename() const { return *frmRename; }
     TfrmLandscape &Landscape() const { return *frmLandscape; }
+    TfrmSaveTerrain &SaveTerrain() const { return *frmSaveTerrain; }
 
 private:
     // Destroyed in the reverse order, so the four owned by the browser go before it.
@@ -38,4 +40,6 @@ private:
     // Made last, after the five; the viewer owns it as a window of its own, so that it takes
     // input while the viewer is shown modally.
     std::unique_ptr<TfrmLandscape> frmLandscape;
+    // Asked by the browser and the viewer alike.
+    std::unique_ptr<TfrmSaveTerrain> frmSaveTerrain;
 };

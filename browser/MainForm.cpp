@@ -69,6 +69,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     connect(ui->pmiLandscape, &QAction::triggered, this, &TfrmMain::pmiLandscapeClick);
     connect(ui->pmiInformation, &QAction::triggered, this, &TfrmMain::pmiInformationClick);
     connect(ui->pmiLoadWithTg, &QAction::triggered, this, &TfrmMain::pmiLoadWithTgClick);
+    connect(ui->pmiSaveAsTerrain, &QAction::triggered, this, &TfrmMain::pmiSaveAsTerrainClick);
     connect(ui->pmiRename, &QAction::triggered, this, &TfrmMain::pmiRenameClick);
     connect(ui->pmiDelete, &QAction::triggered, this, &TfrmMain::pmiDeleteClick);
     connect(ui->pmiRefresh, &QAction::triggered, this, &TfrmMain::pmiRefreshClick);
@@ -172,6 +173,14 @@ void TfrmMain::ShowFolderOf(const QString &path)
 {
     FileToSelect = QFileInfo(path).isDir() ? QString() : path;
     ui->tvwFolders->setSelectedPath(path);
+}
+
+void TfrmMain::ShowSavedFile(const QString &path)
+{
+    if (QFileInfo(path).absolutePath() != QFileInfo(ui->tvwFolders->selectedPath()).absoluteFilePath())
+        return;
+    FileToSelect = path;
+    tvwFoldersChange();
 }
 
 bool TfrmMain::FlipVertical() const

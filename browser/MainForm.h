@@ -37,6 +37,8 @@ public:
     void SetDialogs(TfrmWarning *warning, TfrmRename *rename);
 
     bool FlipVertical() const;
+    // A file just written: listed and selected when it lies in the folder shown.
+    void ShowSavedFile(const QString &path);
     // Shows the folder that path names, or the folder that holds the file it names, with that
     // file selected once the folder is listed.
     void ShowFolderOf(const QString &path);
@@ -58,6 +60,7 @@ signals:
     void ViewRequested(const QString &path);
     void InformationRequested(const QString &path);
     void LandscapeRequested(const QString &path, bool flipRaw);
+    void SaveAsTerrainRequested(const QString &path, bool flipRaw);
     // At the close, the settings key open, after LastDir: the viewer writes its values here, in
     // the order of a first start.
     void WritingSettings(TRegistry &registry);
@@ -102,6 +105,7 @@ private:
     void pmiDeleteClick();
     void pmiRenameClick();
     void pmiLoadWithTgClick();
+    void pmiSaveAsTerrainClick();
 
     bool HasEntry(int index) const { return index >= 0 && index < TerrainFiles.size(); }
     // Makes the entry's cell current and scrolls it into view.

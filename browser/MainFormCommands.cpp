@@ -85,6 +85,13 @@ void TfrmMain::pmiRenameClick()
     }
 }
 
+void TfrmMain::pmiSaveAsTerrainClick()
+{
+    const int index = SelectedIndex();
+    if (HasEntry(index))
+        emit SaveAsTerrainRequested(TerrainFiles.at(index), FlipVertical());
+}
+
 void TfrmMain::pmiLoadWithTgClick()
 {
     const int index = SelectedIndex();

@@ -77,7 +77,11 @@ TerrainSaveResult SaveTerrain(ElevationRows &rows, const QString &target, int si
         result.targetFailed = true;
         return result;
     }
-    if (!WriteTerrainRows(written, result.plan, file.device(), progress, result.error)) {
+    const RowProgress watched = [&](int rowsWritten) {
+        result.stopped = progress && !progress(rowsWritten);
+        return !result.stopped;
+    };
+    if (!WriteTerrainRows(written, result.plan, file.device(), watched, result.error)) {
         result.targetFailed = file.device().error() != QFileDevice::NoError;
         return result;
     }

@@ -24,6 +24,8 @@ struct TerrainSaveResult
     // Why not, when not saved, and whether the heightfield or the target was at fault.
     QString error;
     bool targetFailed = false;
+    // Stopped by its progress, which then needs no telling why.
+    bool stopped = false;
 };
 
 // Saves the rows as the Terragen terrain target, at their own size (size 0) or resampled to a

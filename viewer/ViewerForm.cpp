@@ -58,6 +58,7 @@ TfrmViewer::TfrmViewer(QWidget *parent)
     connect(ui->mmiRealtimeWater, &QAction::triggered, this, &TfrmViewer::mmiRealtimeWaterClick);
     connect(ui->mmiLandscape, &QAction::triggered, this, &TfrmViewer::mmiLandscapeClick);
     connect(ui->mmiInfo, &QAction::triggered, this, &TfrmViewer::mmiInfoClick);
+    connect(ui->mmiSaveAsTerrain, &QAction::triggered, this, &TfrmViewer::mmiSaveAsTerrainClick);
     connect(ui->mmiClose, &QAction::triggered, this, &TfrmViewer::mmiCloseClick);
     connect(&tmrWaterPause, &QTimer::timeout, this, &TfrmViewer::tmrWaterPauseTimer);
 
@@ -280,6 +281,12 @@ void TfrmViewer::mmiInfoClick()
 {
     // The dialog reads the header afresh; the viewer's own stays as it is.
     emit InformationRequested(TerrainPath);
+}
+
+void TfrmViewer::mmiSaveAsTerrainClick()
+{
+    if (!TerrainPath.isEmpty())
+        emit SaveAsTerrainRequested(TerrainPath, Flipped);
 }
 
 void TfrmViewer::mmiCloseClick()

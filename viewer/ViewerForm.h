@@ -50,6 +50,7 @@ signals:
     // Terrain Info and Landscape: the program's windows show them.
     void InformationRequested(const QString &path);
     void LandscapeRequested(const QString &path, bool flipRaw, int waterLevel);
+    void SaveAsTerrainRequested(const QString &path, bool flipRaw);
     // The water's level (0 to 255) and tint, which the landscape follows.
     void WaterLevelChanged(int waterLevel);
     void ScaledWaterChanged(bool scaled);
@@ -73,6 +74,7 @@ private:
     void mmiRealtimeWaterClick();
     void mmiLandscapeClick();
     void mmiInfoClick();
+    void mmiSaveAsTerrainClick();
     void mmiCloseClick();
     void pbxHeightmapMouseMove(QPoint position);
     void pbxHeightmapPaint(QPainter &painter);

@@ -1,4 +1,5 @@
 #include "dialogs/ReadAside.h"
+#include "tests/common/AnswersIndication.h"
 #include "tests/common/UnansweredWindows.h"
 
 #include <QApplication>
@@ -15,26 +16,6 @@
 #include <optional>
 
 namespace {
-
-// The test's user answers the busy indication, which ReadAside makes itself: it is claimed as it
-// shows, before the watch for unanswered windows sees it.
-class AnswersIndication : public QObject
-{
-public:
-    AnswersIndication() { QCoreApplication::instance()->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && !m_answer)
-            if (auto *progress = qobject_cast<QProgressDialog *>(watched))
-                m_answer.emplace(*progress);
-        return false;
-    }
-
-private:
-    std::optional<AnswersWindow> m_answer;
-};
 
 // Work that waits until the test lets it go; at most 20 s, so that a fault fails the test rather
 // than hangs it.

@@ -109,8 +109,8 @@ private slots:
             items << (item->isSeparator() ? "-" : item->text() + " " + item->shortcut().toString());
         QCOMPARE(items,
             (QStringList { "&Relief Effect Ctrl+R", "&Scaled Water Ctrl+S",
-                "Real-&time Water Ctrl+T", "&Perspective F3", "-", "Terrain &Info... F1", "-",
-                "&Close Esc" }));
+                "Real-&time Water Ctrl+T", "&Perspective F3", "-", "Terrain &Info... F1",
+                "Save as &Terrain... Ctrl+Shift+S", "-", "&Close Esc" }));
     }
 
     void sliderTopRaisesWater()

@@ -68,7 +68,7 @@ versions=$(installed_versions)
 if [ "$versions" == "$version" ]; then pass "upgraded in place to $version"; else
     fail "installed versions: $(echo $versions)"; fi
 
-for file in orvanel.exe orvanel-thumbnails.dll proj/proj.db README.txt COPYING.txt \
+for file in orvanel.exe orvanel-convert.exe orvanel-thumbnails.dll proj/proj.db README.txt COPYING.txt \
     licenses/README.txt licenses/LGPL-3.txt licenses/Qt.txt licenses/MinGW-w64-runtime.txt \
     licenses/GCC-runtime.txt licenses/GDAL.txt licenses/PROJ.txt licenses/SQLite.txt; do
     if [ -s "$staging/$file" ] && cmp -s "$program_files/$file" "$staging/$file"; then

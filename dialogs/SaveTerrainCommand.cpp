@@ -1,0 +1,86 @@
+#include "dialogs/SaveTerrainCommand.h"
+
+#include "convert/TerrainSave.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/ReadAside.h"
+#include "dialogs/SaveTerrainForm.h"
+#include "dialogs/WriteAside.h"
+#include "platform/SystemPaths.h"
+#include "sources/HeightfieldSource.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+const QString Title = QStringLiteral("Save as Terrain");
+
+void ShowFailure(QWidget *parent, const QString &text)
+{
+    ShowMessageBox(parent,
+        { QMessageBox::Critical, Title, text, QMessageBox::Ok, QMessageBox::Ok });
+}
+
+} // namespace
+
+QString SaveAsTerrain(QWidget *parent, TfrmSaveTerrain &dialog, const QString &path, bool flipRaw)
+{
+    // The shape and range of the heightfield, for the dialog's line; a large grid is read whole
+    // for its range. Shared, since a read given up on goes on without this call.
+    const auto source = std::shared_ptr<HeightfieldSource>(OpenHeightfieldSource(path, flipRaw));
+    auto shape = std::make_shared<std::unique_ptr<ElevationRows>>();
+    if (!ReadAside([source, shape] { *shape = source->elevationRows(NoDataPoints::Lowest); },
+            QStringLiteral("Reading %1").arg(FileNamePart(path)), parent))
+        return {};
+    ElevationRows &rows = **shape;
+    if (!rows.error().empty()) {
+        ShowFailure(parent,
+            QStringLiteral("%1 cannot be read: %2")
+                .arg(QDir::toNativeSeparators(path), QString::fromStdString(rows.error())));
+        return {};
+    }
+    dialog.Prepare(path, [&rows](int size) { return PlanTerrain(rows, size); }, rows.mayLackData());
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const TerrainSaveChoice choice = dialog.Choice();
+    if (QFileInfo(choice.target) == QFileInfo(path)) {
+        ShowFailure(parent,
+            QStringLiteral("%1 is the heightfield itself: save the terrain under another name.")
+                .arg(QDir::toNativeSeparators(path)));
+        return {};
+    }
+
+    const bool replace = QFileInfo::exists(choice.target);
+    if (replace
+        && ShowMessageBox(parent,
+               { QMessageBox::Warning, Title,
+                   QStringLiteral("%1 already exists.\rDo you want to replace it?")
+                       .arg(QDir::toNativeSeparators(choice.target)),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No })
+            != QMessageBox::Yes)
+        return {};
+
+    TerrainSaveResult result;
+    const bool saved = WriteAside(
+        [&](const WorkProgress &progress) {
+            // The points without data are filled in, where asked, before the first row.
+            const auto written = choice.noData == NoDataPoints::Lowest
+                ? std::move(*shape)
+                : source->elevationRows(choice.noData);
+            const int rowsToWrite = choice.size > 0 ? choice.size : written->rows();
+            result = SaveTerrain(*written, choice.target, choice.size, replace,
+                [&](int done) { return progress(done, rowsToWrite); });
+            return result.saved;
+        },
+        QStringLiteral("Writing %1").arg(FileNamePart(choice.target)), parent);
+    if (!saved) {
+        // Stopped by the user: nothing was written, and nothing needs saying.
+        if (!result.stopped)
+            ShowFailure(
+                parent, QStringLiteral("The terrain could not be saved: %1").arg(result.error));
+        return {};
+    }
+    return choice.target;
+}

@@ -1,0 +1,91 @@
+#include "SaveTerrainForm.h"
+
+#include "ui_SaveTerrainForm.h"
+
+#include "dialogs/CentreOnScreen.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPushButton>
+
+TfrmSaveTerrain::TfrmSaveTerrain(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TfrmSaveTerrain>())
+{
+    ui->setupUi(this);
+    connect(ui->btnBrowse, &QPushButton::clicked, this, &TfrmSaveTerrain::btnBrowseClick);
+    connect(ui->cbxSize, &QComboBox::currentIndexChanged, this, &TfrmSaveTerrain::cbxSizeChange);
+}
+
+TfrmSaveTerrain::~TfrmSaveTerrain() = default;
+
+void TfrmSaveTerrain::Prepare(const QString &path, Planner planner, bool mayLackData)
+{
+    const QFileInfo source(path);
+    SourceFolder = source.absolutePath();
+    Plan = std::move(planner);
+    // A terrain's copy beside it needs a name of its own.
+    const bool terrain = source.suffix().compare(QLatin1String("ter"), Qt::CaseInsensitive) == 0;
+    const QString name = source.completeBaseName() + (terrain ? QStringLiteral(" copy") : QString());
+    ui->edtFileName->setText(
+        QDir::toNativeSeparators(QDir(SourceFolder).filePath(name + QStringLiteral(".ter"))));
+
+    const TerrainPlan own = Plan(0);
+    const QSignalBlocker quiet(ui->cbxSize);
+    ui->cbxSize->clear();
+    const QLocale locale;
+    ui->cbxSize->addItem(QStringLiteral("Its own, %1 × %2 points")
+                             .arg(locale.toString(own.columns), locale.toString(own.rows)),
+        0);
+    for (int size : TerragenSizes)
+        ui->cbxSize->addItem(QStringLiteral("%1 × %1 points").arg(locale.toString(size)), size);
+    ui->cbxSize->setCurrentIndex(0);
+    ui->lblNoData->setEnabled(mayLackData);
+    ui->rdoFill->setEnabled(mayLackData);
+    ui->rdoLowest->setEnabled(mayLackData);
+    cbxSizeChange();
+}
+
+TerrainSaveChoice TfrmSaveTerrain::Choice() const
+{
+    TerrainSaveChoice choice;
+    QString name = QDir::fromNativeSeparators(ui->edtFileName->text().trimmed());
+    if (!name.endsWith(QStringLiteral(".ter"), Qt::CaseInsensitive))
+        name += QStringLiteral(".ter");
+    choice.target = QDir::cleanPath(QDir(SourceFolder).absoluteFilePath(name));
+    choice.size = ui->cbxSize->currentData().toInt();
+    choice.noData = ui->rdoLowest->isChecked() ? NoDataPoints::Lowest : NoDataPoints::FillFromNearest;
+    return choice;
+}
+
+void TfrmSaveTerrain::showEvent(QShowEvent *event)
+{
+    CentreOnScreen(*this);
+    QDialog::showEvent(event);
+    ui->edtFileName->setFocus();
+    // The name without its folder and extension, ready to be typed over.
+    const QString text = ui->edtFileName->text();
+    const qsizetype start = QDir::fromNativeSeparators(text).lastIndexOf(u'/') + 1;
+    const qsizetype dot = text.lastIndexOf(u'.');
+    ui->edtFileName->setSelection(int(start), int((dot > start ? dot : text.size()) - start));
+}
+
+void TfrmSaveTerrain::btnBrowseClick()
+{
+    const QString chosen = QFileDialog::getSaveFileName(this, windowTitle(),
+        ui->edtFileName->text(), QStringLiteral("Terragen terrains (*.ter)"), nullptr,
+        QFileDialog::DontConfirmOverwrite);
+    if (!chosen.isEmpty())
+        ui->edtFileName->setText(QDir::toNativeSeparators(chosen));
+}
+
+void TfrmSaveTerrain::cbxSizeChange()
+{
+    if (!Plan)
+        return;
+    const TerrainPlan plan = Plan(ui->cbxSize->currentData().toInt());
+    ui->lblSummary->setText(plan.problem.isEmpty() ? DescribeTerrainPlan(plan) : plan.problem);
+    ui->btnsSave->button(QDialogButtonBox::Save)->setEnabled(plan.problem.isEmpty());
+}

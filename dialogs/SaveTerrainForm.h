@@ -1,0 +1,53 @@
+#pragma once
+
+#include "convert/TerrainPlan.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TfrmSaveTerrain;
+}
+
+// What Save as Terrain is to write: the file, its size (0 for the heightfield's own) and what
+// becomes of points without data.
+struct TerrainSaveChoice
+{
+    QString target;
+    int size = 0;
+    NoDataPoints noData = NoDataPoints::FillFromNearest;
+};
+
+// Asks where and how to save a heightfield as a Terragen terrain: the file name (the
+// heightfield's own with .ter, in its folder; a terrain's with " copy"), the size (its own, or a square Terragen size) and,
+// for a heightfield that may lack data, what to do with the points that do. A line under them
+// says what will be written; Save is offered only when it can be.
+class TfrmSaveTerrain : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmSaveTerrain(QWidget *parent = nullptr);
+    ~TfrmSaveTerrain() override;
+
+    // The plan of the terrain at a size (0 for the heightfield's own).
+    using Planner = std::function<TerrainPlan(int size)>;
+    // Sets the dialog up for the heightfield at path, before it is shown.
+    void Prepare(const QString &path, Planner planner, bool mayLackData);
+    // What the user chose; a typed name without .ter gets it, one without a folder goes beside
+    // the heightfield.
+    TerrainSaveChoice Choice() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void btnBrowseClick();
+    void cbxSizeChange();
+
+    std::unique_ptr<Ui::TfrmSaveTerrain> ui;
+    QString SourceFolder;
+    Planner Plan;
+};

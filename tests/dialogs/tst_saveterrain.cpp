@@ -1,0 +1,315 @@
+#include "dialogs/SaveTerrainCommand.h"
+#include "dialogs/SaveTerrainForm.h"
+#include "dialogs/WriteAside.h"
+#include "terrain/TerrainElevationRows.h"
+#include "tests/common/AnswersIndication.h"
+#include "tests/common/MessageBoxAnswerer.h"
+#include "tests/common/TerrainFixtures.h"
+#include "tests/common/UnansweredWindows.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <optional>
+
+namespace {
+
+// The test's user at the dialog: once it shows, acts on it (types, picks) and then presses one
+// of its buttons, noting what it said first.
+class AnswersDialog : public QObject
+{
+public:
+    using Act = std::function<QDialogButtonBox::StandardButton(TfrmSaveTerrain &)>;
+
+    AnswersDialog(TfrmSaveTerrain &dialog, Act act)
+        : m_dialog(dialog)
+        , m_answers(dialog)
+        , m_act(std::move(act))
+    {
+        dialog.installEventFilter(this);
+    }
+    bool shown = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            shown = true;
+            QTimer::singleShot(0, &m_dialog, [this] {
+                const auto button = m_act(m_dialog);
+                m_dialog.findChild<QDialogButtonBox *>()->button(button)->click();
+            });
+        }
+        return false;
+    }
+
+private:
+    TfrmSaveTerrain &m_dialog;
+    AnswersWindow m_answers;
+    Act m_act;
+};
+
+} // namespace
+
+// Save as Terrain: the dialog's choices and its line, the terrain written where the user chose,
+// the questions before a file is replaced, and a write that the user stops.
+class TestSaveTerrain : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+    QString path(const QString &name) const { return m_folder.filePath(name); }
+
+    static QString Summary(TfrmSaveTerrain &dialog)
+    {
+        return dialog.findChild<QLabel *>("lblSummary")->text();
+    }
+    static void PickSize(TfrmSaveTerrain &dialog, int size)
+    {
+        auto *sizes = dialog.findChild<QComboBox *>("cbxSize");
+        sizes->setCurrentIndex(sizes->findData(size));
+    }
+
+private slots:
+    void initTestCase();
+    void dialogOffersAndDescribes();
+    void dialogTakesTypedNames_data();
+    void dialogTakesTypedNames();
+    void savesAsChosen();
+    void asksBeforeReplacing_data();
+    void asksBeforeReplacing();
+    void refusesTheHeightfieldItself();
+    void unreadableSaysWhy();
+    void stoppedWriteIsWaitedFor();
+};
+
+void TestSaveTerrain::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(fixtures::WriteFile(path("hills.ter"),
+        fixtures::TerrainBytes(17, 9, [](int row, int column) { return row * 3000 - column * 700; })));
+}
+
+void TestSaveTerrain::dialogOffersAndDescribes()
+{
+    TfrmSaveTerrain dialog;
+    QList<int> asked;
+    dialog.Prepare(
+        path("dem.tif"),
+        [&](int size) {
+            asked << size;
+            TerrainPlan plan;
+            plan.columns = size ? size : 1201;
+            plan.rows = size ? size : 1201;
+            plan.spacingX = plan.spacingY = size ? 30.9 * 1200 / (size - 1) : 30.9;
+            plan.lowest = -12;
+            plan.highest = 4634;
+            if (size == 8193)
+                plan.problem = QStringLiteral("Too tall.");
+            return plan;
+        },
+        true);
+    QCOMPARE(dialog.findChild<QLineEdit *>("edtFileName")->text(),
+        QDir::toNativeSeparators(path("dem.ter")));
+    QStringList sizes;
+    auto *combo = dialog.findChild<QComboBox *>("cbxSize");
+    for (int i = 0; i < combo->count(); ++i)
+        sizes << combo->itemText(i);
+    QCOMPARE(sizes,
+        (QStringList { "Its own, 1,201 × 1,201 points", "129 × 129 points", "257 × 257 points",
+            "513 × 513 points", "1,025 × 1,025 points", "2,049 × 2,049 points",
+            "4,097 × 4,097 points", "8,193 × 8,193 points" }));
+    QCOMPARE(Summary(dialog), QStringLiteral("1,201 × 1,201 points, 30.9 m apart, -12 m to 4,634 m"));
+    auto *save = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save);
+    PickSize(dialog, 257);
+    QCOMPARE(Summary(dialog), QStringLiteral("257 × 257 points, 144.8 m apart, -12 m to 4,634 m"));
+    QVERIFY(save->isEnabled());
+    PickSize(dialog, 8193);
+    QCOMPARE(Summary(dialog), QStringLiteral("Too tall."));
+    QVERIFY(!save->isEnabled());
+    QVERIFY(dialog.findChild<QRadioButton *>("rdoFill")->isEnabled());
+
+    // A terrain has no points without data; its copy beside it has a name of its own.
+    dialog.Prepare(path("hills.ter"), [](int) { return TerrainPlan { {}, 17, 9 }; }, false);
+    QCOMPARE(dialog.findChild<QLineEdit *>("edtFileName")->text(),
+        QDir::toNativeSeparators(path("hills copy.ter")));
+    QVERIFY(!dialog.findChild<QRadioButton *>("rdoFill")->isEnabled());
+    QVERIFY(!dialog.findChild<QRadioButton *>("rdoLowest")->isEnabled());
+    QCOMPARE(dialog.Choice().size, 0);
+}
+
+void TestSaveTerrain::dialogTakesTypedNames_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("a name alone") << "valley" << "valley.ter";
+    QTest::newRow("with its extension") << "Valley.TER" << "Valley.TER";
+    QTest::newRow("in a folder beside") << "out/valley" << "out/valley.ter";
+    QTest::newRow("another extension kept") << "valley.tif" << "valley.tif.ter";
+}
+
+void TestSaveTerrain::dialogTakesTypedNames()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, target);
+    TfrmSaveTerrain dialog;
+    dialog.Prepare(path("dem.tif"), [](int) { return TerrainPlan { {}, 3, 3 }; }, true);
+    dialog.findChild<QLineEdit *>("edtFileName")->setText(typed);
+    dialog.findChild<QRadioButton *>("rdoLowest")->setChecked(true);
+    PickSize(dialog, 513);
+    const TerrainSaveChoice choice = dialog.Choice();
+    QCOMPARE(choice.target, path(target));
+    QCOMPARE(choice.size, 513);
+    QVERIFY(choice.noData == NoDataPoints::Lowest);
+}
+
+void TestSaveTerrain::savesAsChosen()
+{
+    TfrmSaveTerrain dialog;
+    QString summary;
+    {
+        AnswersDialog user(dialog, [&](TfrmSaveTerrain &shown) {
+            PickSize(shown, 129);
+            summary = Summary(shown);
+            return QDialogButtonBox::Save;
+        });
+        QCOMPARE(SaveAsTerrain(nullptr, dialog, path("hills.ter")), path("hills copy.ter"));
+    }
+    QCOMPARE(summary, QStringLiteral("129 × 129 points, 3.75 m × 1.88 m apart, -3,163 m to 4,893 m"));
+    const auto written = OpenTerrainRows(path("hills copy.ter").toStdString());
+    QCOMPARE(written->columns(), 129);
+    QCOMPARE(written->rows(), 129);
+
+    // Cancelled, nothing is written.
+    QVERIFY(QFile::remove(path("hills copy.ter")));
+    AnswersDialog cancels(dialog, [](TfrmSaveTerrain &) { return QDialogButtonBox::Cancel; });
+    QCOMPARE(SaveAsTerrain(nullptr, dialog, path("hills.ter")), QString());
+    QVERIFY(!QFile::exists(path("hills copy.ter")));
+}
+
+void TestSaveTerrain::asksBeforeReplacing_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("No keeps it") << QMessageBox::No;
+    QTest::newRow("Yes replaces it") << QMessageBox::Yes;
+}
+
+void TestSaveTerrain::asksBeforeReplacing()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QVERIFY(fixtures::WriteFile(path("taken.ter"), "mine"));
+    TfrmSaveTerrain dialog;
+    AnswersDialog user(dialog, [&](TfrmSaveTerrain &shown) {
+        shown.findChild<QLineEdit *>("edtFileName")->setText("taken");
+        return QDialogButtonBox::Save;
+    });
+    QList<MessageBoxRequest> asked;
+    MessageBoxAnswerer boxes([&](const MessageBoxRequest &request) {
+        asked << request;
+        return answer;
+    });
+    const QString saved = SaveAsTerrain(nullptr, dialog, path("hills.ter"));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].icon, QMessageBox::Warning);
+    QCOMPARE(asked[0].title, QStringLiteral("Save as Terrain"));
+    QCOMPARE(asked[0].text,
+        QDir::toNativeSeparators(path("taken.ter")) + " already exists.\rDo you want to replace it?");
+    QCOMPARE(asked[0].defaultButton, QMessageBox::No);
+    if (answer == QMessageBox::No) {
+        QCOMPARE(saved, QString());
+        QCOMPARE(fixtures::ReadAll(path("taken.ter")), QByteArray("mine"));
+    } else {
+        QCOMPARE(saved, path("taken.ter"));
+        QCOMPARE(OpenTerrainRows(path("taken.ter").toStdString())->columns(), 17);
+    }
+}
+
+void TestSaveTerrain::refusesTheHeightfieldItself()
+{
+    TfrmSaveTerrain dialog;
+    AnswersDialog user(dialog, [&](TfrmSaveTerrain &shown) {
+        shown.findChild<QLineEdit *>("edtFileName")->setText("hills.ter");
+        return QDialogButtonBox::Save;
+    });
+    QList<MessageBoxRequest> asked;
+    MessageBoxAnswerer boxes([&](const MessageBoxRequest &request) {
+        asked << request;
+        return QMessageBox::Ok;
+    });
+    const QByteArray before = fixtures::ReadAll(path("hills.ter"));
+    QCOMPARE(SaveAsTerrain(nullptr, dialog, path("hills.ter")), QString());
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].icon, QMessageBox::Critical);
+    QCOMPARE(asked[0].text,
+        QDir::toNativeSeparators(path("hills.ter"))
+            + " is the heightfield itself: save the terrain under another name.");
+    QCOMPARE(fixtures::ReadAll(path("hills.ter")), before);
+}
+
+void TestSaveTerrain::unreadableSaysWhy()
+{
+    // A terrain with a single row: the dialog shows, but offers no Save.
+    QVERIFY(fixtures::WriteFile(path("strip.ter"),
+        fixtures::TerrainBytes(17, 1, [](int, int column) { return column; })));
+    TfrmSaveTerrain dialog;
+    bool saveOffered = true;
+    AnswersDialog user(dialog, [&](TfrmSaveTerrain &shown) {
+        saveOffered = shown.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save)->isEnabled();
+        return QDialogButtonBox::Cancel;
+    });
+    QCOMPARE(SaveAsTerrain(nullptr, dialog, path("strip.ter")), QString());
+    QVERIFY(user.shown);
+    QVERIFY(!saveOffered);
+    QCOMPARE(Summary(dialog),
+        QStringLiteral("It has fewer than two points along a side: a terrain needs at least two each way."));
+}
+
+void TestSaveTerrain::stoppedWriteIsWaitedFor()
+{
+    // Work that goes on until its progress says stop; Cancel on the bar stops it, and WriteAside
+    // returns only once the work has ended.
+    std::atomic<bool> ended = false;
+    bool barShown = false;
+    AnswersIndication answers;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        auto *bar = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        if (!bar || !bar->isVisible())
+            return;
+        cancel.stop();
+        barShown = bar->labelText() == QStringLiteral("Writing big.ter") && bar->maximum() > 0;
+        bar->findChild<QPushButton *>()->click();
+    });
+    cancel.start(20);
+    const bool done = WriteAside(
+        [&](const WorkProgress &progress) {
+            qint64 step = 0;
+            // Bounded, so that a fault fails the test rather than hangs it.
+            while (progress(step % 100, 100) && step < 20000) {
+                QThread::msleep(1);
+                ++step;
+            }
+            ended = true;
+            return false;
+        },
+        QStringLiteral("Writing big.ter"), nullptr);
+    QVERIFY(!done);
+    QVERIFY(barShown);
+    QVERIFY(ended);
+}
+
+QTEST_MAIN(TestSaveTerrain)
+#include "tst_saveterrain.moc"
