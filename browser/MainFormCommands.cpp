@@ -7,6 +7,7 @@
 #include "browser/FileCommands.h"
 #include "browser/TerragenCommand.h"
 #include "browser/ThumbnailWorkers.h"
+#include "dialogs/TerrainForTerragen.h"
 #include "sources/HeightfieldSource.h"
 
 #include <QFileInfo>
@@ -18,8 +19,7 @@ void TfrmMain::pmuThumbsPopup()
         return;
     const auto source = OpenHeightfieldSource(TerrainFiles.at(index));
     ui->pmiInformation->setEnabled(source->hasInformation());
-    // Terragen opens only its own files.
-    ui->pmiLoadWithTg->setEnabled(source->opensInTerragen());
+    ui->pmiLoadWithTg->setEnabled(source->handedToTerragen());
     ui->pmiFlipVert->setEnabled(ui->pmiShowRaw->isChecked());
 }
 
@@ -95,6 +95,10 @@ void TfrmMain::pmiSaveAsTerrainClick()
 void TfrmMain::pmiLoadWithTgClick()
 {
     const int index = SelectedIndex();
-    if (HasEntry(index))
-        OpenWithTerragen(this, frmWarning, TerrainFiles.at(index), Terragen);
+    if (!HasEntry(index))
+        return;
+    // Terragen reads its own terrains alone: another heightfield is handed to it as one.
+    const QString terrain = TerrainForTerragen(this, TerrainFiles.at(index));
+    if (!terrain.isEmpty())
+        OpenWithTerragen(this, frmWarning, terrain, Terragen);
 }

@@ -28,7 +28,7 @@ bool WriteTerrainRows(ElevationRows &rows, const TerrainPlan &plan, QIODevice &d
     std::vector<double> metres(std::size_t(plan.columns));
     std::vector<unsigned char> bytes(metres.size() * 2);
     for (int row = 0; written && row < plan.rows; ++row) {
-        if (progress && !progress(row)) {
+        if (progress && !progress(row, plan.rows)) {
             error = QStringLiteral("Stopped before the terrain was written whole.");
             return false;
         }
@@ -53,7 +53,7 @@ bool WriteTerrainRows(ElevationRows &rows, const TerrainPlan &plan, QIODevice &d
         return false;
     }
     if (progress)
-        progress(plan.rows);
+        progress(plan.rows, plan.rows);
     return true;
 }
 
@@ -77,8 +77,8 @@ TerrainSaveResult SaveTerrain(ElevationRows &rows, const QString &target, int si
         result.targetFailed = true;
         return result;
     }
-    const RowProgress watched = [&](int rowsWritten) {
-        result.stopped = progress && !progress(rowsWritten);
+    const RowProgress watched = [&](int rowsWritten, int rowsInAll) {
+        result.stopped = progress && !progress(rowsWritten, rowsInAll);
         return !result.stopped;
     };
     if (!WriteTerrainRows(written, result.plan, file.device(), watched, result.error)) {

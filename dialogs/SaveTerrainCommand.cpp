@@ -69,9 +69,7 @@ QString SaveAsTerrain(QWidget *parent, TfrmSaveTerrain &dialog, const QString &p
             const auto written = choice.noData == NoDataPoints::Lowest
                 ? std::move(*shape)
                 : source->elevationRows(choice.noData);
-            const int rowsToWrite = choice.size > 0 ? choice.size : written->rows();
-            result = SaveTerrain(*written, choice.target, choice.size, replace,
-                [&](int done) { return progress(done, rowsToWrite); });
+            result = SaveTerrain(*written, choice.target, choice.size, replace, progress);
             return result.saved;
         },
         QStringLiteral("Writing %1").arg(FileNamePart(choice.target)), parent);

@@ -12,6 +12,7 @@ public:
 
     QString caption() const override;
     bool hasInformation() const override { return true; }
+    bool handedToTerragen() const override { return true; }
     bool readsTakeLong() const override { return true; }
     QImage thumbnail(qreal ratio) const override;
     std::unique_ptr<DrawnHeightfield> drawPicture(QImage &base) const override;

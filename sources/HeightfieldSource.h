@@ -61,9 +61,12 @@ public:
     // The name under the thumbnail, and the letter in the cell's corner ("" for none).
     virtual QString caption() const = 0;
     virtual QString mark() const { return {}; }
-    // Whether Terrain Information has something to show, and whether Terragen opens the file.
+    // Whether Terrain Information has something to show, whether Terragen opens the file itself,
+    // and whether Open With Terragen is offered for it (another heightfield is written as a
+    // terrain for Terragen first; a raw heightmap reaches it through Save as Terrain).
     virtual bool hasInformation() const = 0;
     virtual bool opensInTerragen() const { return false; }
+    virtual bool handedToTerragen() const { return opensInTerragen(); }
     // Whether drawing it may take long (a whole compressed grid decoded): workers then make its
     // thumbnail rather than the listing's own loop, and the viewer reads it aside.
     virtual bool readsTakeLong() const { return false; }

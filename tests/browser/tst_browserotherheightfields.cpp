@@ -121,7 +121,7 @@ private slots:
     void shortcutTogglesAndRelists();
     void thumbnailIsGdalsNearestRead_data();
     void thumbnailIsGdalsNearestRead();
-    void terragenIsDisabledForOtherFormats();
+    void terragenIsOfferedForOtherFormats();
     void unreadableFileGetsTheErrorThumbnail();
 
 private:
@@ -299,26 +299,26 @@ void TestBrowserOtherHeightfields::thumbnailIsGdalsNearestRead()
     }
 }
 
-void TestBrowserOtherHeightfields::terragenIsDisabledForOtherFormats()
+void TestBrowserOtherHeightfields::terragenIsOfferedForOtherFormats()
 {
-    const QString folder = MakeFolder("terragen", { { "a.ter", UniformTerrain(10) } });
+    // Terragen is handed another heightfield written as a terrain; a raw heightmap goes there
+    // only through Save as Terrain.
+    const QString folder = MakeFolder("terragen", { { "a.raw", UniformRaw(10) } });
     QVERIFY(gdalfixtures::Write(QDir(folder).filePath("b.tif"), "GTiff", Raster()));
     StoreShowOther(1);
     auto form = Open();
     QVERIFY(ListFolder(*form, folder, 2));
     DrawGrid *grid = BrowserGrid(*form);
     grid->setFocus();
-    QSignalSpy terragen(Action(*form, "pmiLoadWithTg"), &QAction::triggered);
+    QMenu *popup = form->findChild<QMenu *>("pmuThumbs");
 
+    QCOMPARE(form->SelectedIndex(), 0);
+    emit popup->aboutToShow();
+    QVERIFY(!Action(*form, "pmiLoadWithTg")->isEnabled());
     QTest::keyClick(grid, Qt::Key_Right);
     QCOMPARE(form->SelectedIndex(), 1);
-    QTest::keyClick(grid, Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(terragen.count(), 0);
-    QVERIFY(!Action(*form, "pmiLoadWithTg")->isEnabled());
-
-    QTest::keyClick(grid, Qt::Key_Left);
-    QTest::keyClick(grid, Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(terragen.count(), 1);
+    emit popup->aboutToShow();
+    QVERIFY(Action(*form, "pmiLoadWithTg")->isEnabled());
 }
 
 // A listed heightfield that turns out unreadable (cut short after it was listed) shows "Error

@@ -1,11 +1,19 @@
 #include "browser/TerragenCommand.h"
 
+#include "convert/CachedTerrain.h"
+#include "heightfield/OtherHeightfields.h"
+#include "terrain/TerrainElevationRows.h"
+
 #include "dialogs/FolderDialog.h"
 #include "platform/Registry.h"
 #include "tests/browser/MainFormSandbox.h"
 #include "tests/common/BrowserDriver.h"
 #include "tests/common/TerrainFolders.h"
 
+#include <QBuffer>
+#include <QDirIterator>
+#include <QImage>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,6 +75,20 @@ struct StandIn
     }
 };
 
+// A 16-bit greyscale PNG of width × 9 points: a heightfield that GDAL reads, written without it.
+QByteArray PngHeightfield(int width)
+{
+    QImage image(width, 9, QImage::Format_Grayscale16);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < width; ++x)
+            reinterpret_cast<quint16 *>(image.scanLine(y))[x] = quint16(1000 * y + 10 * x);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 } // namespace
 
 // Open With Terragen from the browser: finding Terragen, remembered or located through the folder
@@ -85,6 +107,7 @@ private slots:
     void terragenFromRememberedFolder();
     void terragenLocatedThroughDialog();
     void terragenLocateCancelled();
+    void otherHeightfieldHandedAsTerrain();
 
 private:
     // What the command asks of the system, as the test answers it.
@@ -198,6 +221,60 @@ void TestTerragenCommand::terragenLocateCancelled()
     TRegistry registry;
     registry.OpenKey(OrvanelKey, false);
     QVERIFY(!registry.ValueExists("TgLocation"));
+}
+
+// Terragen reads no GeoTIFF: it is handed the heightfield written as a terrain in the user's
+// cache, written once, and again only when the heightfield has changed.
+void TestTerragenCommand::otherHeightfieldHandedAsTerrain()
+{
+    if (!OtherHeightfieldsAvailable())
+        QSKIP("This build reads no other heightfields.");
+    const QString folder = NumberedFolder("png", 0);
+    QVERIFY(WriteFile(folder + "/dem.png", PngHeightfield(33)));
+    const StandIn terragen(folders->filePath("tg"), folders->filePath("arguments"));
+    auto browser = OpenBrowser(folder, 0);
+    {
+        TRegistry registry;
+        registry.OpenKey(OrvanelKey, false);
+        registry.WriteString("TgLocation", QDir::toNativeSeparators(terragen.folder));
+    }
+    browser->trigger("pmiShowOther");
+    QVERIFY(browser->list(folder, 1));
+    browser->main.SetTerragenAsks(asks);
+    browser->select(0);
+    browser->trigger("pmiLoadWithTg");
+
+    // The terrain in the cache, named as the heightfield, its points the heightfield's.
+    QDirIterator found(
+        CachedTerrainFolder(), { "dem.ter" }, QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY(found.hasNext());
+    const QString terrain = found.next();
+    QTRY_COMPARE(terragen.recorded(), terragen.expected(terrain));
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+    const auto rows = OpenTerrainRows(terrain.toStdString());
+    QCOMPARE(rows->columns(), 33);
+    QCOMPARE(rows->rows(), 9);
+    QCOMPARE(rows->lowest(), 0.0);
+    QVERIFY(std::abs(rows->highest() - 8320) < 0.1);
+
+    // Handed again as it is: the terrain is not written again.
+    const QDateTime written = QFileInfo(terrain).lastModified().addSecs(-60);
+    {
+        QFile file(terrain);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    QFile::remove(terragen.record);
+    browser->trigger("pmiLoadWithTg");
+    QTRY_COMPARE(terragen.recorded(), terragen.expected(terrain));
+    QCOMPARE(QFileInfo(terrain).lastModified(), written);
+
+    // The heightfield changed: written again, with its new points.
+    QVERIFY(WriteFile(folder + "/dem.png", PngHeightfield(40)));
+    QFile::remove(terragen.record);
+    browser->trigger("pmiLoadWithTg");
+    QTRY_COMPARE(terragen.recorded(), terragen.expected(terrain));
+    QCOMPARE(OpenTerrainRows(terrain.toStdString())->columns(), 40);
 }
 
 QTEST_MAIN(TestTerragenCommand)

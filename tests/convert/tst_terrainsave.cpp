@@ -268,12 +268,17 @@ void TestTerrainSave::stoppedOrFailedLeavesNothing()
 {
     TableRows source(50, 50, 30, 30, [](int y, int x) { return x * y; });
     int asked = 0;
-    TerrainSaveResult saved = SaveTerrain(source, path("stopped.ter"), 0, false, [&](int written) {
-        ++asked;
-        return written < 20;
-    });
+    int told = 0;
+    TerrainSaveResult saved
+        = SaveTerrain(source, path("stopped.ter"), 0, false, [&](int written, int rows) {
+              told = rows;
+              ++asked;
+              return written < 20;
+          });
     QVERIFY(!saved.saved);
+    QVERIFY(saved.stopped);
     QCOMPARE(asked, 21);
+    QCOMPARE(told, 50);
     QCOMPARE(saved.error, QStringLiteral("Stopped before the terrain was written whole."));
     QCOMPARE(entries(), QStringList());
 

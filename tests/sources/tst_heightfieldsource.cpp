@@ -81,6 +81,8 @@ private slots:
         QCOMPARE(source->mark(), mark);
         QCOMPARE(source->hasInformation(), information);
         QCOMPARE(source->opensInTerragen(), terragen);
+        // Terragen is handed any heightfield but a raw heightmap.
+        QCOMPARE(source->handedToTerragen(), mark.isEmpty());
         QCOMPARE(source->readsTakeLong(), takesLong);
         QCOMPARE(source->files().value(0), path);
 

@@ -1,0 +1,34 @@
+#include "dialogs/TerrainForTerragen.h"
+
+#include "convert/CachedTerrain.h"
+#include "dialogs/MessageBox.h"
+#include "dialogs/WriteAside.h"
+#include "platform/SystemPaths.h"
+#include "sources/HeightfieldSource.h"
+
+#include <QDir>
+
+#include <memory>
+
+QString TerrainForTerragen(QWidget *parent, const QString &path)
+{
+    const std::shared_ptr<HeightfieldSource> source = OpenHeightfieldSource(path);
+    if (source->opensInTerragen())
+        return path;
+    CachedTerrain terrain;
+    WriteAside(
+        [&](const WorkProgress &progress) {
+            terrain = TerrainForHeightfield(
+                CachedTerrainFolder(), path,
+                [&] { return source->elevationRows(NoDataPoints::FillFromNearest); }, progress);
+            return !terrain.path.isEmpty();
+        },
+        QStringLiteral("Writing %1 for Terragen").arg(FileNamePart(path)), parent);
+    if (terrain.path.isEmpty() && !terrain.stopped)
+        ShowMessageBox(parent,
+            { QMessageBox::Critical, QStringLiteral("Terragen"),
+                QStringLiteral("%1 could not be written as a terrain for Terragen: %2")
+                    .arg(QDir::toNativeSeparators(path), terrain.error),
+                QMessageBox::Ok, QMessageBox::Ok });
+    return terrain.path;
+}
