@@ -107,6 +107,9 @@ const std::vector<Goal> Goals {
     { "heightfield/tif4097 striped, DEFLATE", "heightfield/tif4097 striped, DEFLATE/whole band",
         Held::WithinTimes, 1.15 },
     { "heightfield/asc2049", "heightfield/asc2049/whole band", Held::WithinTimes, 1.15 },
+    // Saved as a terrain at its own size: one read of the band for its range and its rows.
+    { "convert/tif4097 striped, DEFLATE to ter", "heightfield/tif4097 striped, DEFLATE/whole band",
+        Held::WithinTimes, 1.2 },
     { "heightfield/png4097", "heightfield/png4097/whole band", Held::WithinTimes, 1.15 },
     // A figure, no longer a goal: every candidate must be opened, and 52 ms for 1,000 files is
     // below what a user notices.

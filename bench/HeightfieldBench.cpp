@@ -1,7 +1,11 @@
-// Heightfield thumbnails through GDAL beside GDAL reading the whole band, and a folder listing
-// with other heightfields shown beside the same listing without them.
+// Heightfield thumbnails through GDAL beside GDAL reading the whole band, a heightfield saved as
+// a Terragen terrain beside the same read, and a folder listing with other heightfields shown
+// beside the same listing without them.
+#include "PeakMemory.h"
 #include "browser/FolderScan.h"
+#include "convert/TerrainSave.h"
 #include "heightfield/HeightfieldRaster.h"
+#include "heightfield/OtherHeightfields.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,6 +149,15 @@ QString Png()
     return path;
 }
 
+// A new modification time for the file, a second later each time (file stamps count whole
+// milliseconds): the range a round reads is not remembered for the next.
+bool Touch(const QByteArray &name)
+{
+    static struct timespec times[2] = { { 0, UTIME_OMIT }, { 1, 0 } };
+    ++times[1].tv_sec;
+    return ::utimensat(AT_FDCWD, name.constData(), times, 0) == 0;
+}
+
 void ThumbnailBench(benchmark::State &state, QString (*fixture)())
 {
     const QString path = fixture();
@@ -152,19 +165,40 @@ void ThumbnailBench(benchmark::State &state, QString (*fixture)())
     const GreyRaster target { pixels.data(), ThumbnailSide, ThumbnailSide, ThumbnailSide,
         GreyRaster::Layout::Grey8 };
     const QByteArray name = QFile::encodeName(path);
-    struct timespec times[2] = { { 0, UTIME_OMIT }, { 1, 0 } };
     for (auto _ : state) {
-        // A new modification time each round: the range a round reads is not remembered for the
-        // next, so that every round costs what a first look at the file does.
+        // Every round costs what a first look at the file does.
         state.PauseTiming();
-        ++times[1].tv_nsec;
-        if (::utimensat(AT_FDCWD, name.constData(), times, 0) != 0)
+        if (!Touch(name))
             state.SkipWithError("cannot set the file's time");
         state.ResumeTiming();
         if (!DrawHeightfield(path, target, PointSource::OverviewsAllowed))
             state.SkipWithError("GDAL could not read the file");
         benchmark::DoNotOptimize(pixels.data());
     }
+}
+
+// The heightfield saved as a terrain at its own size, as orvanel-convert does: every point read
+// once for the range on the way, then written. Records, from one extra round, the peak heap bytes
+// it takes (GDAL's block cache among them).
+void ConvertBench(benchmark::State &state, QString (*fixture)())
+{
+    const QString path = fixture();
+    const QString target = Folder().filePath(QStringLiteral("converted.ter"));
+    const QByteArray name = QFile::encodeName(path);
+    const auto convert = [&] {
+        const auto rows = OpenOtherHeightfieldRows(path, NoDataPoints::Lowest);
+        if (!SaveTerrain(*rows, target, 0, true).saved)
+            state.SkipWithError("the terrain was not saved");
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!Touch(name))
+            state.SkipWithError("cannot set the file's time");
+        state.ResumeTiming();
+        convert();
+    }
+    Touch(name);
+    state.counters["peak_extra_bytes"] = double(PeakExtraBytesOf(convert));
 }
 
 // What any program pays to see all of the band: open, read every point, close.
@@ -281,6 +315,9 @@ BENCHMARK_CAPTURE(ThumbnailBench, png, Png)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WholeBandBench, png, Png)
     ->Name("heightfield/png4097/whole band")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ConvertBench, stripedDeflate, StripedDeflate)
+    ->Name("convert/tif4097 striped, DEFLATE to ter")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(ListingOnBench)
     ->Name("heightfield/listing of 1000 candidates")

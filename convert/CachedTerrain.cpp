@@ -28,8 +28,8 @@ QByteArray ReadStamp(const QString &path)
 
 bool WriteStamp(const QString &path, const QByteArray &text)
 {
-    NewFile file(path);
-    return file.open() && file.device().write(text) == text.size() && file.commit(true);
+    NewFile file(path, true);
+    return file.open() && file.device().write(text) == text.size() && file.commit();
 }
 
 } // namespace

@@ -6,11 +6,15 @@
 
 #include <QFileDevice>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
 
 namespace {
+
+// What one write takes at most; a row of the widest terrain is 128 KiB.
+constexpr qint64 MostBatchBytes = qint64(1) << 20;
 
 bool WriteAt(QIODevice &device, qint64 offset, const void *bytes, qint64 size)
 {
@@ -25,24 +29,33 @@ bool WriteTerrainRows(ElevationRows &rows, const TerrainPlan &plan, QIODevice &d
     const TerrainHeader &header = plan.header;
     const TerrainHeaderBytes head = EncodeTerrainHeader(header);
     bool written = WriteAt(device, 0, head.data(), qint64(head.size()));
+    const ElevationEncoder encode(header);
+    const qint64 rowBytes = qint64(plan.columns) * 2;
+    // Rows come from the north and the file holds the southern row first: a batch of rows fills
+    // its buffer from the end, and goes to the file in one write.
+    const int batchRows = int(std::clamp<qint64>(MostBatchBytes / rowBytes, 1, plan.rows));
+    std::vector<unsigned char> batch(size_t(batchRows * rowBytes));
     std::vector<double> metres(std::size_t(plan.columns));
-    std::vector<unsigned char> bytes(metres.size() * 2);
-    for (int row = 0; written && row < plan.rows; ++row) {
-        if (progress && !progress(row, plan.rows)) {
-            error = QStringLiteral("Stopped before the terrain was written whole.");
-            return false;
+    for (int first = 0; written && first < plan.rows; first += batchRows) {
+        const int count = std::min(batchRows, plan.rows - first);
+        for (int i = 0; i < count; ++i) {
+            const int row = first + i;
+            if (progress && !progress(row, plan.rows)) {
+                error = QStringLiteral("Stopped before the terrain was written whole.");
+                return false;
+            }
+            if (!rows.readRow(row, metres.data())) {
+                error = QString::fromStdString(rows.error());
+                return false;
+            }
+            for (double &value : metres) {
+                if (std::isnan(value))
+                    value = plan.lowest;
+            }
+            encode.row(metres.data(), batch.data() + (count - 1 - i) * rowBytes);
         }
-        if (!rows.readRow(row, metres.data())) {
-            error = QString::fromStdString(rows.error());
-            return false;
-        }
-        for (double &value : metres) {
-            if (std::isnan(value))
-                value = plan.lowest;
-        }
-        EncodeTerrainRow(metres.data(), header, bytes.data());
-        // The file holds its southern row first.
-        written = WriteAt(device, TerrainRowOffset(header, row), bytes.data(), qint64(bytes.size()));
+        written = WriteAt(
+            device, TerrainRowOffset(header, first + count - 1), batch.data(), count * rowBytes);
     }
     const int endSize = TerrainEndSize(header);
     written = written
@@ -71,7 +84,7 @@ TerrainSaveResult SaveTerrain(ElevationRows &rows, const QString &target, int si
         resampled.emplace(rows, size, size);
     ElevationRows &written = resampled ? static_cast<ElevationRows &>(*resampled) : rows;
 
-    NewFile file(target);
+    NewFile file(target, replace);
     if (!file.open()) {
         result.error = file.error();
         result.targetFailed = true;
@@ -85,7 +98,7 @@ TerrainSaveResult SaveTerrain(ElevationRows &rows, const QString &target, int si
         result.targetFailed = file.device().error() != QFileDevice::NoError;
         return result;
     }
-    result.saved = file.commit(replace);
+    result.saved = file.commit();
     if (!result.saved) {
         result.error = file.error();
         result.targetFailed = true;

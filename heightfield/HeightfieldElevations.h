@@ -43,6 +43,8 @@ public:
         return m_singlePrecision ? float(stored) != float(m_noData) : stored != m_noData;
     }
     double metres(double stored) const { return stored * m_scale + m_offset; }
+    double scale() const { return m_scale; }
+    double offset() const { return m_offset; }
 
     // The range of stored values minimum..maximum, as elevations; 0..0 when there were none.
     HeightfieldRange range(double minimum, double maximum, bool exact) const
@@ -115,10 +117,13 @@ public:
         return (!m_mask || m_mask[x]) && !(m_noData && m_row[x] == *m_noData);
     }
 
+    // Whether every sample is an elevation: integers without a mask or NoData value.
+    bool allElevations() const { return !m_mask && !m_noData && !std::is_floating_point_v<T>; }
+
     // Folds the row's elevations into low..high.
     void fold(int width, T &low, T &high) const
     {
-        if (!m_mask && !m_noData && !std::is_floating_point_v<T>) {
+        if (allElevations()) {
             // The common integer grid: a loop the compiler turns into vector instructions.
             for (int x = 0; x < width; ++x) {
                 low = std::min(low, m_row[x]);

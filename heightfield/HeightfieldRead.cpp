@@ -282,6 +282,17 @@ bool ReadHeightfieldPicture(const HeightfieldFile &file, int width, int height, 
     return false;
 }
 
+bool RangeKnownUnread(const HeightfieldFile &file, HeightfieldRange &range)
+{
+    double minimum = 0, maximum = 0;
+    if (!file.isHeightfield()
+        || !(StoredExactRange(file.band(), minimum, maximum)
+            || RecallRange(file.path(), minimum, maximum)))
+        return false;
+    range = Elevations(file).range(minimum, maximum, true);
+    return true;
+}
+
 HeightfieldInfo InfoWithRange(
     const HeightfieldFile &file, bool read, const HeightfieldRange &range, const QString &error)
 {

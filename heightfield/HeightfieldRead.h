@@ -12,6 +12,10 @@
 bool ReadHeightfieldPicture(const HeightfieldFile &file, int width, int height, PointSource source,
     HeightfieldPicture &picture, HeightfieldRange &range, QString &error);
 
+// The band's range when it is known without reading a point: exact statistics the file stores,
+// or a range read whole before while the file is unchanged (RangeMemory.h). False otherwise.
+bool RangeKnownUnread(const HeightfieldFile &file, HeightfieldRange &range);
+
 // The file's values with the range a read gave it; not readable, with the read's error, when the
 // read failed.
 HeightfieldInfo InfoWithRange(

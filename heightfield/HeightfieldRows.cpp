@@ -20,20 +20,67 @@
 
 namespace {
 
-// The stored rows read at once: whole blocks, as long as their values fit in 8 MiB.
-constexpr qint64 MostStripValues = qint64(1) << 20;
+// The stored lines read at once: whole blocks, as long as their samples fit in 8 MiB.
+constexpr qint64 MostStripBytes = qint64(8) << 20;
+// A grid whose samples fit in this is kept in memory for its second look; a larger one in a file.
+constexpr qint64 MostSpoolBytesInMemory = qint64(40) << 20;
 
-HeightfieldFile OpenInSession(const QString &path)
+// Rows for writing elsewhere read the file with every core: a compressed GeoTIFF's blocks are
+// then decoded side by side.
+HeightfieldFile OpenForRows(const QString &path)
 {
     const GdalSession session;
-    return HeightfieldFile(path);
+    CPLSetThreadLocalConfigOption("GDAL_NUM_THREADS", "ALL_CPUS");
+    HeightfieldFile file(path);
+    CPLSetThreadLocalConfigOption("GDAL_NUM_THREADS", nullptr);
+    return file;
 }
 
+// The band's samples are read in their own type, so that a line of them costs what the file
+// holds; the few other types (bytes of an elevation format) as doubles.
+GDALDataType ReadType(GDALDataType type)
+{
+    switch (type) {
+    case GDT_Int16:
+    case GDT_UInt16:
+    case GDT_Int32:
+    case GDT_UInt32:
+    case GDT_Float32:
+    case GDT_Float64:
+        return type;
+    default:
+        return GDT_Float64;
+    }
+}
+
+// Calls f with a sample of the read type, for its type.
+template <typename F> void WithSampleType(GDALDataType type, F &&f)
+{
+    switch (type) {
+    case GDT_Int16:
+        return f(GInt16());
+    case GDT_UInt16:
+        return f(GUInt16());
+    case GDT_Int32:
+        return f(GInt32());
+    case GDT_UInt32:
+        return f(GUInt32());
+    case GDT_Float32:
+        return f(float());
+    default:
+        return f(double());
+    }
+}
+
+// The band read line by line as it is stored, each line its samples in their own type followed
+// by its mask's bytes where it has a mask: strip by strip from the file, or, once spooled, from a
+// copy of every line taken in one pass (in memory when it fits, else in a file of the temporary
+// folder), which finds the range on the way when the file does not say it.
 class HeightfieldRows : public ElevationRows
 {
 public:
     explicit HeightfieldRows(const QString &path)
-        : m_file(OpenInSession(path))
+        : m_file(OpenForRows(path))
     {
         const GdalSession session;
         if (!m_file.isHeightfield()) {
@@ -41,19 +88,8 @@ public:
             return;
         }
         m_elevations.emplace(m_file);
-        HeightfieldPicture none;
         HeightfieldRange range;
-        QString error;
-        bool read = ReadHeightfieldPicture(m_file, 0, 0, PointSource::Grid, none, range, error);
-        // A grid too large to read whole at once is measured strip by strip.
-        if (read && !range.exact) {
-            read = MeasureHeightfieldRange(path)
-                && ReadHeightfieldPicture(m_file, 0, 0, PointSource::Grid, none, range, error);
-        }
-        if (!read) {
-            m_error = error.toStdString();
-            return;
-        }
+        m_rangeKnown = RangeKnownUnread(m_file, range);
         const HeightfieldInfo info = m_file.info();
         m_unit = ElevationUnitMetres(info.verticalUnit);
         m_columns = info.xPoints;
@@ -66,80 +102,200 @@ public:
         m_mayLackData = m_elevations->hasNoData() || m_elevations->mask() || type == GDT_Float32
             || type == GDT_Float64;
 
+        m_type = ReadType(type);
+        m_sampleBytes = GDALGetDataTypeSizeBytes(m_type);
+        m_lineBytes = qint64(m_columns) * (m_sampleBytes + (m_elevations->mask() ? 1 : 0));
         int blockWidth = 0, blockHeight = 0;
         GDALGetBlockSize(m_file.band(), &blockWidth, &blockHeight);
         const qint64 blockRows = std::max(blockHeight, 1);
-        const qint64 fitting = std::max<qint64>(MostStripValues / m_columns / blockRows, 1);
+        const qint64 fitting = std::max<qint64>(MostStripBytes / m_lineBytes / blockRows, 1);
         m_stripRows = int(std::min<qint64>(fitting * blockRows, m_rows));
-        m_values.resize(size_t(m_stripRows) * size_t(m_columns));
-        if (m_elevations->mask())
-            m_masks.resize(m_values.size());
+    }
+
+    // Whether lowest() and highest() are the range; when not, spool() finds it.
+    bool rangeKnown() const { return m_rangeKnown; }
+
+    // Reads every line once into the spool, and the range with it.
+    bool spool()
+    {
+        if (!m_error.empty())
+            return false;
+        const GdalSession session;
+        const qint64 bytes = m_lineBytes * m_rows;
+        const bool inMemory = bytes <= MostSpoolBytesInMemory;
+        if (inMemory) {
+            m_spoolMemory.resize(size_t(bytes));
+        } else {
+            m_spoolFile.setFileTemplate(QDir::tempPath() + QStringLiteral("/orvanel-rows-XXXXXX"));
+            if (!m_spoolFile.open()) {
+                m_error = "No room for a working copy in the temporary folder.";
+                return false;
+            }
+        }
+        double low = std::numeric_limits<double>::infinity(), high = -low;
+        for (int top = 0; top < m_rows; top += m_stripRows) {
+            const int count = std::min(m_stripRows, m_rows - top);
+            std::byte *lines = inMemory ? m_spoolMemory.data() + qint64(top) * m_lineBytes
+                                        : stripBuffer();
+            if (!readLines(top, count, lines))
+                return false;
+            WithSampleType(m_type, [&](auto sample) {
+                foldRange<decltype(sample)>(lines, count, low, high);
+            });
+            if (!inMemory
+                && m_spoolFile.write(reinterpret_cast<const char *>(lines), count * m_lineBytes)
+                    != count * m_lineBytes) {
+                m_error = "No room for a working copy in the temporary folder.";
+                return false;
+            }
+        }
+        m_spooled = true;
+        m_strip = {};
+        m_stripCount = 0;
+        const HeightfieldRange range = low <= high ? m_elevations->range(low, high, true)
+                                                   : m_elevations->range(1, 0, true);
+        m_lowest = range.minimum * m_unit;
+        m_highest = range.maximum * m_unit;
+        m_rangeKnown = true;
+        return true;
     }
 
     bool readRow(int row, double *metres) override
     {
         if (!m_error.empty() || row < 0 || row >= m_rows)
             return false;
-        const GdalSession session;
-        const int line = m_file.flipsRows() ? m_rows - 1 - row : row;
-        if (line < m_stripTop || line >= m_stripTop + m_stripCount) {
-            if (!readStrip(line))
-                return false;
-        }
-        const size_t start = size_t(line - m_stripTop) * size_t(m_columns);
-        const double *values = m_values.data() + start;
-        const GByte *masks = m_masks.empty() ? nullptr : m_masks.data() + start;
-        for (int x = 0; x < m_columns; ++x) {
-            const double stored = values[x];
-            const bool elevation = (!masks || masks[x]) && m_elevations->isElevation(stored);
-            metres[x] = elevation ? m_elevations->metres(stored) * m_unit
-                                  : std::numeric_limits<double>::quiet_NaN();
-        }
+        const std::byte *stored = line(m_file.flipsRows() ? m_rows - 1 - row : row);
+        if (!stored)
+            return false;
+        WithSampleType(m_type, [&](auto sample) { toMetres<decltype(sample)>(stored, metres); });
         if (m_file.flipsColumns())
             std::reverse(metres, metres + m_columns);
         return true;
     }
 
 private:
-    // The strip that holds the line, laid so that the lines read after it (further down a
-    // north-up file, further up a south-up one) are in it too.
-    bool readStrip(int line)
+    std::byte *stripBuffer()
     {
-        const int top = m_file.flipsRows() ? std::max(line - m_stripRows + 1, 0) : line;
-        const int count = std::min(m_stripRows, m_rows - top);
+        m_strip.resize(size_t(m_stripRows * m_lineBytes));
+        return m_strip.data();
+    }
+
+    // The stored line's samples and mask, or null when they cannot be read.
+    const std::byte *line(int line)
+    {
+        if (m_spooled && !m_spoolMemory.empty())
+            return m_spoolMemory.data() + line * m_lineBytes;
+        if (m_spooled) {
+            m_strip.resize(size_t(m_lineBytes));
+            if (!m_spoolFile.seek(line * m_lineBytes)
+                || m_spoolFile.read(reinterpret_cast<char *>(m_strip.data()), m_lineBytes)
+                    != m_lineBytes) {
+                m_error = "The working copy in the temporary folder could not be read.";
+                return nullptr;
+            }
+            return m_strip.data();
+        }
+        if (line < m_stripTop || line >= m_stripTop + m_stripCount) {
+            // Laid so that the lines read after it (further down a north-up file, further up
+            // a south-up one) are in it too.
+            const int top = m_file.flipsRows() ? std::max(line - m_stripRows + 1, 0) : line;
+            const int count = std::min(m_stripRows, m_rows - top);
+            const GdalSession session;
+            if (!readLines(top, count, stripBuffer())) {
+                m_stripCount = 0;
+                return nullptr;
+            }
+            m_stripTop = top;
+            m_stripCount = count;
+        }
+        return m_strip.data() + (line - m_stripTop) * m_lineBytes;
+    }
+
+    // Reads count lines from top into lines, laid out as the spool lays them.
+    bool readLines(int top, int count, std::byte *lines)
+    {
         GDALRasterBandH band = m_file.band();
-        if (GDALRasterIO(band, GF_Read, 0, top, m_columns, count, m_values.data(), m_columns,
-                count, GDT_Float64, 0, 0)
-                != CE_None
-            || (m_elevations->mask()
-                && GDALRasterIO(m_elevations->mask(), GF_Read, 0, top, m_columns, count,
-                       m_masks.data(), m_columns, count, GDT_Byte, 0, 0)
-                    != CE_None)) {
+        GDALRasterBandH mask = m_elevations->mask();
+        const bool read = GDALRasterIO(band, GF_Read, 0, top, m_columns, count, lines, m_columns,
+                              count, m_type, 0, m_lineBytes)
+                == CE_None
+            && (!mask
+                || GDALRasterIO(mask, GF_Read, 0, top, m_columns, count,
+                       lines + qint64(m_columns) * m_sampleBytes, m_columns, count, GDT_Byte, 0,
+                       m_lineBytes)
+                    == CE_None);
+        // Each line is read once: GDAL need not keep the blocks it decoded.
+        GDALFlushRasterCache(band);
+        if (mask)
+            GDALFlushRasterCache(mask);
+        if (!read)
             m_error = LastGdalMessage(QStringLiteral("GDAL could not read its elevations."))
                           .toStdString();
-            m_stripCount = 0;
-            return false;
+        return read;
+    }
+
+    template <typename T> RowElevations<T> elevationsOf(const std::byte *line) const
+    {
+        const GByte *mask = m_elevations->mask()
+            ? reinterpret_cast<const GByte *>(line + qint64(m_columns) * m_sampleBytes)
+            : nullptr;
+        return RowElevations<T>(reinterpret_cast<const T *>(line), mask, StoredNoData<T>(*m_elevations));
+    }
+
+    template <typename T> std::optional<T> m_noData() const
+    {
+        return StoredNoData<T>(*m_elevations);
+    }
+
+    template <typename T>
+    void foldRange(const std::byte *lines, int count, double &low, double &high) const
+    {
+        T lowest = std::numeric_limits<T>::max(), highest = std::numeric_limits<T>::lowest();
+        for (int i = 0; i < count; ++i)
+            elevationsOf<T>(lines + i * m_lineBytes).fold(m_columns, lowest, highest);
+        if (lowest <= highest) {
+            low = std::min(low, double(lowest));
+            high = std::max(high, double(highest));
         }
-        m_stripTop = top;
-        m_stripCount = count;
-        return true;
+    }
+
+    template <typename T> void toMetres(const std::byte *line, double *metres) const
+    {
+        const RowElevations<T> row = elevationsOf<T>(line);
+        const T *samples = reinterpret_cast<const T *>(line);
+        if (row.allElevations()) {
+            // The common integer grid: a loop the compiler turns into vector instructions.
+            const double scale = m_elevations->scale(), offset = m_elevations->offset();
+            for (int x = 0; x < m_columns; ++x)
+                metres[x] = (double(samples[x]) * scale + offset) * m_unit;
+            return;
+        }
+        for (int x = 0; x < m_columns; ++x)
+            metres[x] = row.at(x) ? m_elevations->metres(double(samples[x])) * m_unit
+                                  : std::numeric_limits<double>::quiet_NaN();
     }
 
     HeightfieldFile m_file;
     std::optional<Elevations> m_elevations;
+    bool m_rangeKnown = false;
     double m_unit = 1;
+    GDALDataType m_type = GDT_Float64;
+    int m_sampleBytes = 8;
+    qint64 m_lineBytes = 0;
     int m_stripRows = 1;
     int m_stripTop = 0;
     int m_stripCount = 0;
-    std::vector<double> m_values;
-    std::vector<GByte> m_masks;
+    std::vector<std::byte> m_strip;
+    bool m_spooled = false;
+    std::vector<std::byte> m_spoolMemory;
+    QTemporaryFile m_spoolFile;
 };
 
-// The rows with their points without data filled in by GDAL's own fill, which weighs the
-// nearest points that hold data in four directions by their distance. It works on a copy of the
-// grid north up in metres, in a file of the system's temporary folder that goes with this
-// object, so that no grid is held in memory whole. Points stay without data only where the grid
-// holds none at all.
+// The rows with their points without data filled in, from a working copy of them north up in
+// metres as doubles (so that no elevation moves by a hair from what the file says) in a file of
+// the system's temporary folder that goes with this object: no grid is held in memory whole. GDAL's
+// own fill weighs the nearest points that hold data in four directions by their distance; points
+// stay without data only where the grid holds none at all. The copy finds the range on the way.
 class FilledRows : public ElevationRows
 {
 public:
@@ -147,15 +303,13 @@ public:
     {
         m_columns = plain.columns();
         m_rows = plain.rows();
-        m_lowest = plain.lowest();
-        m_highest = plain.highest();
         m_spacingX = plain.spacingX();
         m_spacingY = plain.spacingY();
         m_error = plain.error();
         if (!m_error.empty())
             return;
         const GdalSession session;
-        m_copy.setFileTemplate(QDir::tempPath() + QStringLiteral("/orvanel-fill-XXXXXX.tif"));
+        m_copy.setFileTemplate(QDir::tempPath() + QStringLiteral("/orvanel-rows-XXXXXX.tif"));
         if (!m_copy.open()) {
             m_error = "No room for a working copy in the temporary folder.";
             return;
@@ -164,7 +318,7 @@ public:
         const QByteArray copyName = GdalFileName(m_copy.fileName());
         const char *options[] = { "COMPRESS=NONE", "BIGTIFF=IF_SAFER", nullptr };
         m_dataset.reset(GDALCreate(GDALGetDriverByName("GTiff"), copyName.constData(), m_columns,
-            m_rows, 1, GDT_Float32, const_cast<char **>(options)));
+            m_rows, 1, GDT_Float64, const_cast<char **>(options)));
         GDALRasterBandH band = m_dataset ? GDALGetRasterBand(m_dataset.get(), 1) : nullptr;
         if (!band || !copy(plain, band) || (m_holes && !fill(band))) {
             m_error = m_error.empty()
@@ -190,22 +344,35 @@ public:
     }
 
 private:
+    // Copies every row, and takes the range of the values as the copy holds them.
     bool copy(ElevationRows &plain, GDALRasterBandH band)
     {
         if (GDALSetRasterNoDataValue(band, std::numeric_limits<double>::quiet_NaN()) != CE_None)
             return false;
         std::vector<double> row(static_cast<size_t>(m_columns));
+        double low = std::numeric_limits<double>::infinity();
+        double high = -low;
         for (int y = 0; y < m_rows; ++y) {
             if (!plain.readRow(y, row.data())) {
                 m_error = plain.error();
                 return false;
             }
-            m_holes += std::count_if(
-                row.begin(), row.end(), [](double value) { return std::isnan(value); });
+            for (const double value : row) {
+                if (std::isnan(value)) {
+                    ++m_holes;
+                    continue;
+                }
+                low = std::min(low, value);
+                high = std::max(high, value);
+            }
             if (GDALRasterIO(band, GF_Write, 0, y, m_columns, 1, row.data(), m_columns, 1,
                     GDT_Float64, 0, 0)
                 != CE_None)
                 return false;
+        }
+        if (low <= high) {
+            m_lowest = low;
+            m_highest = high;
         }
         return true;
     }
@@ -232,7 +399,9 @@ private:
 std::unique_ptr<ElevationRows> OpenHeightfieldRows(const QString &path, NoDataPoints noData)
 {
     auto plain = std::make_unique<HeightfieldRows>(path);
-    if (noData == NoDataPoints::Lowest || !plain->mayLackData())
-        return plain;
-    return std::make_unique<FilledRows>(*plain);
+    if (noData == NoDataPoints::FillFromNearest && plain->mayLackData() && plain->error().empty())
+        return std::make_unique<FilledRows>(*plain);
+    if (!plain->rangeKnown())
+        plain->spool();
+    return plain;
 }

@@ -1,65 +1,62 @@
 #include "NewFile.h"
 
-#include "FileOperations.h"
-
 #include <QFileInfo>
 
-#include <filesystem>
-#include <system_error>
-
-NewFile::NewFile(QString target)
+NewFile::NewFile(QString target, bool replace)
     : m_target(std::move(target))
+    , m_replace(replace)
+    , m_replacement(m_target)
 {
     const QFileInfo where(m_target);
     // Hidden on Linux, and in the same folder so that the move is a rename.
-    m_temporary.setFileTemplate(
-        where.absolutePath() + QStringLiteral("/.") + where.fileName() + QStringLiteral(".XXXXXX.part"));
+    m_new.setFileTemplate(where.absolutePath() + QStringLiteral("/.") + where.fileName()
+        + QStringLiteral(".XXXXXX.part"));
+}
+
+QFileDevice &NewFile::device()
+{
+    return m_replace ? static_cast<QFileDevice &>(m_replacement) : m_new;
 }
 
 bool NewFile::open()
 {
-    if (m_temporary.open())
+    if (m_replace ? m_replacement.open(QIODevice::WriteOnly) : m_new.open())
         return true;
     m_error = QStringLiteral("%1 cannot be written: %2")
-                  .arg(QFileInfo(m_target).absolutePath(), m_temporary.errorString());
+                  .arg(QFileInfo(m_target).absolutePath(), device().errorString());
     return false;
 }
 
-bool NewFile::commit(bool replace)
+bool NewFile::commit()
 {
-    if (!m_temporary.isOpen()) {
+    if (!device().isOpen()) {
         m_error = QStringLiteral("The file was not written.");
+        return false;
+    }
+    if (m_replace) {
+        // Replacing keeps the replaced file's permissions, and makes a new one as the user's
+        // settings make files.
+        if (m_replacement.commit())
+            return true;
+        m_error = QStringLiteral("%1 could not be written: %2")
+                      .arg(m_target, m_replacement.errorString());
+        return false;
+    }
+    if (!m_new.flush()) {
+        m_error = QStringLiteral("%1 could not be written: %2").arg(m_target, m_new.errorString());
         return false;
     }
     // A new file is readable by all, as one the user saves elsewhere, not the temporary file's
     // owner alone.
-    m_temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    const bool written = m_temporary.flush() && m_temporary.error() == QFileDevice::NoError;
-    const QString writeError = m_temporary.errorString();
-    m_temporary.close();
-    if (!written) {
-        m_error = QStringLiteral("%1 could not be written: %2").arg(m_target, writeError);
-        return false;
+    m_new.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+        | QFileDevice::ReadOther);
+    // Qt's rename of its own temporary file never replaces one of the new name.
+    if (m_new.rename(m_target)) {
+        m_new.setAutoRemove(false);
+        return true;
     }
-    const QString temporary = m_temporary.fileName();
-    bool moved = false;
-    if (replace) {
-        std::error_code failure;
-        std::filesystem::rename(
-            std::filesystem::path(temporary.toStdU16String()),
-            std::filesystem::path(m_target.toStdU16String()), failure);
-        moved = !failure;
-    } else {
-        moved = MoveFileNoReplace(temporary, m_target);
-    }
-    if (!moved) {
-        m_error = QFileInfo::exists(m_target) && !replace
-            ? QStringLiteral("%1 already exists.").arg(m_target)
-            : QStringLiteral("%1 could not be written.").arg(m_target);
-        return false;
-    }
-    // The temporary name is gone: nothing for the destructor to remove.
-    m_temporary.setAutoRemove(false);
-    return true;
+    m_error = QFileInfo::exists(m_target)
+        ? QStringLiteral("%1 already exists.").arg(m_target)
+        : QStringLiteral("%1 could not be written: %2").arg(m_target, m_new.errorString());
+    return false;
 }

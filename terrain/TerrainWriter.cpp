@@ -108,21 +108,17 @@ TerrainHeaderBytes EncodeTerrainHeader(const TerrainHeader &header)
     return bytes.all();
 }
 
-std::int16_t EncodeElevation(double metres, const TerrainHeader &header)
+ElevationEncoder::ElevationEncoder(const TerrainHeader &header)
+    : m_points(header.XPts)
+    , m_factor(65536.0 / (double(header.ScalZ) * header.HeightScale))
+    , m_shift(header.BaseHeight * 65536.0 / header.HeightScale)
 {
-    // The header's own 32-bit scale, so that a reader finds the altitude written.
-    const double units = metres / double(header.ScalZ);
-    const double elevation
-        = std::round((units - header.BaseHeight) * 65536.0 / header.HeightScale);
-    if (!(elevation >= -32768))
-        return -32768;
-    return std::int16_t(std::min(elevation, 32767.0));
 }
 
-void EncodeTerrainRow(const double *metres, const TerrainHeader &header, unsigned char *bytes)
+void ElevationEncoder::row(const double *metres, unsigned char *bytes) const
 {
-    for (int x = 0; x < header.XPts; ++x) {
-        const auto value = std::uint16_t(EncodeElevation(metres[x], header));
+    for (int x = 0; x < m_points; ++x) {
+        const auto value = std::uint16_t((*this)(metres[x]));
         bytes[2 * x] = std::uint8_t(value);
         bytes[2 * x + 1] = std::uint8_t(value >> 8);
     }

@@ -35,10 +35,31 @@ TerrainHeader WrittenTerrainHeader(
     int columns, int rows, float scaleX, float scaleY, float scaleZ, AltitudeScale scale);
 TerrainHeaderBytes EncodeTerrainHeader(const TerrainHeader &header);
 
-// The stored elevation nearest to an altitude in metres, within the 16 bits.
-std::int16_t EncodeElevation(double metres, const TerrainHeader &header);
-// Encodes a row of header.XPts altitudes into 2 × XPts little-endian bytes.
-void EncodeTerrainRow(const double *metres, const TerrainHeader &header, unsigned char *bytes);
+// Turns altitudes in metres into a terrain's stored elevations: the nearest one within the 16
+// bits, under the header's own 32-bit scale, so that a reader finds the altitude written.
+class ElevationEncoder
+{
+public:
+    explicit ElevationEncoder(const TerrainHeader &header);
+
+    std::int16_t operator()(double metres) const
+    {
+        const double elevation = metres * m_factor - m_shift;
+        if (!(elevation >= -32768))
+            return -32768;
+        if (elevation >= 32767)
+            return 32767;
+        // Shifted above zero, where truncation rounds down: the nearest, halves upwards.
+        return std::int16_t(int(elevation + 32768.5) - 32768);
+    }
+    // Encodes a row of XPts altitudes into 2 × XPts little-endian bytes.
+    void row(const double *metres, unsigned char *bytes) const;
+
+private:
+    int m_points;
+    double m_factor; // stored elevations per metre
+    double m_shift; // the base height in stored elevations
+};
 
 // Where the row `northRow` (0 the northern edge) of the grid begins in the file.
 std::int64_t TerrainRowOffset(const TerrainHeader &header, int northRow);

@@ -106,9 +106,10 @@ void TestConvertCommand::refuses_data()
                                  << "orvanel-convert: " + hills + " is the input itself.";
     QTest::newRow("no such input") << QStringList { path("gone.tif"), path("a.ter") } << 1
                                    << "orvanel-convert: " + path("gone.tif") + " is no file.";
+    // The system's own words follow.
     QTest::newRow("no folder for the output")
         << QStringList { hills, path("nowhere/a.ter") } << 1
-        << "orvanel-convert: " + path("nowhere") + " cannot be written: No such file or directory";
+        << "orvanel-convert: " + path("nowhere") + " cannot be written: ";
 }
 
 void TestConvertCommand::refuses()
@@ -119,7 +120,10 @@ void TestConvertCommand::refuses()
     const Run run = convert(arguments);
     QCOMPARE(run.exit, exit);
     QCOMPARE(run.out, QString());
-    QCOMPARE(run.err, message);
+    if (message.endsWith(": "))
+        QVERIFY2(run.err.startsWith(message) && run.err.size() > message.size(), qPrintable(run.err));
+    else
+        QCOMPARE(run.err, message);
     QVERIFY(!QFile::exists(path("a.ter")));
 }
 

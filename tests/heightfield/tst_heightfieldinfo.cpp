@@ -29,8 +29,9 @@ int LevelAt(int fileRow, int column)
 // Writes the file and gives it the time of change.
 bool WriteAt(const QString &path, const QByteArray &bytes, const QDateTime &modified)
 {
+    // Flushed first: the bytes written at the close would make the time now again.
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
         && file.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 

@@ -116,13 +116,17 @@ void TestTerrainWriter::elevationsRoundAndClamp()
 {
     // One unit of 2 m, a height scale of 1: each elevation step is 2/65536 m.
     const TerrainHeader header = WrittenTerrainHeader(2, 2, 2, 2, 2, { 1, 10 });
+    const ElevationEncoder EncodeElevation(header);
     const double step = 2.0 / 65536;
-    QCOMPARE(EncodeElevation(20.0, header), 0);
-    QCOMPARE(EncodeElevation(20.0 + 100 * step, header), 100);
-    QCOMPARE(EncodeElevation(20.0 + 100.4 * step, header), 100);
-    QCOMPARE(EncodeElevation(20.0 - 100.6 * step, header), -101);
-    QCOMPARE(EncodeElevation(1e9, header), 32767);
-    QCOMPARE(EncodeElevation(-1e9, header), -32768);
+    QCOMPARE(EncodeElevation(20.0), 0);
+    QCOMPARE(EncodeElevation(20.0 + 100 * step), 100);
+    QCOMPARE(EncodeElevation(20.0 + 100.4 * step), 100);
+    QCOMPARE(EncodeElevation(20.0 + 100.6 * step), 101);
+    QCOMPARE(EncodeElevation(20.0 - 100.6 * step), -101);
+    QCOMPARE(EncodeElevation(20.0 - 100.4 * step), -100);
+    QCOMPARE(EncodeElevation(1e9), 32767);
+    QCOMPARE(EncodeElevation(-1e9), -32768);
+    QCOMPARE(EncodeElevation(std::nan("")), -32768);
 }
 
 void TestTerrainWriter::rowsFromTheSouthAndTheEnd_data()
