@@ -15,14 +15,22 @@ double SourcePosition(int i, int points, int sourcePoints)
 ResampledRows::ResampledRows(ElevationRows &source, int columns, int rows)
     : m_source(source)
 {
+    takeShapeOf(source);
     m_columns = columns;
     m_rows = rows;
-    m_lowest = source.lowest();
-    m_highest = source.highest();
-    m_spacingX = source.spacingX() * (source.columns() - 1) / std::max(columns - 1, 1);
-    m_spacingY = source.spacingY() * (source.rows() - 1) / std::max(rows - 1, 1);
-    m_mayLackData = source.mayLackData();
-    m_error = source.error();
+    const double across = double(source.columns() - 1) / std::max(columns - 1, 1);
+    const double down = double(source.rows() - 1) / std::max(rows - 1, 1);
+    m_spacingX = source.spacingX() * across;
+    m_spacingY = source.spacingY() * down;
+    // The corner points keep their places, so the centre of the first point stays where it was.
+    std::array<double, 6> &place = m_geoTransform;
+    const std::array<double, 6> &was = source.geoTransform();
+    place[1] = was[1] * across;
+    place[4] = was[4] * across;
+    place[2] = was[2] * down;
+    place[5] = was[5] * down;
+    place[0] = was[0] + (was[1] - place[1] + was[2] - place[2]) / 2;
+    place[3] = was[3] + (was[4] - place[4] + was[5] - place[5]) / 2;
     for (int x = 0; x < columns; ++x) {
         const double at = SourcePosition(x, columns, source.columns());
         const int left = std::min(int(at), source.columns() - 2);

@@ -23,7 +23,7 @@ QString Metres(double metres)
 
 } // namespace
 
-TerrainPlan PlanTerrain(const ElevationRows &rows, int size)
+TerrainPlan PlanGrid(const ElevationRows &rows, int size)
 {
     TerrainPlan plan;
     if (!rows.error().empty()) {
@@ -37,12 +37,6 @@ TerrainPlan PlanTerrain(const ElevationRows &rows, int size)
     }
     plan.columns = size > 0 ? size : rows.columns();
     plan.rows = size > 0 ? size : rows.rows();
-    if (plan.columns > MostTerrainPoints || plan.rows > MostTerrainPoints) {
-        plan.problem = QStringLiteral("A terrain holds at most %1 points a side; choose a "
-                                      "smaller size.")
-                           .arg(MostTerrainPoints);
-        return plan;
-    }
     plan.spacingAssumed = !(rows.spacingX() > 0 && rows.spacingY() > 0);
     const double ownX = plan.spacingAssumed ? DefaultPointSpacing : rows.spacingX();
     const double ownY = plan.spacingAssumed ? DefaultPointSpacing : rows.spacingY();
@@ -50,7 +44,20 @@ TerrainPlan PlanTerrain(const ElevationRows &rows, int size)
     plan.spacingY = ownY * (rows.rows() - 1) / (plan.rows - 1);
     plan.lowest = rows.lowest();
     plan.highest = rows.highest();
+    return plan;
+}
 
+TerrainPlan PlanTerrain(const ElevationRows &rows, int size)
+{
+    TerrainPlan plan = PlanGrid(rows, size);
+    if (!plan.problem.isEmpty())
+        return plan;
+    if (plan.columns > MostTerrainPoints || plan.rows > MostTerrainPoints) {
+        plan.problem = QStringLiteral("A terrain holds at most %1 points a side; choose a "
+                                      "smaller size.")
+                           .arg(MostTerrainPoints);
+        return plan;
+    }
     // Terragen takes heights in units of the x spacing, as it writes its own terrains.
     const auto scaleZ = float(plan.spacingX);
     const std::optional<AltitudeScale> scale

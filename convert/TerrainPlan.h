@@ -33,8 +33,10 @@ struct TerrainPlan
     TerrainHeader header {};
 };
 
-// The terrain of the rows at their own size (size 0), or resampled to size × size points with the
-// spacing stretched so that the ground keeps its extent.
+// The grid of the rows at their own size (size 0), or resampled to size × size points with the
+// spacing stretched so that the ground keeps its extent; the header is left unset.
+TerrainPlan PlanGrid(const ElevationRows &rows, int size);
+// The same grid as a terrain: within the format's sizes, its header covering the elevations.
 TerrainPlan PlanTerrain(const ElevationRows &rows, int size);
 
 // What will be written, in one line: "1201 × 1201 points, 30.9 m apart, -12 m to 4,634 m".

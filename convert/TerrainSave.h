@@ -8,9 +8,6 @@
 
 class QIODevice;
 
-// Told how many of the terrain's rows are written, of how many; answers false to stop.
-using RowProgress = std::function<bool(int rowsWritten, int rows)>;
-
 // Writes the terrain of the plan into the device from its start: the header, the rows (which
 // must have the plan's point counts; points left without data take the lowest elevation) and the
 // end marker. False when a row cannot be read or written, or progress stopped it; error says why.

@@ -1,6 +1,6 @@
 #include "ConvertCommand.h"
 
-#include "convert/TerrainSave.h"
+#include "convert/HeightfieldSave.h"
 #include "sources/HeightfieldSource.h"
 
 #include <QCommandLineParser>
@@ -40,10 +40,12 @@ std::optional<Request> ReadArguments(const QStringList &arguments, QString &refu
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Writes a heightfield (a Terragen terrain, a raw heightmap, a GeoTIFF, an "
-                       "SRTM tile, ...) as a Terragen terrain."));
+                       "SRTM tile, ...) as a Terragen terrain, or as the format OUTPUT's "
+                       "extension names: %1.")
+            .arg(SavedFormatNames()));
     parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("The heightfield."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"),
-        QStringLiteral("The terrain to write (.ter), or a folder for INPUT's name with .ter."));
+        QStringLiteral("The file to write, or a folder for INPUT's name with .ter."));
     const QCommandLineOption size(QStringLiteral("size"),
         QStringLiteral("Resample to N × N points, a Terragen size (%1), keeping the ground's "
                        "extent.")
@@ -113,10 +115,9 @@ int RunConvertCommand(const QStringList &arguments, std::FILE *out, std::FILE *e
     QString output = request->output;
     if (QFileInfo(output).isDir())
         output = QDir(output).filePath(input.completeBaseName() + QStringLiteral(".ter"));
-    if (QFileInfo(output).suffix().compare(QLatin1String("ter"), Qt::CaseInsensitive) != 0) {
+    if (!SavedFormatOf(output)) {
         Print(err,
-            QStringLiteral("orvanel-convert: %1: it writes Terragen terrains, named .ter.")
-                .arg(output));
+            QStringLiteral("orvanel-convert: %1: it writes %2.").arg(output, SavedFormatNames()));
         return UsageRefused;
     }
     if (QFileInfo(output).absoluteFilePath() == input.absoluteFilePath()) {
@@ -125,7 +126,8 @@ int RunConvertCommand(const QStringList &arguments, std::FILE *out, std::FILE *e
     }
 
     const auto rows = OpenHeightfieldSource(input.filePath())->elevationRows(request->noData);
-    const TerrainSaveResult result = SaveTerrain(*rows, output, request->size, request->force);
+    const TerrainSaveResult result
+        = SaveHeightfield(*rows, output, request->size, request->force);
     if (!result.saved) {
         // What went wrong with the target names it; what went wrong with the input does not.
         const bool taken = result.targetFailed && !request->force && QFileInfo::exists(output);

@@ -5,8 +5,9 @@
 #include <cstdio>
 
 // orvanel-convert INPUT OUTPUT [--size N] [--nodata fill|lowest] [--force]: any heightfield
-// Orvanel lists, written as a Terragen terrain. OUTPUT may be a folder, which then receives
-// INPUT's name with ".ter". What it wrote goes to out, what went wrong to err.
+// Orvanel lists, written as a Terragen terrain, or as the 16-bit PNG, float GeoTIFF or 16-bit raw
+// heightmap OUTPUT's extension names. OUTPUT may be a folder, which then receives INPUT's name
+// with ".ter". What it wrote goes to out, what went wrong to err.
 
 // The exit codes: done, a file that could not be read or written, a command line it does not
 // take.

@@ -1,6 +1,6 @@
 #include "dialogs/SaveTerrainCommand.h"
 
-#include "convert/TerrainSave.h"
+#include "convert/HeightfieldSave.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/ReadAside.h"
 #include "dialogs/SaveTerrainForm.h"
@@ -41,7 +41,9 @@ QString SaveAsTerrain(QWidget *parent, TfrmSaveTerrain &dialog, const QString &p
                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(rows.error())));
         return {};
     }
-    dialog.Prepare(path, [&rows](int size) { return PlanTerrain(rows, size); }, rows.mayLackData());
+    dialog.Prepare(path,
+        [&rows](int size, SavedFormat format) { return PlanSaved(rows, size, format); },
+        rows.mayLackData());
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const TerrainSaveChoice choice = dialog.Choice();
@@ -65,11 +67,15 @@ QString SaveAsTerrain(QWidget *parent, TfrmSaveTerrain &dialog, const QString &p
     TerrainSaveResult result;
     const bool saved = WriteAside(
         [&](const WorkProgress &progress) {
-            // The points without data are filled in, where asked, before the first row.
-            const auto written = choice.noData == NoDataPoints::Lowest
-                ? std::move(*shape)
-                : source->elevationRows(choice.noData);
-            result = SaveTerrain(*written, choice.target, choice.size, replace, progress);
+            // The points without data are filled in, where asked and where there may be any,
+            // before the first row. A terrain is read by one reader at a time on Windows: the
+            // rows read for the dialog go first.
+            std::unique_ptr<ElevationRows> written = std::move(*shape);
+            if (choice.noData == NoDataPoints::FillFromNearest && written->mayLackData()) {
+                written.reset();
+                written = source->elevationRows(choice.noData);
+            }
+            result = SaveHeightfield(*written, choice.target, choice.size, replace, progress);
             return result.saved;
         },
         QStringLiteral("Writing %1").arg(FileNamePart(choice.target)), parent);

@@ -10,12 +10,43 @@
 #include <QLocale>
 #include <QPushButton>
 
+namespace {
+
+QString ExtensionOf(SavedFormat format)
+{
+    switch (format) {
+    case SavedFormat::GreyPng:
+        return QStringLiteral(".png");
+    case SavedFormat::FloatGeoTiff:
+        return QStringLiteral(".tif");
+    case SavedFormat::Raw16:
+        return QStringLiteral(".r16");
+    case SavedFormat::Terrain:
+        break;
+    }
+    return QStringLiteral(".ter");
+}
+
+} // namespace
+
 TfrmSaveTerrain::TfrmSaveTerrain(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmSaveTerrain>())
 {
     ui->setupUi(this);
+    const struct
+    {
+        const char *name;
+        SavedFormat format;
+    } formats[] = { { "Terragen terrain (.ter)", SavedFormat::Terrain },
+        { "16-bit PNG, its scale beside it (.png)", SavedFormat::GreyPng },
+        { "32-bit float GeoTIFF (.tif)", SavedFormat::FloatGeoTiff },
+        { "16-bit raw heightmap (.r16)", SavedFormat::Raw16 } };
+    for (const auto &[name, format] : formats)
+        ui->cbxFormat->addItem(QString::fromUtf8(name), int(format));
+
     connect(ui->btnBrowse, &QPushButton::clicked, this, &TfrmSaveTerrain::btnBrowseClick);
+    connect(ui->cbxFormat, &QComboBox::currentIndexChanged, this, &TfrmSaveTerrain::cbxFormatChange);
     connect(ui->cbxSize, &QComboBox::currentIndexChanged, this, &TfrmSaveTerrain::cbxSizeChange);
 }
 
@@ -32,7 +63,9 @@ void TfrmSaveTerrain::Prepare(const QString &path, Planner planner, bool mayLack
     ui->edtFileName->setText(
         QDir::toNativeSeparators(QDir(SourceFolder).filePath(name + QStringLiteral(".ter"))));
 
-    const TerrainPlan own = Plan(0);
+    const QSignalBlocker quietFormat(ui->cbxFormat);
+    ui->cbxFormat->setCurrentIndex(0);
+    const TerrainPlan own = Plan(0, SavedFormat::Terrain);
     const QSignalBlocker quiet(ui->cbxSize);
     ui->cbxSize->clear();
     const QLocale locale;
@@ -52,8 +85,8 @@ TerrainSaveChoice TfrmSaveTerrain::Choice() const
 {
     TerrainSaveChoice choice;
     QString name = QDir::fromNativeSeparators(ui->edtFileName->text().trimmed());
-    if (!name.endsWith(QStringLiteral(".ter"), Qt::CaseInsensitive))
-        name += QStringLiteral(".ter");
+    if (!SavedFormatOf(name))
+        name += ExtensionOf(ChosenFormat());
     choice.target = QDir::cleanPath(QDir(SourceFolder).absoluteFilePath(name));
     choice.size = ui->cbxSize->currentData().toInt();
     choice.noData = ui->rdoLowest->isChecked() ? NoDataPoints::Lowest : NoDataPoints::FillFromNearest;
@@ -75,17 +108,32 @@ void TfrmSaveTerrain::showEvent(QShowEvent *event)
 void TfrmSaveTerrain::btnBrowseClick()
 {
     const QString chosen = QFileDialog::getSaveFileName(this, windowTitle(),
-        ui->edtFileName->text(), QStringLiteral("Terragen terrains (*.ter)"), nullptr,
+        ui->edtFileName->text(), ui->cbxFormat->currentText(), nullptr,
         QFileDialog::DontConfirmOverwrite);
     if (!chosen.isEmpty())
         ui->edtFileName->setText(QDir::toNativeSeparators(chosen));
+}
+
+SavedFormat TfrmSaveTerrain::ChosenFormat() const
+{
+    return SavedFormat(ui->cbxFormat->currentData().toInt());
+}
+
+void TfrmSaveTerrain::cbxFormatChange()
+{
+    // The name takes the format's extension in place of another format's.
+    QString name = ui->edtFileName->text();
+    if (SavedFormatOf(name))
+        name.truncate(name.lastIndexOf(u'.'));
+    ui->edtFileName->setText(name + ExtensionOf(ChosenFormat()));
+    cbxSizeChange();
 }
 
 void TfrmSaveTerrain::cbxSizeChange()
 {
     if (!Plan)
         return;
-    const TerrainPlan plan = Plan(ui->cbxSize->currentData().toInt());
+    const TerrainPlan plan = Plan(ui->cbxSize->currentData().toInt(), ChosenFormat());
     ui->lblSummary->setText(plan.problem.isEmpty() ? DescribeTerrainPlan(plan) : plan.problem);
     ui->btnsSave->button(QDialogButtonBox::Save)->setEnabled(plan.problem.isEmpty());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert/TerrainPlan.h"
+#include "convert/HeightfieldSave.h"
 
 #include <QDialog>
 
@@ -11,8 +11,8 @@ namespace Ui {
 class TfrmSaveTerrain;
 }
 
-// What Save as Terrain is to write: the file, its size (0 for the heightfield's own) and what
-// becomes of points without data.
+// What Save as Terrain is to write: the file (its extension says the format), its size (0 for
+// the heightfield's own) and what becomes of points without data.
 struct TerrainSaveChoice
 {
     QString target;
@@ -20,10 +20,11 @@ struct TerrainSaveChoice
     NoDataPoints noData = NoDataPoints::FillFromNearest;
 };
 
-// Asks where and how to save a heightfield as a Terragen terrain: the file name (the
-// heightfield's own with .ter, in its folder; a terrain's with " copy"), the size (its own, or a square Terragen size) and,
-// for a heightfield that may lack data, what to do with the points that do. A line under them
-// says what will be written; Save is offered only when it can be.
+// Asks where and how to save a heightfield as a Terragen terrain, or export it to a format other
+// tools read: the file name (the heightfield's own with .ter, in its folder; a terrain's with
+// " copy"), the format, the size (its own, or a square Terragen size) and, for a heightfield that
+// may lack data, what to do with the points that do. A line under them says what will be
+// written; Save is offered only when it can be.
 class TfrmSaveTerrain : public QDialog
 {
     Q_OBJECT
@@ -32,12 +33,12 @@ public:
     explicit TfrmSaveTerrain(QWidget *parent = nullptr);
     ~TfrmSaveTerrain() override;
 
-    // The plan of the terrain at a size (0 for the heightfield's own).
-    using Planner = std::function<TerrainPlan(int size)>;
+    // The plan of what is written at a size (0 for the heightfield's own) in a format.
+    using Planner = std::function<TerrainPlan(int size, SavedFormat format)>;
     // Sets the dialog up for the heightfield at path, before it is shown.
     void Prepare(const QString &path, Planner planner, bool mayLackData);
-    // What the user chose; a typed name without .ter gets it, one without a folder goes beside
-    // the heightfield.
+    // What the user chose; a typed name without the extension of a format it writes gets the
+    // chosen format's, one without a folder goes beside the heightfield.
     TerrainSaveChoice Choice() const;
 
 protected:
@@ -45,7 +46,9 @@ protected:
 
 private:
     void btnBrowseClick();
+    void cbxFormatChange();
     void cbxSizeChange();
+    SavedFormat ChosenFormat() const;
 
     std::unique_ptr<Ui::TfrmSaveTerrain> ui;
     QString SourceFolder;

@@ -11,6 +11,7 @@
 
 #include <cpl_conv.h>
 #include <gdal_alg.h>
+#include <ogr_srs_api.h>
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +102,7 @@ public:
         const GDALDataType type = GDALGetRasterDataType(m_file.band());
         m_mayLackData = m_elevations->hasNoData() || m_elevations->mask() || type == GDT_Float32
             || type == GDT_Float64;
+        placeNorthUp(info);
 
         m_type = ReadType(type);
         m_sampleBytes = GDALGetDataTypeSizeBytes(m_type);
@@ -174,6 +176,29 @@ public:
     }
 
 private:
+    // The geotransform of the rows as they are given, north up, and the reference system.
+    void placeNorthUp(const HeightfieldInfo &info)
+    {
+        m_placed = info.hasGeotransform;
+        if (!m_placed)
+            return;
+        std::copy(info.geoTransform.begin(), info.geoTransform.end(), m_geoTransform.begin());
+        if (m_file.flipsColumns()) {
+            m_geoTransform[0] += m_columns * m_geoTransform[1];
+            m_geoTransform[1] = -m_geoTransform[1];
+        }
+        if (m_file.flipsRows()) {
+            m_geoTransform[3] += m_rows * m_geoTransform[5];
+            m_geoTransform[5] = -m_geoTransform[5];
+        }
+        if (OGRSpatialReferenceH reference = GDALGetSpatialRef(m_file.dataset())) {
+            char *wkt = nullptr;
+            if (OSRExportToWkt(reference, &wkt) == OGRERR_NONE && wkt)
+                m_referenceWkt = wkt;
+            CPLFree(wkt);
+        }
+    }
+
     std::byte *stripBuffer()
     {
         m_strip.resize(size_t(m_stripRows * m_lineBytes));
@@ -301,11 +326,9 @@ class FilledRows : public ElevationRows
 public:
     explicit FilledRows(ElevationRows &plain)
     {
-        m_columns = plain.columns();
-        m_rows = plain.rows();
-        m_spacingX = plain.spacingX();
-        m_spacingY = plain.spacingY();
-        m_error = plain.error();
+        takeShapeOf(plain);
+        // Filled in, every point holds data; the range comes with the copy.
+        m_mayLackData = false;
         if (!m_error.empty())
             return;
         const GdalSession session;

@@ -1,5 +1,7 @@
 #include "OtherHeightfields.h"
 
+#include "HeightfieldExport.h"
+
 #include <QImage>
 
 // Built without GDAL: no other heightfields, and the calls fail as for unreadable files.
@@ -79,4 +81,11 @@ ReliefStrengths OtherHeightfieldReliefStrength(const HeightfieldInfo &)
 double OtherHeightfieldLevelAltitude(int, const HeightfieldInfo &)
 {
     return 0;
+}
+
+ExportResult ExportHeightfield(ElevationRows &, const QString &, ExportFormat, bool, const RowProgress &)
+{
+    ExportResult result;
+    result.error = QStringLiteral("This build of Orvanel writes Terragen terrains alone.");
+    return result;
 }

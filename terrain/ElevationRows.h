@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 
 // What becomes of the points of a heightfield that hold no data when it is written where every
@@ -27,6 +29,12 @@ public:
     double spacingY() const { return m_spacingY; }
     // Whether some points may hold no data (they read as NaN).
     bool mayLackData() const { return m_mayLackData; }
+    // Where the rows lie on a map, for a heightfield that says: the geotransform of the north-up
+    // grid (map x = [0] + column × [1] + row × [2], map y = [3] + column × [4] + row × [5], from
+    // the outer corner of the first point) and its reference system as WKT, empty for none.
+    bool placed() const { return m_placed; }
+    const std::array<double, 6> &geoTransform() const { return m_geoTransform; }
+    const std::string &referenceWkt() const { return m_referenceWkt; }
 
     // Fills metres[0 .. columns() - 1] with the row's elevations, NaN where a point holds no
     // data. Rows are asked for in any order, though fastest from north to south. False when the
@@ -42,5 +50,27 @@ protected:
     double m_spacingX = 0;
     double m_spacingY = 0;
     bool m_mayLackData = false;
+    bool m_placed = false;
+    std::array<double, 6> m_geoTransform { 0, 1, 0, 0, 0, 1 };
+    std::string m_referenceWkt;
     std::string m_error;
+
+    // Takes the shape, range, spacing and place of other rows.
+    void takeShapeOf(const ElevationRows &other)
+    {
+        m_columns = other.m_columns;
+        m_rows = other.m_rows;
+        m_lowest = other.m_lowest;
+        m_highest = other.m_highest;
+        m_spacingX = other.m_spacingX;
+        m_spacingY = other.m_spacingY;
+        m_mayLackData = other.m_mayLackData;
+        m_placed = other.m_placed;
+        m_geoTransform = other.m_geoTransform;
+        m_referenceWkt = other.m_referenceWkt;
+        m_error = other.m_error;
+    }
 };
+
+// Told how many rows are written, of how many; answers false to stop.
+using RowProgress = std::function<bool(int rowsWritten, int rows)>;

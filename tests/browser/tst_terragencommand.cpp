@@ -251,11 +251,15 @@ void TestTerragenCommand::otherHeightfieldHandedAsTerrain()
     const QString terrain = found.next();
     QTRY_COMPARE(terragen.recorded(), terragen.expected(terrain));
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
-    const auto rows = OpenTerrainRows(terrain.toStdString());
-    QCOMPARE(rows->columns(), 33);
-    QCOMPARE(rows->rows(), 9);
-    QCOMPARE(rows->lowest(), 0.0);
-    QVERIFY(std::abs(rows->highest() - 8320) < 0.1);
+    {
+        // Closed again before the file's time is set: on Windows a terrain being read is not
+        // opened to write.
+        const auto rows = OpenTerrainRows(terrain.toStdString());
+        QCOMPARE(rows->columns(), 33);
+        QCOMPARE(rows->rows(), 9);
+        QCOMPARE(rows->lowest(), 0.0);
+        QVERIFY(std::abs(rows->highest() - 8320) < 0.1);
+    }
 
     // Handed again as it is: the terrain is not written again.
     const QDateTime written = QFileInfo(terrain).lastModified().addSecs(-60);

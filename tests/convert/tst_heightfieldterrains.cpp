@@ -1,4 +1,5 @@
-#include "convert/TerrainSave.h"
+#include "convert/HeightfieldSave.h"
+#include "heightfield/OtherHeightfields.h"
 #include "sources/HeightfieldSource.h"
 #include "terrain/TerrainElevationRows.h"
 #include "tests/common/TerrainFixtures.h"
@@ -80,6 +81,8 @@ private slots:
     void everyListedFormat_data();
     void everyListedFormat();
     void pointsWithoutDataFilled();
+    void exported_data();
+    void exported();
     void terrainsAndRawHeightmaps();
 };
 
@@ -212,20 +215,83 @@ void TestHeightfieldTerrains::pointsWithoutDataFilled()
     }
 }
 
+void TestHeightfieldTerrains::exported_data()
+{
+    QTest::addColumn<QString>("name");
+    // How far a point may read back from its elevation: half a 16-bit step of the range, or a
+    // 32-bit float's rounding.
+    QTest::addColumn<double>("tolerance");
+    QTest::newRow("16-bit PNG") << "dem.png" << (1036.0 + 352) / 65535 / 2 * 1.0001;
+    QTest::newRow("float GeoTIFF") << "dem.tif" << 1e-4;
+}
+
+// Exported, a south-up UTM grid reads back north up with its place and reference system, in
+// metres through the scale and offset the PNG's .aux.xml gives.
+void TestHeightfieldTerrains::exported()
+{
+    QFETCH(QString, name);
+    QFETCH(double, tolerance);
+    Raster raster;
+    raster.pixelSize = 30;
+    raster.reference = "EPSG:32632";
+    raster.originX = 500000;
+    raster.originY = 5100000 - 29 * 30;
+    raster.southUp = true;
+    const QString source = m_folder.filePath("export-source.tif");
+    QVERIFY(gdalfixtures::Write(source, "GTiff", raster));
+    const QString target = m_folder.filePath(name);
+    const auto rows = OpenHeightfieldSource(source)->elevationRows(NoDataPoints::Lowest);
+    const TerrainSaveResult saved = SaveHeightfield(*rows, target, 0, false);
+    QVERIFY2(saved.saved, qPrintable(saved.error));
+    // No working files stay behind.
+    QCOMPARE(QDir(m_folder.path()).entryList({ ".orvanel-*" }, QDir::AllEntries | QDir::Hidden),
+        QStringList());
+
+    const auto read = OpenOtherHeightfieldRows(target, NoDataPoints::Lowest);
+    QVERIFY2(read->error().empty(), read->error().c_str());
+    QCOMPARE(read->columns(), raster.width);
+    QCOMPARE(read->rows(), raster.height);
+    QVERIFY(read->placed());
+    QCOMPARE(read->geoTransform()[0], 500000.0);
+    QCOMPARE(read->geoTransform()[3], 5100000.0);
+    QCOMPARE(read->geoTransform()[5], -30.0);
+    QVERIFY(std::abs(read->spacingX() - rows->spacingX()) < 1e-6);
+    const Metres expected = Expected(raster);
+    std::vector<double> row(static_cast<size_t>(raster.width));
+    for (int y = 0; y < raster.height; ++y) {
+        QVERIFY(read->readRow(y, row.data()));
+        for (int x = 0; x < raster.width; ++x)
+            QVERIFY2(std::abs(row[size_t(x)] - expected(y, x)) <= tolerance,
+                qPrintable(QStringLiteral("row %1 column %2: %3 for %4")
+                               .arg(y)
+                               .arg(x)
+                               .arg(row[size_t(x)])
+                               .arg(expected(y, x))));
+    }
+
+    // The name taken: nothing is written, not even beside it.
+    const QStringList before = QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden);
+    const TerrainSaveResult again = SaveHeightfield(*rows, target, 0, false);
+    QVERIFY(!again.saved);
+    QCOMPARE(again.error, target + QStringLiteral(" already exists."));
+    QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), before);
+}
+
 void TestHeightfieldTerrains::terrainsAndRawHeightmaps()
 {
     // A terrain copied at its own size reads back as it was.
     const QString terrain = m_folder.filePath("hills.ter");
     QVERIFY(fixtures::WriteFile(terrain,
         fixtures::TerrainBytes(17, 9, [](int row, int column) { return row * 3000 - column * 700; })));
-    const auto original = OpenTerrainRows(terrain.toStdString());
+    // Read first: on Windows a terrain has one reader at a time.
+    std::vector<double> original(17 * 9);
+    {
+        const auto rows = OpenTerrainRows(terrain.toStdString());
+        for (int row = 0; row < 9; ++row)
+            QVERIFY(rows->readRow(row, original.data() + 17 * row));
+    }
     SaveAndCompare(terrain, m_folder.filePath("hills copy.ter"), NoDataPoints::Lowest, 0,
-        [&](int row, int column) {
-            std::vector<double> values(17);
-            original->readRow(row, values.data());
-            return values[size_t(column)];
-        },
-        0);
+        [&](int row, int column) { return original[size_t(17 * row + column)]; }, 0);
 
     // A raw heightmap at Terragen's default 30 m, its levels under the viewer's scale.
     const QString raw = m_folder.filePath("plain.raw");
@@ -233,13 +299,23 @@ void TestHeightfieldTerrains::terrainsAndRawHeightmaps()
     for (int i = 0; i < levels.size(); ++i)
         levels[i] = char((i / 257 + 3 * (i % 257)) % 256);
     QVERIFY(fixtures::WriteFile(raw, levels));
-    SaveAndCompare(raw, m_folder.filePath("plain.ter"), NoDataPoints::Lowest, 0,
-        [&](int row, int column) {
-            // The raw file's first row is the southern edge.
-            const auto level = std::uint8_t(levels[(256 - row) * 257 + column]);
-            return 30.0 * LevelToAltitude(level, 32, 64);
-        },
-        0);
+    const auto rawMetres = [&](int row, int column) {
+        // The raw file's first row is the southern edge.
+        const auto level = std::uint8_t(levels[(256 - row) * 257 + column]);
+        return 30.0 * LevelToAltitude(level, 32, 64);
+    };
+    SaveAndCompare(raw, m_folder.filePath("plain.ter"), NoDataPoints::Lowest, 0, rawMetres, 0);
+
+    // As a 16-bit raw heightmap: little-endian samples over the range, the northern row first.
+    const auto rows = OpenHeightfieldSource(raw)->elevationRows(NoDataPoints::Lowest);
+    QVERIFY(SaveHeightfield(*rows, m_folder.filePath("plain.r16"), 0, false).saved);
+    const QByteArray samples = fixtures::ReadAll(m_folder.filePath("plain.r16"));
+    QCOMPARE(samples.size(), 257 * 257 * 2);
+    const double low = rows->lowest(), high = rows->highest();
+    for (int i : { 0, 1, 256, 257 * 100 + 3, 257 * 257 - 1 }) {
+        const int sample = std::uint8_t(samples[2 * i]) | std::uint8_t(samples[2 * i + 1]) << 8;
+        QCOMPARE(sample, qRound((rawMetres(i / 257, i % 257) - low) / (high - low) * 65535));
+    }
 }
 
 QTEST_MAIN(TestHeightfieldTerrains)

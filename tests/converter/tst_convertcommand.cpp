@@ -99,9 +99,10 @@ void TestConvertCommand::refuses_data()
     QTest::newRow("no such choice")
         << QStringList { "--nodata", "zero", hills, path("a.ter") } << 2
         << "orvanel-convert: --nodata takes fill or lowest.";
-    QTest::newRow("not a terrain's name") << QStringList { hills, path("a.png") } << 2
-                                          << "orvanel-convert: " + path("a.png")
-            + ": it writes Terragen terrains, named .ter.";
+    QTest::newRow("no format's name") << QStringList { hills, path("a.bmp") } << 2
+                                      << "orvanel-convert: " + path("a.bmp")
+            + ": it writes a Terragen terrain (.ter), a 16-bit PNG (.png), a 32-bit float GeoTIFF "
+              "(.tif) or a 16-bit raw heightmap (.r16).";
     QTest::newRow("onto itself") << QStringList { hills, hills } << 2
                                  << "orvanel-convert: " + hills + " is the input itself.";
     QTest::newRow("no such input") << QStringList { path("gone.tif"), path("a.ter") } << 1
@@ -125,6 +126,7 @@ void TestConvertCommand::refuses()
     else
         QCOMPARE(run.err, message);
     QVERIFY(!QFile::exists(path("a.ter")));
+    QVERIFY(!QFile::exists(path("a.bmp")));
 }
 
 void TestConvertCommand::replacesOnlyWhenForced()

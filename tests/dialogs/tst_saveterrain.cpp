@@ -106,11 +106,11 @@ void TestSaveTerrain::initTestCase()
 void TestSaveTerrain::dialogOffersAndDescribes()
 {
     TfrmSaveTerrain dialog;
-    QList<int> asked;
+    QList<SavedFormat> asked;
     dialog.Prepare(
         path("dem.tif"),
-        [&](int size) {
-            asked << size;
+        [&](int size, SavedFormat format) {
+            asked << format;
             TerrainPlan plan;
             plan.columns = size ? size : 1201;
             plan.rows = size ? size : 1201;
@@ -142,8 +142,22 @@ void TestSaveTerrain::dialogOffersAndDescribes()
     QVERIFY(!save->isEnabled());
     QVERIFY(dialog.findChild<QRadioButton *>("rdoFill")->isEnabled());
 
+    // Another format: the name takes its extension, and the line its plan.
+    auto *formats = dialog.findChild<QComboBox *>("cbxFormat");
+    QCOMPARE(formats->count(), 4);
+    PickSize(dialog, 257);
+    asked.clear();
+    formats->setCurrentIndex(formats->findData(int(SavedFormat::GreyPng)));
+    QCOMPARE(dialog.findChild<QLineEdit *>("edtFileName")->text(),
+        QDir::toNativeSeparators(path("dem.png")));
+    QCOMPARE(asked, QList<SavedFormat> { SavedFormat::GreyPng });
+    QCOMPARE(dialog.Choice().target, path("dem.png"));
+    formats->setCurrentIndex(formats->findData(int(SavedFormat::Raw16)));
+    QCOMPARE(dialog.Choice().target, path("dem.r16"));
+
     // A terrain has no points without data; its copy beside it has a name of its own.
-    dialog.Prepare(path("hills.ter"), [](int) { return TerrainPlan { {}, 17, 9 }; }, false);
+    dialog.Prepare(
+        path("hills.ter"), [](int, SavedFormat) { return TerrainPlan { {}, 17, 9 }; }, false);
     QCOMPARE(dialog.findChild<QLineEdit *>("edtFileName")->text(),
         QDir::toNativeSeparators(path("hills copy.ter")));
     QVERIFY(!dialog.findChild<QRadioButton *>("rdoFill")->isEnabled());
@@ -158,7 +172,8 @@ void TestSaveTerrain::dialogTakesTypedNames_data()
     QTest::newRow("a name alone") << "valley" << "valley.ter";
     QTest::newRow("with its extension") << "Valley.TER" << "Valley.TER";
     QTest::newRow("in a folder beside") << "out/valley" << "out/valley.ter";
-    QTest::newRow("another extension kept") << "valley.tif" << "valley.tif.ter";
+    QTest::newRow("another format's extension") << "valley.TIF" << "valley.TIF";
+    QTest::newRow("no format's extension") << "valley.bmp" << "valley.bmp.ter";
 }
 
 void TestSaveTerrain::dialogTakesTypedNames()
@@ -166,7 +181,7 @@ void TestSaveTerrain::dialogTakesTypedNames()
     QFETCH(QString, typed);
     QFETCH(QString, target);
     TfrmSaveTerrain dialog;
-    dialog.Prepare(path("dem.tif"), [](int) { return TerrainPlan { {}, 3, 3 }; }, true);
+    dialog.Prepare(path("dem.tif"), [](int, SavedFormat) { return TerrainPlan { {}, 3, 3 }; }, true);
     dialog.findChild<QLineEdit *>("edtFileName")->setText(typed);
     dialog.findChild<QRadioButton *>("rdoLowest")->setChecked(true);
     PickSize(dialog, 513);

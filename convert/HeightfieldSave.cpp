@@ -1,0 +1,66 @@
+#include "HeightfieldSave.h"
+
+#include "convert/ResampledRows.h"
+#include "heightfield/HeightfieldExport.h"
+
+#include <QFileInfo>
+
+std::optional<SavedFormat> SavedFormatOf(const QString &path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == QLatin1String("ter"))
+        return SavedFormat::Terrain;
+    if (extension == QLatin1String("png"))
+        return SavedFormat::GreyPng;
+    if (extension == QLatin1String("tif") || extension == QLatin1String("tiff"))
+        return SavedFormat::FloatGeoTiff;
+    if (extension == QLatin1String("r16"))
+        return SavedFormat::Raw16;
+    return std::nullopt;
+}
+
+QString SavedFormatNames()
+{
+    return QStringLiteral("a Terragen terrain (.ter), a 16-bit PNG (.png), a 32-bit float GeoTIFF "
+                          "(.tif) or a 16-bit raw heightmap (.r16)");
+}
+
+TerrainPlan PlanSaved(const ElevationRows &rows, int size, SavedFormat format)
+{
+    return format == SavedFormat::Terrain ? PlanTerrain(rows, size) : PlanGrid(rows, size);
+}
+
+TerrainSaveResult SaveHeightfield(ElevationRows &rows, const QString &target, int size,
+    bool replace, const RowProgress &progress)
+{
+    const std::optional<SavedFormat> format = SavedFormatOf(target);
+    if (!format) {
+        TerrainSaveResult result;
+        result.error = QStringLiteral("%1 names no format it writes: name %2.")
+                           .arg(QFileInfo(target).fileName(), SavedFormatNames());
+        result.targetFailed = true;
+        return result;
+    }
+    if (*format == SavedFormat::Terrain)
+        return SaveTerrain(rows, target, size, replace, progress);
+
+    TerrainSaveResult result;
+    result.plan = PlanGrid(rows, size);
+    if (!result.plan.problem.isEmpty()) {
+        result.error = result.plan.problem;
+        return result;
+    }
+    std::optional<ResampledRows> resampled;
+    if (size > 0)
+        resampled.emplace(rows, size, size);
+    ElevationRows &written = resampled ? static_cast<ElevationRows &>(*resampled) : rows;
+    const ExportFormat exported = *format == SavedFormat::GreyPng ? ExportFormat::GreyPng
+        : *format == SavedFormat::FloatGeoTiff                    ? ExportFormat::FloatGeoTiff
+                                                                  : ExportFormat::Raw16;
+    const ExportResult done = ExportHeightfield(written, target, exported, replace, progress);
+    result.saved = done.saved;
+    result.error = done.error;
+    result.stopped = done.stopped;
+    result.targetFailed = !done.saved && !done.stopped && written.error().empty();
+    return result;
+}

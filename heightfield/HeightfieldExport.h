@@ -1,0 +1,31 @@
+#pragma once
+
+#include "terrain/ElevationRows.h"
+
+#include <QString>
+
+// Heightfields written for the other programs of a landscape maker, through GDAL's own writers
+// where GDAL writes the format.
+enum class ExportFormat {
+    // A 16-bit grey PNG over the range, its scale and offset (and place) in a .png.aux.xml and a
+    // world file (.wld) beside it, so that GIS programs read metres back.
+    GreyPng,
+    // A georeferenced 32-bit float GeoTIFF of the elevations in metres.
+    FloatGeoTiff,
+    // Little-endian 16-bit samples over the range, the northern row first, without a header: the
+    // heightmap game engines read (.r16).
+    Raw16,
+};
+
+struct ExportResult
+{
+    bool saved = false;
+    QString error;
+    bool stopped = false;
+};
+
+// Writes the rows, at their own size, as target in the format; points left without data take the
+// lowest elevation. Every file is written in a hidden folder beside the target and moved into
+// place once all are written; without replace none of their names may be taken.
+ExportResult ExportHeightfield(ElevationRows &rows, const QString &target, ExportFormat format,
+    bool replace, const RowProgress &progress = {});
