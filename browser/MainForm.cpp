@@ -177,7 +177,8 @@ void TfrmMain::ShowFolderOf(const QString &path)
 
 void TfrmMain::ShowSavedFile(const QString &path)
 {
-    if (QFileInfo(path).absolutePath() != QFileInfo(ui->tvwFolders->selectedPath()).absoluteFilePath())
+    if (QFileInfo(path).absolutePath()
+        != QFileInfo(ui->tvwFolders->selectedPath()).absoluteFilePath())
         return;
     FileToSelect = path;
     tvwFoldersChange();

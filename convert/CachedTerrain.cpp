@@ -50,9 +50,9 @@ CachedTerrain TerrainForHeightfield(const QString &folder, const QString &path,
     const std::function<std::unique_ptr<ElevationRows>()> &openRows, const RowProgress &progress)
 {
     const QFileInfo source(path);
-    const QByteArray key = QCryptographicHash::hash(
-        source.absoluteFilePath().toUtf8(), QCryptographicHash::Md5)
-                               .toHex();
+    const QByteArray key
+        = QCryptographicHash::hash(source.absoluteFilePath().toUtf8(), QCryptographicHash::Md5)
+              .toHex();
     const QString home = QDir(folder).filePath(QString::fromLatin1(key));
     CachedTerrain cached;
     cached.path = QDir(home).filePath(source.completeBaseName() + QStringLiteral(".ter"));
@@ -70,13 +70,12 @@ CachedTerrain TerrainForHeightfield(const QString &folder, const QString &path,
     // The terrain written over is no longer its heightfield's until the stamp says so again.
     QFile::remove(stampPath);
     const auto rows = openRows();
-    const int size = std::max(rows->columns(), rows->rows()) > LargestTerrainSide
-        ? LargestTerrainSide
-        : 0;
+    const int size
+        = std::max(rows->columns(), rows->rows()) > LargestTerrainSide ? LargestTerrainSide : 0;
     const TerrainSaveResult result = SaveTerrain(*rows, cached.path, size, true, progress);
     if (!result.saved || !WriteStamp(stampPath, stamp)) {
-        cached.error = result.saved ? QStringLiteral("%1 cannot be written.").arg(stampPath)
-                                    : result.error;
+        cached.error
+            = result.saved ? QStringLiteral("%1 cannot be written.").arg(stampPath) : result.error;
         cached.stopped = result.stopped;
         cached.path.clear();
     }

@@ -30,8 +30,8 @@ TerrainPlan PlanSaved(const ElevationRows &rows, int size, SavedFormat format)
     return format == SavedFormat::Terrain ? PlanTerrain(rows, size) : PlanGrid(rows, size);
 }
 
-TerrainSaveResult SaveHeightfield(ElevationRows &rows, const QString &target, int size,
-    bool replace, const RowProgress &progress)
+TerrainSaveResult SaveHeightfield(
+    ElevationRows &rows, const QString &target, int size, bool replace, const RowProgress &progress)
 {
     const std::optional<SavedFormat> format = SavedFormatOf(target);
     if (!format) {

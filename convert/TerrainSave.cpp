@@ -70,8 +70,8 @@ bool WriteTerrainRows(ElevationRows &rows, const TerrainPlan &plan, QIODevice &d
     return true;
 }
 
-TerrainSaveResult SaveTerrain(ElevationRows &rows, const QString &target, int size, bool replace,
-    const RowProgress &progress)
+TerrainSaveResult SaveTerrain(
+    ElevationRows &rows, const QString &target, int size, bool replace, const RowProgress &progress)
 {
     TerrainSaveResult result;
     result.plan = PlanTerrain(rows, size);

@@ -80,7 +80,8 @@ std::optional<Request> ReadArguments(const QStringList &arguments, QString &refu
     if (parser.isSet(size)) {
         bool number = false;
         request.size = parser.value(size).toInt(&number);
-        if (!number || std::find(TerragenSizes.begin(), TerragenSizes.end(), request.size)
+        if (!number
+            || std::find(TerragenSizes.begin(), TerragenSizes.end(), request.size)
                 == TerragenSizes.end()) {
             refusal = QStringLiteral("--size takes a Terragen size: %1.").arg(SizeList());
             return std::nullopt;
@@ -104,7 +105,8 @@ int RunConvertCommand(const QStringList &arguments, std::FILE *out, std::FILE *e
     std::optional<Request> request = ReadArguments(arguments, refusal);
     if (!request) {
         const bool help = refusal.startsWith(QStringLiteral("Usage:"));
-        Print(help ? out : err, help ? refusal.trimmed() : QStringLiteral("orvanel-convert: ") + refusal);
+        Print(help ? out : err,
+            help ? refusal.trimmed() : QStringLiteral("orvanel-convert: ") + refusal);
         return help ? Converted : UsageRefused;
     }
     const QFileInfo input(request->input);
@@ -126,8 +128,7 @@ int RunConvertCommand(const QStringList &arguments, std::FILE *out, std::FILE *e
     }
 
     const auto rows = OpenHeightfieldSource(input.filePath())->elevationRows(request->noData);
-    const TerrainSaveResult result
-        = SaveHeightfield(*rows, output, request->size, request->force);
+    const TerrainSaveResult result = SaveHeightfield(*rows, output, request->size, request->force);
     if (!result.saved) {
         // What went wrong with the target names it; what went wrong with the input does not.
         const bool taken = result.targetFailed && !request->force && QFileInfo::exists(output);

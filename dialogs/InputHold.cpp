@@ -54,6 +54,5 @@ bool InputHold::isIndication(QObject *watched) const
     if (watched == m_indication->windowHandle())
         return true;
     return watched->isWidgetType()
-        && (watched == m_indication
-            || m_indication->isAncestorOf(static_cast<QWidget *>(watched)));
+        && (watched == m_indication || m_indication->isAncestorOf(static_cast<QWidget *>(watched)));
 }

@@ -19,8 +19,8 @@ const QString Title = QStringLiteral("Save as Terrain");
 
 void ShowFailure(QWidget *parent, const QString &text)
 {
-    ShowMessageBox(parent,
-        { QMessageBox::Critical, Title, text, QMessageBox::Ok, QMessageBox::Ok });
+    ShowMessageBox(
+        parent, { QMessageBox::Critical, Title, text, QMessageBox::Ok, QMessageBox::Ok });
 }
 
 } // namespace
@@ -41,8 +41,8 @@ QString SaveAsTerrain(QWidget *parent, TfrmSaveTerrain &dialog, const QString &p
                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(rows.error())));
         return {};
     }
-    dialog.Prepare(path,
-        [&rows](int size, SavedFormat format) { return PlanSaved(rows, size, format); },
+    dialog.Prepare(
+        path, [&rows](int size, SavedFormat format) { return PlanSaved(rows, size, format); },
         rows.mayLackData());
     if (dialog.exec() != QDialog::Accepted)
         return {};

@@ -46,7 +46,8 @@ TfrmSaveTerrain::TfrmSaveTerrain(QWidget *parent)
         ui->cbxFormat->addItem(QString::fromUtf8(name), int(format));
 
     connect(ui->btnBrowse, &QPushButton::clicked, this, &TfrmSaveTerrain::btnBrowseClick);
-    connect(ui->cbxFormat, &QComboBox::currentIndexChanged, this, &TfrmSaveTerrain::cbxFormatChange);
+    connect(
+        ui->cbxFormat, &QComboBox::currentIndexChanged, this, &TfrmSaveTerrain::cbxFormatChange);
     connect(ui->cbxSize, &QComboBox::currentIndexChanged, this, &TfrmSaveTerrain::cbxSizeChange);
 }
 
@@ -59,7 +60,8 @@ void TfrmSaveTerrain::Prepare(const QString &path, Planner planner, bool mayLack
     Plan = std::move(planner);
     // A terrain's copy beside it needs a name of its own.
     const bool terrain = source.suffix().compare(QLatin1String("ter"), Qt::CaseInsensitive) == 0;
-    const QString name = source.completeBaseName() + (terrain ? QStringLiteral(" copy") : QString());
+    const QString name
+        = source.completeBaseName() + (terrain ? QStringLiteral(" copy") : QString());
     ui->edtFileName->setText(
         QDir::toNativeSeparators(QDir(SourceFolder).filePath(name + QStringLiteral(".ter"))));
 
@@ -89,7 +91,8 @@ TerrainSaveChoice TfrmSaveTerrain::Choice() const
         name += ExtensionOf(ChosenFormat());
     choice.target = QDir::cleanPath(QDir(SourceFolder).absoluteFilePath(name));
     choice.size = ui->cbxSize->currentData().toInt();
-    choice.noData = ui->rdoLowest->isChecked() ? NoDataPoints::Lowest : NoDataPoints::FillFromNearest;
+    choice.noData
+        = ui->rdoLowest->isChecked() ? NoDataPoints::Lowest : NoDataPoints::FillFromNearest;
     return choice;
 }
 
@@ -107,9 +110,9 @@ void TfrmSaveTerrain::showEvent(QShowEvent *event)
 
 void TfrmSaveTerrain::btnBrowseClick()
 {
-    const QString chosen = QFileDialog::getSaveFileName(this, windowTitle(),
-        ui->edtFileName->text(), ui->cbxFormat->currentText(), nullptr,
-        QFileDialog::DontConfirmOverwrite);
+    const QString chosen
+        = QFileDialog::getSaveFileName(this, windowTitle(), ui->edtFileName->text(),
+            ui->cbxFormat->currentText(), nullptr, QFileDialog::DontConfirmOverwrite);
     if (!chosen.isEmpty())
         ui->edtFileName->setText(QDir::toNativeSeparators(chosen));
 }

@@ -29,8 +29,8 @@ struct Shared
 
 } // namespace
 
-bool WriteAside(std::function<bool(const WorkProgress &)> work, const QString &text,
-    QWidget *parent)
+bool WriteAside(
+    std::function<bool(const WorkProgress &)> work, const QString &text, QWidget *parent)
 {
     auto shared = std::make_shared<Shared>();
     QThread *thread = QThread::create([shared, work = std::move(work)] {

@@ -16,5 +16,5 @@ using WorkProgress = std::function<bool(qint64 done, qint64 total)>;
 // asks the work to stop, and the call still waits for it, so that what the work leaves behind on
 // stopping (nothing, for a file written beside its target) is settled when it returns. The work
 // must touch no widget and stop soon after its progress answers false.
-bool WriteAside(std::function<bool(const WorkProgress &)> work, const QString &text,
-    QWidget *parent);
+bool WriteAside(
+    std::function<bool(const WorkProgress &)> work, const QString &text, QWidget *parent);

@@ -103,11 +103,11 @@ GdalDataset CreateGeoTiff(const QString &path, const ElevationRows &rows, GDALDa
     return dataset;
 }
 
-bool WriteGeoTiff(const QString &path, ElevationRows &rows, const RowProgress &progress,
-    ExportResult &result)
+bool WriteGeoTiff(
+    const QString &path, ElevationRows &rows, const RowProgress &progress, ExportResult &result)
 {
-    GdalDataset dataset = CreateGeoTiff(
-        path, rows, GDT_Float32, { "COMPRESS=DEFLATE", "PREDICTOR=3", "TILED=YES", "BIGTIFF=IF_SAFER" });
+    GdalDataset dataset = CreateGeoTiff(path, rows, GDT_Float32,
+        { "COMPRESS=DEFLATE", "PREDICTOR=3", "TILED=YES", "BIGTIFF=IF_SAFER" });
     if (!dataset)
         return false;
     GDALRasterBandH band = GDALGetRasterBand(dataset.get(), 1);
@@ -123,8 +123,8 @@ bool WriteGeoTiff(const QString &path, ElevationRows &rows, const RowProgress &p
 
 // GDAL writes a PNG only whole, from another dataset: a 16-bit GeoTIFF of the samples, beside it
 // in the hidden folder, that goes with the folder.
-bool WriteGreyPng(const QString &path, ElevationRows &rows, const RowProgress &progress,
-    ExportResult &result)
+bool WriteGreyPng(
+    const QString &path, ElevationRows &rows, const RowProgress &progress, ExportResult &result)
 {
     const QString samplesPath = path + QStringLiteral(".samples.tif");
     const SixteenBits sixteen(rows);
@@ -153,8 +153,8 @@ bool WriteGreyPng(const QString &path, ElevationRows &rows, const RowProgress &p
     return QFile::remove(samplesPath);
 }
 
-bool WriteRaw16(const QString &path, ElevationRows &rows, const RowProgress &progress,
-    ExportResult &result)
+bool WriteRaw16(
+    const QString &path, ElevationRows &rows, const RowProgress &progress, ExportResult &result)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -1,9 +1,9 @@
 #include "HeightfieldRows.h"
 
+#include "FileSystem.h"
 #include "HeightfieldElevations.h"
 #include "HeightfieldFile.h"
 #include "HeightfieldGround.h"
-#include "FileSystem.h"
 #include "HeightfieldRead.h"
 
 #include <QDir>
@@ -137,13 +137,12 @@ public:
         double low = std::numeric_limits<double>::infinity(), high = -low;
         for (int top = 0; top < m_rows; top += m_stripRows) {
             const int count = std::min(m_stripRows, m_rows - top);
-            std::byte *lines = inMemory ? m_spoolMemory.data() + qint64(top) * m_lineBytes
-                                        : stripBuffer();
+            std::byte *lines
+                = inMemory ? m_spoolMemory.data() + qint64(top) * m_lineBytes : stripBuffer();
             if (!readLines(top, count, lines))
                 return false;
-            WithSampleType(m_type, [&](auto sample) {
-                foldRange<decltype(sample)>(lines, count, low, high);
-            });
+            WithSampleType(
+                m_type, [&](auto sample) { foldRange<decltype(sample)>(lines, count, low, high); });
             if (!inMemory
                 && m_spoolFile.write(reinterpret_cast<const char *>(lines), count * m_lineBytes)
                     != count * m_lineBytes) {
@@ -154,8 +153,8 @@ public:
         m_spooled = true;
         m_strip = {};
         m_stripCount = 0;
-        const HeightfieldRange range = low <= high ? m_elevations->range(low, high, true)
-                                                   : m_elevations->range(1, 0, true);
+        const HeightfieldRange range
+            = low <= high ? m_elevations->range(low, high, true) : m_elevations->range(1, 0, true);
         m_lowest = range.minimum * m_unit;
         m_highest = range.maximum * m_unit;
         m_rangeKnown = true;
@@ -264,7 +263,8 @@ private:
         const GByte *mask = m_elevations->mask()
             ? reinterpret_cast<const GByte *>(line + qint64(m_columns) * m_sampleBytes)
             : nullptr;
-        return RowElevations<T>(reinterpret_cast<const T *>(line), mask, StoredNoData<T>(*m_elevations));
+        return RowElevations<T>(
+            reinterpret_cast<const T *>(line), mask, StoredNoData<T>(*m_elevations));
     }
 
     template <typename T> std::optional<T> m_noData() const
@@ -361,8 +361,8 @@ public:
                 metres, m_columns, 1, GDT_Float64, 0, 0)
             == CE_None)
             return true;
-        m_error = LastGdalMessage(QStringLiteral("GDAL could not read its elevations."))
-                      .toStdString();
+        m_error
+            = LastGdalMessage(QStringLiteral("GDAL could not read its elevations.")).toStdString();
         return false;
     }
 
@@ -388,8 +388,8 @@ private:
                 low = std::min(low, value);
                 high = std::max(high, value);
             }
-            if (GDALRasterIO(band, GF_Write, 0, y, m_columns, 1, row.data(), m_columns, 1,
-                    GDT_Float64, 0, 0)
+            if (GDALRasterIO(
+                    band, GF_Write, 0, y, m_columns, 1, row.data(), m_columns, 1, GDT_Float64, 0, 0)
                 != CE_None)
                 return false;
         }

@@ -9,6 +9,6 @@
 // A heightfield's rows north up in metres, as GDAL reads it: scale and offset applied, an
 // elevation unit in feet turned into metres (the spacing with it), NoData, mask and NaN points
 // as NaN unless
-// filled in from the nearest points that hold data, its exact range known before the first row. A file GDAL cannot read opens with its
-// reason in error() and no rows. Use it on one thread.
+// filled in from the nearest points that hold data, its exact range known before the first row. A
+// file GDAL cannot read opens with its reason in error() and no rows. Use it on one thread.
 std::unique_ptr<ElevationRows> OpenHeightfieldRows(const QString &path, NoDataPoints noData);

@@ -83,7 +83,8 @@ double OtherHeightfieldLevelAltitude(int, const HeightfieldInfo &)
     return 0;
 }
 
-ExportResult ExportHeightfield(ElevationRows &, const QString &, ExportFormat, bool, const RowProgress &)
+ExportResult ExportHeightfield(
+    ElevationRows &, const QString &, ExportFormat, bool, const RowProgress &)
 {
     ExportResult result;
     result.error = QStringLiteral("This build of Orvanel writes Terragen terrains alone.");

@@ -12,8 +12,8 @@
 
 #include <QBuffer>
 #include <QDirIterator>
-#include <QImage>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 

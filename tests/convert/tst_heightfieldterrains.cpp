@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <variant>
 
 using gdalfixtures::Raster;
 
@@ -81,6 +82,7 @@ private slots:
     void everyListedFormat_data();
     void everyListedFormat();
     void pointsWithoutDataFilled();
+    void thumbnailAsTheSource();
     void exported_data();
     void exported();
     void terrainsAndRawHeightmaps();
@@ -106,7 +108,8 @@ void TestHeightfieldTerrains::everyListedFormat_data()
     utm.originX = 500000 - 15 * 30;
     utm.originY = 5100000;
     // On the zone's central meridian a projected metre is 1/0.9996 of one on the ground.
-    QTest::newRow("UTM GeoTIFF") << "utm.tif" << "GTiff" << utm << 1.0 << 30 / 0.9996;
+    QTest::newRow("UTM GeoTIFF") << "utm.tif"
+                                 << "GTiff" << utm << 1.0 << 30 / 0.9996;
 
     Raster holes = utm;
     holes.type = GDT_Float32;
@@ -114,26 +117,30 @@ void TestHeightfieldTerrains::everyListedFormat_data()
     holes.noData = -9999;
     holes.elevation = [](int row, int column) {
         return (row - 10) * (row - 10) + (column - 7) * (column - 7) < 9 ? -9999
-                                                                          : row * 3.25 - column;
+                                                                         : row * 3.25 - column;
     };
-    QTest::newRow("NoData at the lowest") << "holes.tif" << "GTiff" << holes << 1.0 << 30 / 0.9996;
+    QTest::newRow("NoData at the lowest") << "holes.tif"
+                                          << "GTiff" << holes << 1.0 << 30 / 0.9996;
 
     Raster scaled = utm;
     scaled.type = GDT_UInt16;
     scaled.elevation = [](int row, int column) { return 20000 + row * 370 + column * 11; };
     scaled.scale = 0.1;
     scaled.offset = -1500;
-    QTest::newRow("scale and offset") << "scaled.tif" << "GTiff" << scaled << 1.0 << 30 / 0.9996;
+    QTest::newRow("scale and offset") << "scaled.tif"
+                                      << "GTiff" << scaled << 1.0 << 30 / 0.9996;
 
     Raster southUp = utm;
     southUp.southUp = true;
     southUp.originY = 5100000 - 29 * 30;
-    QTest::newRow("south up") << "southup.tif" << "GTiff" << southUp << 1.0 << 30 / 0.9996;
+    QTest::newRow("south up") << "southup.tif"
+                              << "GTiff" << southUp << 1.0 << 30 / 0.9996;
 
     Raster eastToWest = utm;
     eastToWest.eastToWest = true;
     eastToWest.originX = 500000 + 15 * 30;
-    QTest::newRow("east to west") << "e2w.tif" << "GTiff" << eastToWest << 1.0 << 30 / 0.9996;
+    QTest::newRow("east to west") << "e2w.tif"
+                                  << "GTiff" << eastToWest << 1.0 << 30 / 0.9996;
 
     Raster degrees;
     degrees.pixelSize = 1.0 / 3600;
@@ -141,15 +148,18 @@ void TestHeightfieldTerrains::everyListedFormat_data()
     degrees.originX = 6.5;
     degrees.originY = 46.5;
     // A second of longitude at 46.496° N on WGS 84.
-    QTest::newRow("degrees") << "degrees.tif" << "GTiff" << degrees << 1.0 << 21.3;
+    QTest::newRow("degrees") << "degrees.tif"
+                             << "GTiff" << degrees << 1.0 << 21.3;
 
     Raster feet = utm;
     feet.unit = "ft";
-    QTest::newRow("elevations in feet") << "feet.tif" << "GTiff" << feet << 0.3048 << 30 / 0.9996;
+    QTest::newRow("elevations in feet") << "feet.tif"
+                                        << "GTiff" << feet << 0.3048 << 30 / 0.9996;
 
     Raster ascii;
     ascii.pixelSize = 25;
-    QTest::newRow("ASCII grid") << "grid.asc" << "AAIGrid" << ascii << 1.0 << 25.0;
+    QTest::newRow("ASCII grid") << "grid.asc"
+                                << "AAIGrid" << ascii << 1.0 << 25.0;
 }
 
 void TestHeightfieldTerrains::everyListedFormat()
@@ -172,10 +182,10 @@ void TestHeightfieldTerrains::everyListedFormat()
         for (int x = 0; x < raster.width; ++x)
             if (!std::isnan(expected(y, x)))
                 lowest = std::min(lowest, expected(y, x));
-    SaveAndCompare(source, m_folder.filePath(name + ".ter"), NoDataPoints::Lowest, 0, expected,
-        lowest);
-    SaveAndCompare(source, m_folder.filePath(name + ".129.ter"), NoDataPoints::Lowest, 129,
-        expected, lowest);
+    SaveAndCompare(
+        source, m_folder.filePath(name + ".ter"), NoDataPoints::Lowest, 0, expected, lowest);
+    SaveAndCompare(
+        source, m_folder.filePath(name + ".129.ter"), NoDataPoints::Lowest, 129, expected, lowest);
 }
 
 void TestHeightfieldTerrains::pointsWithoutDataFilled()
@@ -190,9 +200,8 @@ void TestHeightfieldTerrains::pointsWithoutDataFilled()
     const auto inHole = [](int row, int column) {
         return (row - 14) * (row - 14) + (column - 16) * (column - 16) < 25;
     };
-    holes.elevation = [&](int row, int column) {
-        return inHole(row, column) ? -9999 : 1000.0 + row * 10;
-    };
+    holes.elevation
+        = [&](int row, int column) { return inHole(row, column) ? -9999 : 1000.0 + row * 10; };
     const QString source = m_folder.filePath("filled.tif");
     QVERIFY(gdalfixtures::Write(source, "GTiff", holes));
     const auto rows = OpenHeightfieldSource(source)->elevationRows(NoDataPoints::FillFromNearest);
@@ -211,6 +220,50 @@ void TestHeightfieldTerrains::pointsWithoutDataFilled()
             // Between the hole's northern and southern edges, near its own row's height.
             QVERIFY2(row[size_t(x)] > 1000 + 9 * 10 && row[size_t(x)] < 1000 + 19 * 10,
                 qPrintable(QString::number(row[size_t(x)])));
+        }
+    }
+}
+
+// The terrain written shows in its thumbnail the ground its heightfield's thumbnail shows: each
+// pixel's grey stands for the same altitude, within a grey level of either. (A terrain's 256
+// levels span its whole height scale, a little more than the range.)
+void TestHeightfieldTerrains::thumbnailAsTheSource()
+{
+    Raster hills;
+    hills.width = 128;
+    hills.height = 96;
+    hills.pixelSize = 30;
+    hills.elevation = [](int row, int column) {
+        return 500 + 400 * std::sin(column / 9.0) * std::cos(row / 13.0);
+    };
+    hills.type = GDT_Float32;
+    const QString source = m_folder.filePath("thumbnail.tif");
+    QVERIFY(gdalfixtures::Write(source, "GTiff", hills));
+    const QString terrain = m_folder.filePath("thumbnail.ter");
+    const auto rows = OpenHeightfieldSource(source)->elevationRows(NoDataPoints::Lowest);
+    const TerrainSaveResult saved = SaveTerrain(*rows, terrain, 0, false);
+    QVERIFY(saved.saved);
+
+    const auto shownSource = OpenHeightfieldSource(source);
+    const HeightfieldInfo info = std::get<HeightfieldInfo>(shownSource->information());
+    const QImage shown = shownSource->thumbnail(1);
+    const QImage written = OpenHeightfieldSource(terrain)->thumbnail(1);
+    QCOMPARE(written.size(), shown.size());
+    const TerrainHeader &header = saved.plan.header;
+    const double terrainLevel = double(header.ScalZ) * header.HeightScale / 256;
+    const double sourceLevel = (info.maximum - info.minimum) / 255;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const double seen = OtherHeightfieldLevelAltitude(qGray(shown.pixel(x, y)), info);
+            const double drawn = double(header.ScalZ)
+                * LevelToAltitude(
+                    qGray(written.pixel(x, y)), header.BaseHeight, header.HeightScale);
+            QVERIFY2(std::abs(seen - drawn) <= terrainLevel + sourceLevel,
+                qPrintable(QStringLiteral("(%1, %2): %3 m against %4 m")
+                               .arg(x)
+                               .arg(y)
+                               .arg(drawn)
+                               .arg(seen)));
         }
     }
 }
@@ -281,8 +334,9 @@ void TestHeightfieldTerrains::terrainsAndRawHeightmaps()
 {
     // A terrain copied at its own size reads back as it was.
     const QString terrain = m_folder.filePath("hills.ter");
-    QVERIFY(fixtures::WriteFile(terrain,
-        fixtures::TerrainBytes(17, 9, [](int row, int column) { return row * 3000 - column * 700; })));
+    QVERIFY(fixtures::WriteFile(terrain, fixtures::TerrainBytes(17, 9, [](int row, int column) {
+        return row * 3000 - column * 700;
+    })));
     // Read first: on Windows a terrain has one reader at a time.
     std::vector<double> original(17 * 9);
     {
@@ -290,7 +344,8 @@ void TestHeightfieldTerrains::terrainsAndRawHeightmaps()
         for (int row = 0; row < 9; ++row)
             QVERIFY(rows->readRow(row, original.data() + 17 * row));
     }
-    SaveAndCompare(terrain, m_folder.filePath("hills copy.ter"), NoDataPoints::Lowest, 0,
+    SaveAndCompare(
+        terrain, m_folder.filePath("hills copy.ter"), NoDataPoints::Lowest, 0,
         [&](int row, int column) { return original[size_t(17 * row + column)]; }, 0);
 
     // A raw heightmap at Terragen's default 30 m, its levels under the viewer's scale.

@@ -28,8 +28,8 @@ class TestTerrainSave : public QObject
     }
 
     // Every point read back from the terrain, against the elevation it was written from.
-    static void CompareTerrain(const QString &terrain, const TerrainPlan &plan,
-        const TableRows::Elevation &expected)
+    static void CompareTerrain(
+        const QString &terrain, const TerrainPlan &plan, const TableRows::Elevation &expected)
     {
         auto read = OpenTerrainRows(terrain.toStdString());
         QCOMPARE(read->columns(), plan.columns);
@@ -111,8 +111,8 @@ void TestTerrainSave::ownSize()
     QFETCH(double, high);
     // Rising to the north-east corner, unevenly, so that a turned or mirrored terrain differs.
     const TableRows::Elevation elevation = [&](int y, int x) {
-        const double t = (std::pow(double(x) / (columns - 1), 1.3) + double(rows - 1 - y) / (rows - 1))
-            / 2;
+        const double t
+            = (std::pow(double(x) / (columns - 1), 1.3) + double(rows - 1 - y) / (rows - 1)) / 2;
         return low + (high - low) * t;
     };
     TableRows source(columns, rows, spacingX, spacingY, elevation);
@@ -172,16 +172,14 @@ void TestTerrainSave::resampled()
 void TestTerrainSave::pointsWithoutData()
 {
     // A hole in the middle, and a resampled point beside it takes the neighbours that hold data.
-    const TableRows::Elevation elevation = [](int y, int x) {
-        return (x == 2 && y == 2) ? std::nan("") : 100.0 + x + 10 * y;
-    };
+    const TableRows::Elevation elevation
+        = [](int y, int x) { return (x == 2 && y == 2) ? std::nan("") : 100.0 + x + 10 * y; };
     TableRows source(5, 5, 30, 30, elevation);
     TerrainSaveResult saved = SaveTerrain(source, path("own.ter"), 0, false);
     QVERIFY2(saved.saved, qPrintable(saved.error));
     QCOMPARE(saved.plan.lowest, 100.0);
-    CompareTerrain(path("own.ter"), saved.plan, [&](int y, int x) {
-        return std::isnan(elevation(y, x)) ? 100.0 : elevation(y, x);
-    });
+    CompareTerrain(path("own.ter"), saved.plan,
+        [&](int y, int x) { return std::isnan(elevation(y, x)) ? 100.0 : elevation(y, x); });
 
     // At 129 points, the hole is a single point of the source: the points around it are made of
     // the three others of their cell, and the one right on it takes the lowest elevation.
@@ -221,7 +219,8 @@ void TestTerrainSave::refuses_data()
                                           << "A terrain holds at most 65535 points a side; "
                                              "choose a smaller size.";
     QTest::newRow("a span too tall for its spacing")
-        << 3 << 3 << 0 << 0.005 << "Its elevations span too far for a terrain at this point spacing.";
+        << 3 << 3 << 0 << 0.005
+        << "Its elevations span too far for a terrain at this point spacing.";
 }
 
 void TestTerrainSave::refuses()

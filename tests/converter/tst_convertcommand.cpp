@@ -61,7 +61,8 @@ void TestConvertCommand::initTestCase()
     QVERIFY(m_folder.isValid());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QVERIFY(fixtures::WriteFile(path("hills.ter"),
-        fixtures::TerrainBytes(17, 9, [](int row, int column) { return row * 3000 - column * 700; })));
+        fixtures::TerrainBytes(
+            17, 9, [](int row, int column) { return row * 3000 - column * 700; })));
     QVERIFY(fixtures::WriteFile(path("broken.tif"), "II*\0 not a TIFF at all"));
     QVERIFY(QDir(m_folder.path()).mkdir("out"));
 }
@@ -81,7 +82,8 @@ void TestConvertCommand::writesAndSaysWhat()
     run = convert({ "--size", "129", path("hills.ter"), path("out") });
     QCOMPARE(run.exit, 0);
     QCOMPARE(run.out,
-        path("out/hills.ter") + QStringLiteral(": 129 × 129 points, 3.75 m × 1.88 m apart, -3,163 m to 4,893 m"));
+        path("out/hills.ter")
+            + QStringLiteral(": 129 × 129 points, 3.75 m × 1.88 m apart, -3,163 m to 4,893 m"));
     QCOMPARE(OpenTerrainRows(path("out/hills.ter").toStdString())->columns(), 129);
 }
 
@@ -91,14 +93,14 @@ void TestConvertCommand::refuses_data()
     QTest::addColumn<int>("exit");
     QTest::addColumn<QString>("message");
     const QString hills = path("hills.ter");
-    QTest::newRow("no output") << QStringList { hills } << 2
-                               << "orvanel-convert: It takes an INPUT and an OUTPUT (--help says more).";
+    QTest::newRow("no output") << QStringList {
+        hills
+    } << 2 << "orvanel-convert: It takes an INPUT and an OUTPUT (--help says more).";
     QTest::newRow("not a Terragen size")
         << QStringList { "--size", "1000", hills, path("a.ter") } << 2
         << "orvanel-convert: --size takes a Terragen size: 129, 257, 513, 1025, 2049, 4097, 8193.";
-    QTest::newRow("no such choice")
-        << QStringList { "--nodata", "zero", hills, path("a.ter") } << 2
-        << "orvanel-convert: --nodata takes fill or lowest.";
+    QTest::newRow("no such choice") << QStringList { "--nodata", "zero", hills, path("a.ter") } << 2
+                                    << "orvanel-convert: --nodata takes fill or lowest.";
     QTest::newRow("no format's name") << QStringList { hills, path("a.bmp") } << 2
                                       << "orvanel-convert: " + path("a.bmp")
             + ": it writes a Terragen terrain (.ter), a 16-bit PNG (.png), a 32-bit float GeoTIFF "
@@ -122,7 +124,8 @@ void TestConvertCommand::refuses()
     QCOMPARE(run.exit, exit);
     QCOMPARE(run.out, QString());
     if (message.endsWith(": "))
-        QVERIFY2(run.err.startsWith(message) && run.err.size() > message.size(), qPrintable(run.err));
+        QVERIFY2(
+            run.err.startsWith(message) && run.err.size() > message.size(), qPrintable(run.err));
     else
         QCOMPARE(run.err, message);
     QVERIFY(!QFile::exists(path("a.ter")));
@@ -134,8 +137,8 @@ void TestConvertCommand::replacesOnlyWhenForced()
     QVERIFY(fixtures::WriteFile(path("taken.ter"), "mine"));
     Run run = convert({ path("hills.ter"), path("taken.ter") });
     QCOMPARE(run.exit, 1);
-    QCOMPARE(run.err,
-        "orvanel-convert: " + path("taken.ter") + " already exists. --force replaces it.");
+    QCOMPARE(
+        run.err, "orvanel-convert: " + path("taken.ter") + " already exists. --force replaces it.");
     QCOMPARE(fixtures::ReadAll(path("taken.ter")), QByteArray("mine"));
 
     run = convert({ "--force", path("hills.ter"), path("taken.ter") });
@@ -145,7 +148,8 @@ void TestConvertCommand::replacesOnlyWhenForced()
     // A file that is no heightfield says why, and names the input.
     run = convert({ path("broken.tif"), path("broken.ter") });
     QCOMPARE(run.exit, 1);
-    QVERIFY2(run.err.startsWith("orvanel-convert: " + path("broken.tif") + ": "), qPrintable(run.err));
+    QVERIFY2(
+        run.err.startsWith("orvanel-convert: " + path("broken.tif") + ": "), qPrintable(run.err));
     QVERIFY(!QFile::exists(path("broken.ter")));
 }
 

@@ -100,7 +100,8 @@ void TestSaveTerrain::initTestCase()
     QVERIFY(m_folder.isValid());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QVERIFY(fixtures::WriteFile(path("hills.ter"),
-        fixtures::TerrainBytes(17, 9, [](int row, int column) { return row * 3000 - column * 700; })));
+        fixtures::TerrainBytes(
+            17, 9, [](int row, int column) { return row * 3000 - column * 700; })));
 }
 
 void TestSaveTerrain::dialogOffersAndDescribes()
@@ -132,7 +133,8 @@ void TestSaveTerrain::dialogOffersAndDescribes()
         (QStringList { "Its own, 1,201 × 1,201 points", "129 × 129 points", "257 × 257 points",
             "513 × 513 points", "1,025 × 1,025 points", "2,049 × 2,049 points",
             "4,097 × 4,097 points", "8,193 × 8,193 points" }));
-    QCOMPARE(Summary(dialog), QStringLiteral("1,201 × 1,201 points, 30.9 m apart, -12 m to 4,634 m"));
+    QCOMPARE(
+        Summary(dialog), QStringLiteral("1,201 × 1,201 points, 30.9 m apart, -12 m to 4,634 m"));
     auto *save = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save);
     PickSize(dialog, 257);
     QCOMPARE(Summary(dialog), QStringLiteral("257 × 257 points, 144.8 m apart, -12 m to 4,634 m"));
@@ -157,7 +159,11 @@ void TestSaveTerrain::dialogOffersAndDescribes()
 
     // A terrain has no points without data; its copy beside it has a name of its own.
     dialog.Prepare(
-        path("hills.ter"), [](int, SavedFormat) { return TerrainPlan { {}, 17, 9 }; }, false);
+        path("hills.ter"),
+        [](int, SavedFormat) {
+            return TerrainPlan { {}, 17, 9 };
+        },
+        false);
     QCOMPARE(dialog.findChild<QLineEdit *>("edtFileName")->text(),
         QDir::toNativeSeparators(path("hills copy.ter")));
     QVERIFY(!dialog.findChild<QRadioButton *>("rdoFill")->isEnabled());
@@ -169,11 +175,16 @@ void TestSaveTerrain::dialogTakesTypedNames_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("target");
-    QTest::newRow("a name alone") << "valley" << "valley.ter";
-    QTest::newRow("with its extension") << "Valley.TER" << "Valley.TER";
-    QTest::newRow("in a folder beside") << "out/valley" << "out/valley.ter";
-    QTest::newRow("another format's extension") << "valley.TIF" << "valley.TIF";
-    QTest::newRow("no format's extension") << "valley.bmp" << "valley.bmp.ter";
+    QTest::newRow("a name alone") << "valley"
+                                  << "valley.ter";
+    QTest::newRow("with its extension") << "Valley.TER"
+                                        << "Valley.TER";
+    QTest::newRow("in a folder beside") << "out/valley"
+                                        << "out/valley.ter";
+    QTest::newRow("another format's extension") << "valley.TIF"
+                                                << "valley.TIF";
+    QTest::newRow("no format's extension") << "valley.bmp"
+                                           << "valley.bmp.ter";
 }
 
 void TestSaveTerrain::dialogTakesTypedNames()
@@ -181,7 +192,12 @@ void TestSaveTerrain::dialogTakesTypedNames()
     QFETCH(QString, typed);
     QFETCH(QString, target);
     TfrmSaveTerrain dialog;
-    dialog.Prepare(path("dem.tif"), [](int, SavedFormat) { return TerrainPlan { {}, 3, 3 }; }, true);
+    dialog.Prepare(
+        path("dem.tif"),
+        [](int, SavedFormat) {
+            return TerrainPlan { {}, 3, 3 };
+        },
+        true);
     dialog.findChild<QLineEdit *>("edtFileName")->setText(typed);
     dialog.findChild<QRadioButton *>("rdoLowest")->setChecked(true);
     PickSize(dialog, 513);
@@ -203,7 +219,8 @@ void TestSaveTerrain::savesAsChosen()
         });
         QCOMPARE(SaveAsTerrain(nullptr, dialog, path("hills.ter")), path("hills copy.ter"));
     }
-    QCOMPARE(summary, QStringLiteral("129 × 129 points, 3.75 m × 1.88 m apart, -3,163 m to 4,893 m"));
+    QCOMPARE(
+        summary, QStringLiteral("129 × 129 points, 3.75 m × 1.88 m apart, -3,163 m to 4,893 m"));
     const auto written = OpenTerrainRows(path("hills copy.ter").toStdString());
     QCOMPARE(written->columns(), 129);
     QCOMPARE(written->rows(), 129);
@@ -241,7 +258,8 @@ void TestSaveTerrain::asksBeforeReplacing()
     QCOMPARE(asked[0].icon, QMessageBox::Warning);
     QCOMPARE(asked[0].title, QStringLiteral("Save as Terrain"));
     QCOMPARE(asked[0].text,
-        QDir::toNativeSeparators(path("taken.ter")) + " already exists.\rDo you want to replace it?");
+        QDir::toNativeSeparators(path("taken.ter"))
+            + " already exists.\rDo you want to replace it?");
     QCOMPARE(asked[0].defaultButton, QMessageBox::No);
     if (answer == QMessageBox::No) {
         QCOMPARE(saved, QString());
@@ -277,19 +295,21 @@ void TestSaveTerrain::refusesTheHeightfieldItself()
 void TestSaveTerrain::unreadableSaysWhy()
 {
     // A terrain with a single row: the dialog shows, but offers no Save.
-    QVERIFY(fixtures::WriteFile(path("strip.ter"),
-        fixtures::TerrainBytes(17, 1, [](int, int column) { return column; })));
+    QVERIFY(fixtures::WriteFile(
+        path("strip.ter"), fixtures::TerrainBytes(17, 1, [](int, int column) { return column; })));
     TfrmSaveTerrain dialog;
     bool saveOffered = true;
     AnswersDialog user(dialog, [&](TfrmSaveTerrain &shown) {
-        saveOffered = shown.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save)->isEnabled();
+        saveOffered
+            = shown.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save)->isEnabled();
         return QDialogButtonBox::Cancel;
     });
     QCOMPARE(SaveAsTerrain(nullptr, dialog, path("strip.ter")), QString());
     QVERIFY(user.shown);
     QVERIFY(!saveOffered);
     QCOMPARE(Summary(dialog),
-        QStringLiteral("It has fewer than two points along a side: a terrain needs at least two each way."));
+        QStringLiteral(
+            "It has fewer than two points along a side: a terrain needs at least two each way."));
 }
 
 void TestSaveTerrain::stoppedWriteIsWaitedFor()

@@ -87,8 +87,7 @@ void TestTerrainWriter::headerAsTerragenWritesIt()
                                                     "435241440010c745"
                                                     "4352564d00000000"
                                                     "414c545721000d00");
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size())),
-        expected);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(bytes.data()), int(bytes.size())), expected);
 }
 
 void TestTerrainWriter::headerReadsBack()
