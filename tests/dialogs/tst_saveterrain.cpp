@@ -221,9 +221,12 @@ void TestSaveTerrain::savesAsChosen()
     }
     QCOMPARE(
         summary, QStringLiteral("129 × 129 points, 3.75 m × 1.88 m apart, -3,163 m to 4,893 m"));
-    const auto written = OpenTerrainRows(path("hills copy.ter").toStdString());
-    QCOMPARE(written->columns(), 129);
-    QCOMPARE(written->rows(), 129);
+    {
+        // Closed before the file is removed, as Windows needs.
+        const auto written = OpenTerrainRows(path("hills copy.ter").toStdString());
+        QCOMPARE(written->columns(), 129);
+        QCOMPARE(written->rows(), 129);
+    }
 
     // Cancelled, nothing is written.
     QVERIFY(QFile::remove(path("hills copy.ter")));
