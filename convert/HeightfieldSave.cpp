@@ -51,9 +51,7 @@ TerrainSaveResult SaveHeightfield(
         return result;
     }
     std::optional<ResampledRows> resampled;
-    if (size > 0)
-        resampled.emplace(rows, size, size);
-    ElevationRows &written = resampled ? static_cast<ElevationRows &>(*resampled) : rows;
+    ElevationRows &written = RowsAtSize(rows, size, resampled);
     const ExportFormat exported = *format == SavedFormat::GreyPng ? ExportFormat::GreyPng
         : *format == SavedFormat::FloatGeoTiff                    ? ExportFormat::FloatGeoTiff
                                                                   : ExportFormat::Raw16;

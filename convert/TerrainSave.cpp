@@ -80,9 +80,7 @@ TerrainSaveResult SaveTerrain(
         return result;
     }
     std::optional<ResampledRows> resampled;
-    if (size > 0)
-        resampled.emplace(rows, size, size);
-    ElevationRows &written = resampled ? static_cast<ElevationRows &>(*resampled) : rows;
+    ElevationRows &written = RowsAtSize(rows, size, resampled);
 
     NewFile file(target, replace);
     if (!file.open()) {

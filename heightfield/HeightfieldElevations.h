@@ -82,6 +82,32 @@ template <typename T> constexpr GDALDataType SampleType()
         return GDT_Float64;
 }
 
+// Calls f with a sample of the type a band's samples are read in: their own for the types of
+// elevations, doubles for any other (bytes of an ASCII grid, 64-bit values), which hold them all.
+template <typename F> decltype(auto) WithSampleType(GDALDataType type, F &&f)
+{
+    switch (type) {
+    case GDT_Int16:
+        return f(GInt16());
+    case GDT_UInt16:
+        return f(GUInt16());
+    case GDT_Int32:
+        return f(GInt32());
+    case GDT_UInt32:
+        return f(GUInt32());
+    case GDT_Float32:
+        return f(float());
+    default:
+        return f(double());
+    }
+}
+
+// That type, as GDAL names it.
+inline GDALDataType ReadSampleType(GDALDataType type)
+{
+    return WithSampleType(type, [](auto sample) { return SampleType<decltype(sample)>(); });
+}
+
 // The NoData value as a stored sample of type T; none where no sample can hold it (-9999.5 in an
 // Int16 band), as then no point matches it.
 template <typename T> std::optional<T> StoredNoData(const Elevations &elevations)

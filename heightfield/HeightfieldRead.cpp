@@ -147,25 +147,10 @@ bool ReadRows(const HeightfieldFile &file, const Elevations &elevations,
     HeightfieldPicture &picture, bool everyRow, double &minimum, double &maximum,
     const std::function<bool()> &stillWanted = {})
 {
-    const auto read = [&](auto sample) {
+    return WithSampleType(GDALGetRasterDataType(file.band()), [&](auto sample) {
         return ReadRowsAs<decltype(sample)>(
             file, elevations, picture, everyRow, minimum, maximum, stillWanted);
-    };
-    switch (GDALGetRasterDataType(file.band())) {
-    case GDT_Int16:
-        return read(GInt16());
-    case GDT_UInt16:
-        return read(GUInt16());
-    case GDT_Int32:
-        return read(GInt32());
-    case GDT_UInt32:
-        return read(GUInt32());
-    case GDT_Float32:
-        return read(float());
-    default:
-        // Bytes of an ASCII grid, 64-bit values: doubles hold them all.
-        return read(double());
-    }
+    });
 }
 
 // GDAL's own nearest-neighbour read at the picture's size: only the points it shows, or an

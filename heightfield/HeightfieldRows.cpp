@@ -37,42 +37,6 @@ HeightfieldFile OpenForRows(const QString &path)
     return file;
 }
 
-// The band's samples are read in their own type, so that a line of them costs what the file
-// holds; the few other types (bytes of an elevation format) as doubles.
-GDALDataType ReadType(GDALDataType type)
-{
-    switch (type) {
-    case GDT_Int16:
-    case GDT_UInt16:
-    case GDT_Int32:
-    case GDT_UInt32:
-    case GDT_Float32:
-    case GDT_Float64:
-        return type;
-    default:
-        return GDT_Float64;
-    }
-}
-
-// Calls f with a sample of the read type, for its type.
-template <typename F> void WithSampleType(GDALDataType type, F &&f)
-{
-    switch (type) {
-    case GDT_Int16:
-        return f(GInt16());
-    case GDT_UInt16:
-        return f(GUInt16());
-    case GDT_Int32:
-        return f(GInt32());
-    case GDT_UInt32:
-        return f(GUInt32());
-    case GDT_Float32:
-        return f(float());
-    default:
-        return f(double());
-    }
-}
-
 // The band read line by line as it is stored, each line its samples in their own type followed
 // by its mask's bytes where it has a mask: strip by strip from the file, or, once spooled, from a
 // copy of every line taken in one pass (in memory when it fits, else in a file of the temporary
@@ -104,7 +68,8 @@ public:
             || type == GDT_Float64;
         placeNorthUp(info);
 
-        m_type = ReadType(type);
+        // In their own type, so that a line of them costs what the file holds.
+        m_type = ReadSampleType(type);
         m_sampleBytes = GDALGetDataTypeSizeBytes(m_type);
         m_lineBytes = qint64(m_columns) * (m_sampleBytes + (m_elevations->mask() ? 1 : 0));
         int blockWidth = 0, blockHeight = 0;
