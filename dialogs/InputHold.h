@@ -5,6 +5,10 @@
 #include <QPointer>
 #include <QWidget>
 
+// How long work aside runs before its indication shows: shorter work goes by without it
+// flickering up.
+constexpr int AsidePatienceMs = 400;
+
 // While the work runs, the user's input reaches nothing but the busy indication, so that nothing
 // else starts meanwhile; it is taken at once rather than left waiting, and Esc gives up waiting,
 // whether the indication shows yet or not.

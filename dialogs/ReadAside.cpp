@@ -8,13 +8,6 @@
 #include <QThread>
 #include <QTimer>
 
-namespace {
-
-// Shorter reads go by without the indication flickering up.
-constexpr int PatienceMs = 400;
-
-} // namespace
-
 bool ReadAside(std::function<void()> work, const QString &text, QWidget *parent)
 {
     // The thread outlives this call when the user gives up on it: it deletes itself once done.
@@ -27,7 +20,7 @@ bool ReadAside(std::function<void()> work, const QString &text, QWidget *parent)
         loop.quit();
     });
     InputHold hold(loop);
-    QTimer::singleShot(PatienceMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(AsidePatienceMs, &loop, &QEventLoop::quit);
     thread->start();
     loop.exec();
     if (done || hold.gaveUp())

@@ -12,8 +12,6 @@
 
 namespace {
 
-// As long as a read aside waits before it shows its indication.
-constexpr int PatienceMs = 400;
 constexpr int ProgressStepMs = 100;
 // The bar's range, whatever the work counts in.
 constexpr int BarSteps = 1000;
@@ -47,7 +45,7 @@ bool WriteAside(
         loop.quit();
     });
     InputHold hold(loop);
-    QTimer::singleShot(PatienceMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(AsidePatienceMs, &loop, &QEventLoop::quit);
     thread->start();
     loop.exec();
 
