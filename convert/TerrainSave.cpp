@@ -5,16 +5,19 @@
 #include "terrain/TerrainWriter.h"
 
 #include <QFileDevice>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
 
 // What one write takes at most; a row of the widest terrain is 128 KiB.
 constexpr qint64 MostBatchBytes = qint64(1) << 20;
+constexpr int MostEncoders = 8;
 
 bool WriteAt(QIODevice &device, qint64 offset, const void *bytes, qint64 size)
 {
@@ -32,30 +35,63 @@ bool WriteTerrainRows(ElevationRows &rows, const TerrainPlan &plan, QIODevice &d
     const ElevationEncoder encode(header);
     const qint64 rowBytes = qint64(plan.columns) * 2;
     // Rows come from the north and the file holds the southern row first: a batch of rows fills
-    // its buffer from the end, and goes to the file in one write.
+    // its buffer from the end, and goes to the file in one write. Rows that can be read side by
+    // side are encoded a batch a thread.
     const int batchRows = int(std::clamp<qint64>(MostBatchBytes / rowBytes, 1, plan.rows));
-    std::vector<unsigned char> batch(size_t(batchRows * rowBytes));
-    std::vector<double> metres(std::size_t(plan.columns));
-    for (int first = 0; written && first < plan.rows; first += batchRows) {
-        const int count = std::min(batchRows, plan.rows - first);
-        for (int i = 0; i < count; ++i) {
-            const int row = first + i;
-            if (progress && !progress(row, plan.rows)) {
-                error = QStringLiteral("Stopped before the terrain was written whole.");
-                return false;
+    const int encoders = rows.readsSideBySide() ? std::max(1,
+                             std::min({ QThread::idealThreadCount(), MostEncoders,
+                                 (plan.rows + batchRows - 1) / batchRows }))
+                                                : 1;
+    struct Batch
+    {
+        int first = 0;
+        int count = 0;
+        std::vector<unsigned char> bytes;
+        std::vector<double> metres;
+        bool read = true;
+    };
+    std::vector<Batch> batches(static_cast<size_t>(encoders));
+    for (Batch &batch : batches) {
+        batch.bytes.resize(size_t(batchRows * rowBytes));
+        batch.metres.resize(size_t(plan.columns));
+    }
+    const auto encodeBatch = [&](Batch &batch) {
+        for (int i = 0; i < batch.count && batch.read; ++i) {
+            batch.read = rows.readRow(batch.first + i, batch.metres.data());
+            if (rows.mayLackData()) {
+                for (double &value : batch.metres) {
+                    if (std::isnan(value))
+                        value = plan.lowest;
+                }
             }
-            if (!rows.readRow(row, metres.data())) {
+            encode.row(batch.metres.data(), batch.bytes.data() + (batch.count - 1 - i) * rowBytes);
+        }
+    };
+    for (int first = 0; written && first < plan.rows;) {
+        if (progress && !progress(first, plan.rows)) {
+            error = QStringLiteral("Stopped before the terrain was written whole.");
+            return false;
+        }
+        int used = 0;
+        for (; used < encoders && first < plan.rows; ++used, first += batchRows) {
+            batches[size_t(used)].first = first;
+            batches[size_t(used)].count = std::min(batchRows, plan.rows - first);
+        }
+        std::vector<std::thread> threads;
+        for (int i = 1; i < used; ++i)
+            threads.emplace_back(encodeBatch, std::ref(batches[size_t(i)]));
+        encodeBatch(batches[0]);
+        for (std::thread &thread : threads)
+            thread.join();
+        for (int i = 0; i < used && written; ++i) {
+            const Batch &batch = batches[size_t(i)];
+            if (!batch.read) {
                 error = QString::fromStdString(rows.error());
                 return false;
             }
-            for (double &value : metres) {
-                if (std::isnan(value))
-                    value = plan.lowest;
-            }
-            encode.row(metres.data(), batch.data() + (count - 1 - i) * rowBytes);
+            written = WriteAt(device, TerrainRowOffset(header, batch.first + batch.count - 1),
+                batch.bytes.data(), batch.count * rowBytes);
         }
-        written = WriteAt(
-            device, TerrainRowOffset(header, first + count - 1), batch.data(), count * rowBytes);
     }
     const int endSize = TerrainEndSize(header);
     written = written

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QTemporaryFile>
+#include <QThread>
 
 #include <cpl_conv.h>
 #include <gdal_alg.h>
@@ -16,7 +17,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -26,15 +29,22 @@ constexpr qint64 MostStripBytes = qint64(8) << 20;
 // A grid whose samples fit in this is kept in memory for its second look; a larger one in a file.
 constexpr qint64 MostSpoolBytesInMemory = qint64(40) << 20;
 
-// Rows for writing elsewhere read the file with every core: a compressed GeoTIFF's blocks are
-// then decoded side by side.
-HeightfieldFile OpenForRows(const QString &path)
+HeightfieldFile OpenInSession(const QString &path)
 {
     const GdalSession session;
-    CPLSetThreadLocalConfigOption("GDAL_NUM_THREADS", "ALL_CPUS");
-    HeightfieldFile file(path);
-    CPLSetThreadLocalConfigOption("GDAL_NUM_THREADS", nullptr);
-    return file;
+    return HeightfieldFile(path);
+}
+
+// How many threads copy a grid's lines side by side, each through a dataset of its own: a
+// GeoTIFF's strips and tiles are decoded apart, where GDAL's own threads cost more than they give
+// on a file of one row a strip. Other formats (an ASCII grid's text) are read from their start.
+int CopyingThreads(const HeightfieldFile &file, int rows, int columns)
+{
+    GDALDriverH driver = GDALGetDatasetDriver(file.dataset());
+    const bool geoTiff = driver && QByteArray(GDALGetDriverShortName(driver)) == "GTiff";
+    if (!geoTiff || qint64(rows) * columns < (qint64(1) << 20))
+        return 1;
+    return std::max(1, std::min({ QThread::idealThreadCount(), 8, rows / 64 }));
 }
 
 // The band read line by line as it is stored, each line its samples in their own type followed
@@ -43,9 +53,22 @@ HeightfieldFile OpenForRows(const QString &path)
 // folder), which finds the range on the way when the file does not say it.
 class HeightfieldRows : public ElevationRows
 {
+    // A stretch of the lines, copied by a thread of its own.
+    struct SpoolPart
+    {
+        int top = 0;
+        int count = 0;
+        std::vector<std::byte> memory; // when the grid is kept in memory
+        std::unique_ptr<QTemporaryFile> file; // otherwise
+        double low = std::numeric_limits<double>::infinity();
+        double high = -std::numeric_limits<double>::infinity();
+        std::string error;
+    };
+
 public:
     explicit HeightfieldRows(const QString &path)
-        : m_file(OpenForRows(path))
+        : m_path(path)
+        , m_file(OpenInSession(path))
     {
         const GdalSession session;
         if (!m_file.isHeightfield()) {
@@ -74,9 +97,8 @@ public:
         m_lineBytes = qint64(m_columns) * (m_sampleBytes + (m_elevations->mask() ? 1 : 0));
         int blockWidth = 0, blockHeight = 0;
         GDALGetBlockSize(m_file.band(), &blockWidth, &blockHeight);
-        const qint64 blockRows = std::max(blockHeight, 1);
-        const qint64 fitting = std::max<qint64>(MostStripBytes / m_lineBytes / blockRows, 1);
-        m_stripRows = int(std::min<qint64>(fitting * blockRows, m_rows));
+        m_blockRows = std::max(blockHeight, 1);
+        m_stripRows = stripRowsIn(MostStripBytes);
     }
 
     // Whether lowest() and highest() are the range; when not, spool() finds it.
@@ -87,33 +109,39 @@ public:
     {
         if (!m_error.empty())
             return false;
-        const GdalSession session;
-        const qint64 bytes = m_lineBytes * m_rows;
-        const bool inMemory = bytes <= MostSpoolBytesInMemory;
-        if (inMemory) {
-            m_spoolMemory.resize(size_t(bytes));
-        } else {
-            m_spoolFile.setFileTemplate(QDir::tempPath() + QStringLiteral("/orvanel-rows-XXXXXX"));
-            if (!m_spoolFile.open()) {
-                m_error = "No room for a working copy in the temporary folder.";
-                return false;
-            }
+        const bool inMemory = m_lineBytes * m_rows <= MostSpoolBytesInMemory;
+        const int threads = CopyingThreads(m_file, m_rows, m_columns);
+        // The threads share what a strip may hold, and each part is a whole number of strips.
+        const int stripRows = stripRowsIn(MostStripBytes / threads);
+        const int partRows
+            = int((m_rows + threads - 1) / threads + stripRows - 1) / stripRows * stripRows;
+        for (int top = 0; top < m_rows; top += partRows) {
+            SpoolPart &part = m_parts.emplace_back();
+            part.top = top;
+            part.count = std::min(partRows, m_rows - top);
         }
+        std::vector<std::thread> copying;
+        for (size_t i = 1; i < m_parts.size(); ++i)
+            copying.emplace_back([this, i, stripRows, inMemory] {
+                const GdalSession session;
+                const HeightfieldFile own(m_path);
+                copyPart(own, m_parts[i], stripRows, inMemory);
+            });
+        {
+            const GdalSession session;
+            copyPart(m_file, m_parts[0], stripRows, inMemory);
+        }
+        for (std::thread &thread : copying)
+            thread.join();
+
         double low = std::numeric_limits<double>::infinity(), high = -low;
-        for (int top = 0; top < m_rows; top += m_stripRows) {
-            const int count = std::min(m_stripRows, m_rows - top);
-            std::byte *lines
-                = inMemory ? m_spoolMemory.data() + qint64(top) * m_lineBytes : stripBuffer();
-            if (!readLines(top, count, lines))
-                return false;
-            WithSampleType(
-                m_type, [&](auto sample) { foldRange<decltype(sample)>(lines, count, low, high); });
-            if (!inMemory
-                && m_spoolFile.write(reinterpret_cast<const char *>(lines), count * m_lineBytes)
-                    != count * m_lineBytes) {
-                m_error = "No room for a working copy in the temporary folder.";
+        for (const SpoolPart &part : m_parts) {
+            if (!part.error.empty()) {
+                m_error = part.error;
                 return false;
             }
+            low = std::min(low, part.low);
+            high = std::max(high, part.high);
         }
         m_spooled = true;
         m_strip = {};
@@ -124,6 +152,12 @@ public:
         m_highest = range.maximum * m_unit;
         m_rangeKnown = true;
         return true;
+    }
+
+    // Spooled into memory, a row is read without a buffer of the object's own.
+    bool readsSideBySide() const override
+    {
+        return m_spooled && !m_parts.empty() && !m_parts.front().memory.empty();
     }
 
     bool readRow(int row, double *metres) override
@@ -163,6 +197,13 @@ private:
         }
     }
 
+    // The lines of whole blocks that fit in bytes, at least one block's.
+    int stripRowsIn(qint64 bytes) const
+    {
+        const qint64 blocks = std::max<qint64>(bytes / m_lineBytes / m_blockRows, 1);
+        return int(std::min<qint64>(blocks * m_blockRows, std::max(m_rows, 1)));
+    }
+
     std::byte *stripBuffer()
     {
         m_strip.resize(size_t(m_stripRows * m_lineBytes));
@@ -172,12 +213,14 @@ private:
     // The stored line's samples and mask, or null when they cannot be read.
     const std::byte *line(int line)
     {
-        if (m_spooled && !m_spoolMemory.empty())
-            return m_spoolMemory.data() + line * m_lineBytes;
         if (m_spooled) {
+            const SpoolPart &part = m_parts[size_t(line / m_parts.front().count)];
+            const qint64 at = qint64(line - part.top) * m_lineBytes;
+            if (!part.memory.empty())
+                return part.memory.data() + at;
             m_strip.resize(size_t(m_lineBytes));
-            if (!m_spoolFile.seek(line * m_lineBytes)
-                || m_spoolFile.read(reinterpret_cast<char *>(m_strip.data()), m_lineBytes)
+            if (!part.file->seek(at)
+                || part.file->read(reinterpret_cast<char *>(m_strip.data()), m_lineBytes)
                     != m_lineBytes) {
                 m_error = "The working copy in the temporary folder could not be read.";
                 return nullptr;
@@ -190,7 +233,9 @@ private:
             const int top = m_file.flipsRows() ? std::max(line - m_stripRows + 1, 0) : line;
             const int count = std::min(m_stripRows, m_rows - top);
             const GdalSession session;
-            if (!readLines(top, count, stripBuffer())) {
+            std::string error;
+            if (!readLines(m_file, top, count, stripBuffer(), error)) {
+                m_error = error;
                 m_stripCount = 0;
                 return nullptr;
             }
@@ -201,10 +246,11 @@ private:
     }
 
     // Reads count lines from top into lines, laid out as the spool lays them.
-    bool readLines(int top, int count, std::byte *lines)
+    bool readLines(
+        const HeightfieldFile &file, int top, int count, std::byte *lines, std::string &error) const
     {
-        GDALRasterBandH band = m_file.band();
-        GDALRasterBandH mask = m_elevations->mask();
+        GDALRasterBandH band = file.band();
+        GDALRasterBandH mask = file.maskBand();
         const bool read = GDALRasterIO(band, GF_Read, 0, top, m_columns, count, lines, m_columns,
                               count, m_type, 0, m_lineBytes)
                 == CE_None
@@ -218,9 +264,46 @@ private:
         if (mask)
             GDALFlushRasterCache(mask);
         if (!read)
-            m_error = LastGdalMessage(QStringLiteral("GDAL could not read its elevations."))
-                          .toStdString();
+            error = LastGdalMessage(QStringLiteral("GDAL could not read its elevations."))
+                        .toStdString();
         return read;
+    }
+
+    // Copies the part's lines, strip by strip, into its memory or its file, and their range.
+    void copyPart(const HeightfieldFile &file, SpoolPart &part, int stripRows, bool inMemory) const
+    {
+        if (!file.isHeightfield()) {
+            part.error = file.info().readError.toStdString();
+            return;
+        }
+        std::vector<std::byte> strip;
+        if (inMemory) {
+            part.memory.resize(size_t(part.count * m_lineBytes));
+        } else {
+            part.file = std::make_unique<QTemporaryFile>(
+                QDir::tempPath() + QStringLiteral("/orvanel-rows-XXXXXX"));
+            strip.resize(size_t(stripRows * m_lineBytes));
+            if (!part.file->open()) {
+                part.error = "No room for a working copy in the temporary folder.";
+                return;
+            }
+        }
+        for (int done = 0; done < part.count; done += stripRows) {
+            const int count = std::min(stripRows, part.count - done);
+            std::byte *lines
+                = inMemory ? part.memory.data() + qint64(done) * m_lineBytes : strip.data();
+            if (!readLines(file, part.top + done, count, lines, part.error))
+                return;
+            WithSampleType(m_type, [&](auto sample) {
+                foldRange<decltype(sample)>(lines, count, part.low, part.high);
+            });
+            if (!inMemory
+                && part.file->write(reinterpret_cast<const char *>(lines), count * m_lineBytes)
+                    != count * m_lineBytes) {
+                part.error = "No room for a working copy in the temporary folder.";
+                return;
+            }
+        }
     }
 
     template <typename T> RowElevations<T> elevationsOf(const std::byte *line) const
@@ -265,6 +348,7 @@ private:
                                   : std::numeric_limits<double>::quiet_NaN();
     }
 
+    QString m_path;
     HeightfieldFile m_file;
     std::optional<Elevations> m_elevations;
     bool m_rangeKnown = false;
@@ -272,13 +356,13 @@ private:
     GDALDataType m_type = GDT_Float64;
     int m_sampleBytes = 8;
     qint64 m_lineBytes = 0;
+    int m_blockRows = 1;
     int m_stripRows = 1;
     int m_stripTop = 0;
     int m_stripCount = 0;
     std::vector<std::byte> m_strip;
     bool m_spooled = false;
-    std::vector<std::byte> m_spoolMemory;
-    QTemporaryFile m_spoolFile;
+    std::vector<SpoolPart> m_parts;
 };
 
 // The rows with their points without data filled in, from a working copy of them north up in

@@ -41,6 +41,8 @@ public:
     // file cannot be read; error() says why.
     virtual bool readRow(int row, double *metres) = 0;
     const std::string &error() const { return m_error; }
+    // Whether readRow may be called from several threads at once (rows held in memory).
+    virtual bool readsSideBySide() const { return false; }
 
 protected:
     int m_columns = 0;

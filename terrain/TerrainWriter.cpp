@@ -111,7 +111,7 @@ TerrainHeaderBytes EncodeTerrainHeader(const TerrainHeader &header)
 ElevationEncoder::ElevationEncoder(const TerrainHeader &header)
     : m_points(header.XPts)
     , m_factor(65536.0 / (double(header.ScalZ) * header.HeightScale))
-    , m_shift(header.BaseHeight * 65536.0 / header.HeightScale)
+    , m_shifted(32768.5 - header.BaseHeight * 65536.0 / header.HeightScale)
 {
 }
 

@@ -44,13 +44,13 @@ public:
 
     std::int16_t operator()(double metres) const
     {
-        const double elevation = metres * m_factor - m_shift;
-        if (!(elevation >= -32768))
-            return -32768;
-        if (elevation >= 32767)
-            return 32767;
-        // Shifted above zero, where truncation rounds down: the nearest, halves upwards.
-        return std::int16_t(int(elevation + 32768.5) - 32768);
+        // Shifted above zero by half a step more than 32768, where truncation rounds to the
+        // nearest (halves upwards), and held within the 16 bits; NaN as the lowest. Without a
+        // branch, so that a row takes several points at once.
+        double shifted = metres * m_factor + m_shifted;
+        shifted = shifted >= 0.5 ? shifted : 0.5;
+        shifted = shifted <= 65535.5 ? shifted : 65535.5;
+        return std::int16_t(int(shifted) - 32768);
     }
     // Encodes a row of XPts altitudes into 2 × XPts little-endian bytes.
     void row(const double *metres, unsigned char *bytes) const;
@@ -58,7 +58,7 @@ public:
 private:
     int m_points;
     double m_factor; // stored elevations per metre
-    double m_shift; // the base height in stored elevations
+    double m_shifted; // 32768.5 less the base height in stored elevations
 };
 
 // Where the row `northRow` (0 the northern edge) of the grid begins in the file.

@@ -82,6 +82,7 @@ private slots:
     void everyListedFormat_data();
     void everyListedFormat();
     void pointsWithoutDataFilled();
+    void largeGridSideBySide();
     void thumbnailAsTheSource();
     void exported_data();
     void exported();
@@ -222,6 +223,23 @@ void TestHeightfieldTerrains::pointsWithoutDataFilled()
                 qPrintable(QString::number(row[size_t(x)])));
         }
     }
+}
+
+// A GeoTIFF of over a million points is copied by several threads, each a stretch of its rows,
+// and encoded a batch of rows a thread: every point still lands where it belongs.
+void TestHeightfieldTerrains::largeGridSideBySide()
+{
+    Raster large;
+    large.width = 1100;
+    large.height = 1000;
+    large.pixelSize = 10;
+    large.southUp = true;
+    large.originY = 5000000 - 1000 * 10;
+    large.elevation = [](int row, int column) { return (row * 7 + column * 3) % 2000 - 300; };
+    const QString source = m_folder.filePath("large.tif");
+    QVERIFY(gdalfixtures::Write(source, "GTiff", large, { "TILED=YES" }));
+    const Metres expected = Expected(large);
+    SaveAndCompare(source, m_folder.filePath("large.ter"), NoDataPoints::Lowest, 0, expected, 0);
 }
 
 // The terrain written shows in its thumbnail the ground its heightfield's thumbnail shows: each

@@ -265,19 +265,21 @@ void TestTerrainSave::neverReplacesUnlessAsked()
 
 void TestTerrainSave::stoppedOrFailedLeavesNothing()
 {
-    TableRows source(50, 50, 30, 30, [](int y, int x) { return x * y; });
-    int asked = 0;
+    // Told between batches of rows of 1 MiB: here 262 rows of 2000 points.
+    TableRows source(2000, 600, 30, 30, [](int y, int x) { return x + y; });
+    QList<int> asked;
     int told = 0;
     TerrainSaveResult saved
         = SaveTerrain(source, path("stopped.ter"), 0, false, [&](int written, int rows) {
               told = rows;
-              ++asked;
-              return written < 20;
+              asked << written;
+              return written < 200;
           });
     QVERIFY(!saved.saved);
     QVERIFY(saved.stopped);
-    QCOMPARE(asked, 21);
-    QCOMPARE(told, 50);
+    QCOMPARE(asked, (QList<int> { 0, 262 }));
+    QCOMPARE(told, 600);
+    QCOMPARE(source.rowsRead, 262);
     QCOMPARE(saved.error, QStringLiteral("Stopped before the terrain was written whole."));
     QCOMPARE(entries(), QStringList());
 
