@@ -21,9 +21,10 @@ struct Request
     bool force = false;
 };
 
+// In UTF-8, which the Windows console is set to show (main.cpp) and Linux terminals are.
 void Print(std::FILE *to, const QString &text)
 {
-    std::fputs(qPrintable(text + u'\n'), to);
+    std::fputs((text + u'\n').toUtf8().constData(), to);
 }
 
 QString SizeList()

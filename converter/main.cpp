@@ -2,9 +2,17 @@
 
 #include <QCoreApplication>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
+#ifdef Q_OS_WIN
+    // What it prints is UTF-8: names in any letters, and the × of a size.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
     QCoreApplication::setApplicationName(QStringLiteral("orvanel-convert"));
     return RunConvertCommand(QCoreApplication::arguments(), stdout, stderr);
 }

@@ -31,7 +31,7 @@ class TestConvertCommand : public QObject
         while (const size_t read = std::fread(buffer, 1, sizeof buffer, file))
             bytes.append(buffer, qsizetype(read));
         std::fclose(file);
-        return QString::fromLocal8Bit(bytes).trimmed();
+        return QString::fromUtf8(bytes).trimmed();
     }
 
     Run convert(QStringList arguments) const
