@@ -10,6 +10,7 @@
 #include "browser/ThumbnailCell.h"
 #include "browser/ThumbnailWorkers.h"
 #include "browser/WindowSounds.h"
+#include "controls/DrawGrid.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/ReadAside.h"
 #include "heightfield/OtherHeightfields.h"
@@ -56,6 +57,15 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui->splMain->setSizes({ 201, width() - 201 - ui->splMain->handleWidth() });
     ui->splMain->handle(1)->installEventFilter(this);
     new MenuShortcuts(ui->dgdThumbs, ui->pmuThumbs, [this] { pmuThumbsPopup(); });
+    // What assistive technology reads of a cell, and the commands it offers there.
+    ui->dgdThumbs->setCellDescriber([this](int col, int row) {
+        const int index = row * ui->dgdThumbs->colCount() + col;
+        if (!HasEntry(index))
+            return DrawGrid::CellText {};
+        const auto source = OpenHeightfieldSource(TerrainFiles.at(index), FlipVertical());
+        return DrawGrid::CellText { source->caption(), source->kindName() };
+    });
+    ui->dgdThumbs->setCellMenu(ui->pmuThumbs, [this] { pmuThumbsPopup(); });
 
     connect(ui->tvwFolders, &ShellTree::changed, this, &TfrmMain::tvwFoldersChange);
     connect(ui->dgdThumbs, &DrawGrid::drawCell, this, &TfrmMain::dgdThumbsDrawCell);

@@ -1,5 +1,7 @@
 #include "controls/DrawGrid.h"
 
+#include "controls/DrawGridAccessible.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -19,6 +21,7 @@ DrawGrid::DrawGrid(QWidget *parent)
     viewport()->setBackgroundRole(QPalette::Button);
     setFocusPolicy(Qt::StrongFocus);
     updateScrollBar();
+    InstallDrawGridAccessibility();
 }
 
 void DrawGrid::setColCount(int count)
@@ -101,6 +104,7 @@ bool DrawGrid::moveCurrent(int col, int row, bool show)
         m_row = row;
         viewport()->update();
         emit currentCellChanged(col, row);
+        AnnounceCurrentCell(*this);
     }
     if (show)
         ensureRowVisible(row);

@@ -4,8 +4,10 @@
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
 #include <optional>
 
+class QMenu;
 class QPainter;
 
 // A grid of equally sized cells that the owner paints, with a current cell that the owner may
@@ -56,6 +58,35 @@ public:
     QPoint cellAt(const QPoint &pos) const;
 
     int clientWidth() const;
+
+    // What assistive technology is told of a cell: its name (none for a cell that holds nothing)
+    // and a description, as the owner gives them.
+    struct CellText
+    {
+        QString name;
+        QString description;
+    };
+    void setCellDescriber(std::function<CellText(int col, int row)> describer)
+    {
+        m_describer = std::move(describer);
+    }
+    CellText cellText(int col, int row) const
+    {
+        return m_describer ? m_describer(col, row) : CellText {};
+    }
+    // The menu of the current cell's commands, which assistive technology offers as a cell's
+    // actions (its enabled items once the cell is current, refresh bringing them up to date).
+    void setCellMenu(QMenu *menu, std::function<void()> refresh)
+    {
+        m_cellMenu = menu;
+        m_refreshCellMenu = std::move(refresh);
+    }
+    QMenu *cellMenu() const { return m_cellMenu; }
+    void refreshCellMenu() const
+    {
+        if (m_refreshCellMenu)
+            m_refreshCellMenu();
+    }
 
 signals:
     // Raised before every move of the current cell, whatever its cause. Set *canSelect to false
@@ -112,4 +143,7 @@ private:
     int m_row = 0;
     // Where the left button went down on a cell, until a drag starts or the button is let go.
     std::optional<QPoint> m_dragFrom;
+    std::function<CellText(int, int)> m_describer;
+    QMenu *m_cellMenu = nullptr;
+    std::function<void()> m_refreshCellMenu;
 };

@@ -1,19 +1,132 @@
 #include "controls/StatusPanels.h"
 
+#include <QAccessibleWidget>
 #include <QFrame>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionFrame>
 
 namespace {
 constexpr int BarHeight = 19;
 constexpr int PanelGap = 2;
 constexpr int TextInset = 3;
+// A panel as assistive technology reads it: its text.
+class PanelAccessible : public QAccessibleInterface
+{
+public:
+    PanelAccessible(StatusPanels *bar, int index)
+        : m_bar(bar)
+        , m_index(index)
+    {
+    }
+    bool isValid() const override { return m_bar && m_index < m_bar->panelCount(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_bar ? m_bar->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_bar.data());
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return isValid() && t == QAccessible::Name ? m_bar->panelText(m_index) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override { }
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect box = m_bar->panelRect(m_index);
+        return QRect(m_bar->mapToGlobal(box.topLeft()), box.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        return state;
+    }
+
+private:
+    QPointer<StatusPanels> m_bar;
+    int m_index;
+};
+
+class PanelsAccessible : public QAccessibleWidget
+{
+public:
+    explicit PanelsAccessible(StatusPanels *bar)
+        : QAccessibleWidget(bar, QAccessible::StatusBar)
+    {
+    }
+    ~PanelsAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_panels))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    int childCount() const override { return bar()->panelCount(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        while (m_panels.size() <= index)
+            m_panels.append(QAccessible::registerAccessibleInterface(
+                new PanelAccessible(bar(), int(m_panels.size()))));
+        return QAccessible::accessibleInterface(m_panels[index]);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (int i = 0; i < m_panels.size(); ++i) {
+            if (QAccessible::accessibleInterface(m_panels[i]) == child)
+                return i;
+        }
+        return -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const QPoint at = bar()->mapFromGlobal(QPoint(x, y));
+        for (int i = 0; i < childCount(); ++i) {
+            if (bar()->panelRect(i).contains(at))
+                return child(i);
+        }
+        return nullptr;
+    }
+
+private:
+    StatusPanels *bar() const { return static_cast<StatusPanels *>(widget()); }
+    mutable QList<QAccessible::Id> m_panels;
+};
+
+QAccessibleInterface *PanelsFactory(const QString &key, QObject *object)
+{
+    if (key == QLatin1String("StatusPanels"))
+        if (auto *bar = qobject_cast<StatusPanels *>(object))
+            return new PanelsAccessible(bar);
+    return nullptr;
+}
+
 } // namespace
 
 StatusPanels::StatusPanels(QWidget *parent)
     : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    static const bool accessible = [] {
+        QAccessible::installFactory(PanelsFactory);
+        return true;
+    }();
+    (void)accessible;
+}
+
+QRect StatusPanels::panelRect(int index) const
+{
+    int left = 0;
+    for (int i = 0; i < index; ++i)
+        left += m_panels.at(i).width;
+    return QRect(left, 1, std::max(0, m_panels.at(index).width - PanelGap), height() - 2);
 }
 
 int StatusPanels::addPanel(const QString &text, int width)
@@ -57,9 +170,9 @@ QSize StatusPanels::sizeHint() const
 void StatusPanels::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    int left = 0;
-    for (const Panel &panel : std::as_const(m_panels)) {
-        const QRect box(left, 1, std::max(0, panel.width - PanelGap), height() - 2);
+    for (int i = 0; i < panelCount(); ++i) {
+        const Panel &panel = m_panels.at(i);
+        const QRect box = panelRect(i);
         // A sunken panel, drawn as a QFrame panel is: styles such as Fusion draw nothing for a
         // status bar item's frame, which left the texts on a bare strip.
         QStyleOptionFrame frame;
@@ -74,6 +187,5 @@ void StatusPanels::paintEvent(QPaintEvent *)
         painter.drawText(
             box.adjusted(TextInset, 0, -1, 0), Qt::AlignVCenter | Qt::AlignLeft, panel.text);
         painter.setClipping(false);
-        left += panel.width;
     }
 }

@@ -5,6 +5,8 @@
 
 // A status bar of text panels side by side from the left, each as wide as it is told. What is
 // left to the right of the last panel stays empty, so the panels never push the window wider.
+// Assistive technology reads it as a status bar of static texts, one a panel; a change of text
+// is not announced (the viewer's readout changes with every move of the pointer).
 class StatusPanels : public QWidget
 {
     Q_OBJECT
@@ -21,6 +23,8 @@ public:
     void setPanelWidth(int index, int width);
     // The width a panel needs to show the text whole.
     int widthFor(const QString &text) const;
+    // The panel's sunken box, in the bar's coordinates.
+    QRect panelRect(int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return { 0, sizeHint().height() }; }

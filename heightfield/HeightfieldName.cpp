@@ -14,6 +14,7 @@ struct Candidate
     const char *extension;
     const char *const *drivers;
     bool elevationFormat;
+    const char *format; // as a user knows it
 };
 
 const char *const TiffDrivers[] = { "GTiff", nullptr };
@@ -27,20 +28,20 @@ const char *const BilDrivers[] = { "EHdr", "ENVI", nullptr };
 const char *const FltDrivers[] = { "EHdr", nullptr };
 
 const Candidate Candidates[] = {
-    { ".tif", TiffDrivers, false },
-    { ".tiff", TiffDrivers, false },
-    { ".png", PngDrivers, false },
-    { ".hgt", HgtDrivers, true },
-    { ".asc", AscDrivers, true },
-    { ".bt", BtDrivers, true },
-    { ".dem", DemDrivers, true },
-    { ".bil", BilDrivers, false },
-    { ".flt", FltDrivers, false },
+    { ".tif", TiffDrivers, false, "GeoTIFF" },
+    { ".tiff", TiffDrivers, false, "GeoTIFF" },
+    { ".png", PngDrivers, false, "16-bit PNG" },
+    { ".hgt", HgtDrivers, true, "SRTM" },
+    { ".asc", AscDrivers, true, "ASCII grid" },
+    { ".bt", BtDrivers, true, "VTP BT" },
+    { ".dem", DemDrivers, true, "USGS DEM" },
+    { ".bil", BilDrivers, false, "BIL" },
+    { ".flt", FltDrivers, false, "float grid" },
 };
 
 // SRTM tiles as they are distributed: the tile alone in a zip of its name, which GDAL reads as it
 // is (N45E006.hgt.zip).
-const Candidate ZippedHgt { ".hgt.zip", HgtDrivers, true };
+const Candidate ZippedHgt { ".hgt.zip", HgtDrivers, true, "SRTM" };
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -98,4 +99,11 @@ bool IsElevationFormat(const QByteArray &path)
 bool HasPngExtension(const QByteArray &name)
 {
     return name.size() >= 4 && name.right(4).compare(".png", Qt::CaseInsensitive) == 0;
+}
+
+QString HeightfieldFormatName(const QString &path)
+{
+    const QByteArray name = GdalFileName(path);
+    const Candidate *candidate = Find(name.constData(), size_t(name.size()));
+    return candidate ? QString::fromUtf8(candidate->format) : QString();
 }

@@ -18,5 +18,9 @@ const char *const *HeightfieldDrivers(const QByteArray &path);
 // sample type counts; other formats count only with 16- or 32-bit integers or floats.
 bool IsElevationFormat(const QByteArray &path);
 
+// The format a candidate's extension names, as a user knows it ("GeoTIFF", "SRTM"); empty for
+// a name that is no candidate.
+QString HeightfieldFormatName(const QString &path);
+
 // True for a name that ends in .png, in any letter case.
 bool HasPngExtension(const QByteArray &name);

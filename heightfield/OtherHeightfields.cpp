@@ -22,6 +22,11 @@ bool IsOtherHeightfieldName(const QString &path)
     return IsHeightfieldCandidateName(path);
 }
 
+QString OtherHeightfieldFormatName(const QString &path)
+{
+    return HeightfieldFormatName(path);
+}
+
 QStringList OtherHeightfieldNames(const QString &folder, ScanVerdicts *verdicts)
 {
     return ScanHeightfieldFolder(folder, verdicts);

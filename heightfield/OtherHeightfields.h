@@ -22,6 +22,8 @@ bool OtherHeightfieldsAvailable();
 
 // True for a file name whose extension may hold such a heightfield (.tif .png .hgt ...).
 bool IsOtherHeightfieldName(const QString &path);
+// The format its extension names, as a user knows it ("GeoTIFF"); empty for any other name.
+QString OtherHeightfieldFormatName(const QString &path);
 
 // The names (not paths) of the folder's heightfields, in no particular order. With verdicts, a
 // file whose verdict an earlier scan left under its present stamp is not opened again.

@@ -27,6 +27,11 @@ bool IsOtherHeightfieldName(const QString &)
     return false;
 }
 
+QString OtherHeightfieldFormatName(const QString &)
+{
+    return {};
+}
+
 QStringList OtherHeightfieldNames(const QString &, ScanVerdicts *)
 {
     return {};

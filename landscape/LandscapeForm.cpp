@@ -118,6 +118,11 @@ void TfrmLandscape::ShowTerrain(const QString &path, bool flipRaw, int waterLeve
     setWindowTitle(QStringLiteral("Terrain Perspective - %1")
                        .arg(QFileInfo(path).fileName())
                        .replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    // What a screen reader says of the picture.
+    ui->pbxLandscape->setAccessibleName(QStringLiteral("Terrain in perspective"));
+    ui->pbxLandscape->setAccessibleDescription(
+        QStringLiteral("%1, a %2, seen in perspective from the south, lit from the north-east")
+            .arg(source->caption(), source->kindName()));
     const QString noSurface = NoSurfaceText(*grid);
     ui->lblNoSurface->setText(noSurface);
     ui->lblNoSurface->setVisible(!noSurface.isEmpty());

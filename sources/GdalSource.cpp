@@ -61,6 +61,13 @@ QString GdalSource::caption() const
     return FileNamePart(path());
 }
 
+QString GdalSource::kindName() const
+{
+    const QString format = OtherHeightfieldFormatName(path());
+    return format.isEmpty() ? QStringLiteral("heightfield")
+                            : format + QStringLiteral(" heightfield");
+}
+
 QImage GdalSource::thumbnail(qreal ratio) const
 {
     return MakeOtherHeightfieldThumbnail(path(), ratio);

@@ -11,6 +11,7 @@ public:
     using HeightfieldSource::HeightfieldSource;
 
     QString caption() const override;
+    QString kindName() const override;
     bool hasInformation() const override { return true; }
     bool handedToTerragen() const override { return true; }
     bool readsTakeLong() const override { return true; }

@@ -60,6 +60,9 @@ public:
 
     // The name under the thumbnail, and the letter in the cell's corner ("" for none).
     virtual QString caption() const = 0;
+    // What kind of file it is, in words ("Terragen terrain", "GeoTIFF heightfield"), from its
+    // name alone.
+    virtual QString kindName() const = 0;
     virtual QString mark() const { return {}; }
     // Whether Terrain Information has something to show, whether Terragen opens the file itself,
     // and whether Open With Terragen is offered for it (another heightfield is written as a

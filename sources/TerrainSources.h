@@ -28,6 +28,7 @@ class TerragenSource : public TerrainFileSource
 public:
     using TerrainFileSource::TerrainFileSource;
 
+    QString kindName() const override { return QStringLiteral("Terragen terrain"); }
     bool hasInformation() const override { return true; }
     bool opensInTerragen() const override { return true; }
     HeightfieldInformation information() const override;
@@ -50,6 +51,7 @@ public:
     }
 
     QString mark() const override { return QStringLiteral("R"); }
+    QString kindName() const override { return QStringLiteral("raw heightmap"); }
     bool hasInformation() const override { return false; }
     HeightfieldInformation information() const override;
     HeightGrid landscapeGrid() const override;

@@ -123,6 +123,11 @@ bool TfrmViewer::LoadTerrain(const QString &path)
     setWindowTitle(ViewerCaption(path).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
     Source = OpenHeightfieldSource(path, Flipped);
     ui->mmiInfo->setEnabled(Source->hasInformation());
+    // What a screen reader says of the picture.
+    ui->pbxHeightmap->setAccessibleDescription(
+        QStringLiteral("%1, a %2, seen from above in grey, higher ground lighter, with relief "
+                       "shading and water")
+            .arg(Source->caption(), Source->kindName()));
     return DrawPictures();
 }
 

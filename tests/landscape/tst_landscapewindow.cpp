@@ -6,6 +6,8 @@
 #include "tests/common/TerrainFixtures.h"
 #include "tests/landscape/HillTerrain.h"
 
+#include <QAccessible>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -92,6 +94,13 @@ private slots:
         QCOMPARE(window->Picture().devicePixelRatio(), ratio);
         QCOMPARE(window->View(), LandscapeView());
         QCOMPARE(Heights(*window), QString("Heights × 1"));
+        // A screen reader names the picture and says what it shows of which file.
+        QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(Box(*window));
+        QCOMPARE(picture->text(QAccessible::Name), QString("Terrain in perspective"));
+        QCOMPARE(picture->text(QAccessible::Description),
+            QFileInfo(HillName).completeBaseName()
+                + ", a Terragen terrain, seen in perspective from the south, lit from the "
+                  "north-east");
 
         // A larger window draws a larger picture.
         window->resize(800, 600);

@@ -1,6 +1,7 @@
 #include "tests/common/UnansweredWindows.h"
 #include "tests/viewer/ViewerSandbox.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSlider>
@@ -224,6 +225,20 @@ private slots:
         QVERIFY(f->showAndWait());
 
         QCOMPARE(f->viewer.windowHandle()->title(), QString("Terrain Viewer - a[*].raw"));
+    }
+
+    // A screen reader names the picture and says what it shows of which file.
+    void pictureIsDescribed()
+    {
+        Store({});
+        auto f = make();
+        f->viewer.LoadTerrain(file("Dunes.raw", UniformRaw(3)));
+        QVERIFY(f->showAndWait());
+        QAccessibleInterface *picture = QAccessible::queryAccessibleInterface(f->box());
+        QCOMPARE(picture->text(QAccessible::Name), QString("Terrain preview"));
+        QCOMPARE(picture->text(QAccessible::Description),
+            QString("Dunes, a raw heightmap, seen from above in grey, higher ground lighter, with "
+                    "relief shading and water"));
     }
 };
 

@@ -1,0 +1,72 @@
+#include "browser/MainForm.h"
+
+#include "tests/browser/MainFormSandbox.h"
+#include "tests/common/BrowserWindow.h"
+#include "tests/common/TerrainFolders.h"
+
+#include <QAccessible>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace fixtures;
+
+// What a screen reader finds in the browser: the folder tree and the thumbnails by name, each
+// thumbnail a cell named by its caption and described by its kind, offering the popup's commands;
+// and the status bar's folder and count.
+class TestBrowserAccessible : public QObject, private MainFormSandbox
+{
+    Q_OBJECT
+
+private slots:
+    void init() { startTest(); }
+    void cleanup() { endTest(); }
+    void thumbnailsAreNamedCells();
+};
+
+void TestBrowserAccessible::thumbnailsAreNamedCells()
+{
+    const QString folder = MakeFolder(
+        "named", { { "Alps.ter", UniformTerrain(10) }, { "Dunes.raw", UniformRaw(20) } });
+    auto form = Open();
+    QVERIFY(ListFolder(*form, folder, 2));
+
+    QCOMPARE(QAccessible::queryAccessibleInterface(BrowserTree(*form))->text(QAccessible::Name),
+        QString("Folders"));
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(BrowserGrid(*form));
+    QCOMPARE(grid->text(QAccessible::Name), QString("Terrains"));
+    QAccessibleTableInterface *table = grid->tableInterface();
+    QVERIFY(table);
+    // Cells row by row, as many a row as the window's width takes.
+    const int columns = table->columnCount();
+    const auto cell = [&](int index) { return table->cellAt(index / columns, index % columns); };
+    QVERIFY(columns >= 1 && table->rowCount() * columns >= 2);
+    QAccessibleInterface *alps = cell(0);
+    QAccessibleInterface *dunes = cell(1);
+    QCOMPARE(alps->text(QAccessible::Name), QString("Alps"));
+    QCOMPARE(alps->text(QAccessible::Description), QString("Terragen terrain"));
+    QCOMPARE(dunes->text(QAccessible::Name), QString("Dunes"));
+    QCOMPARE(dunes->text(QAccessible::Description), QString("raw heightmap"));
+
+    // The popup's commands, as enabled for the cell: a raw heightmap has no Terrain Info.
+    QStringList expected { "View", "View in Perspective", "Terrain Info...", "Open With Terragen",
+        "Save as Terrain...", "Rename...", "Delete", "Other Heightfields", "Refresh List" };
+    QCOMPARE(alps->actionInterface()->actionNames(), expected);
+    QSignalSpy info(form->findChild<QAction *>("pmiInformation"), &QAction::triggered);
+    QSignalSpy saved(form.get(), &TfrmMain::SaveAsTerrainRequested);
+    dunes->actionInterface()->doAction("Terrain Info...");
+    QCOMPARE(info.count(), 0);
+    QCOMPARE(form->SelectedIndex(), 1);
+    QVERIFY(!dunes->actionInterface()->actionNames().contains("Terrain Info..."));
+    dunes->actionInterface()->doAction("Save as Terrain...");
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(saved.at(0).at(0).toString(), folder + "/Dunes.raw");
+
+    // The status bar reads the folder and the count.
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(BrowserPanels(*form));
+    QCOMPARE(bar->role(), QAccessible::StatusBar);
+    QCOMPARE(bar->child(0)->text(QAccessible::Name), folder);
+    QCOMPARE(bar->child(1)->text(QAccessible::Name), QString("2 Terrains"));
+}
+
+QTEST_MAIN(TestBrowserAccessible)
+#include "tst_browseraccessible.moc"
