@@ -116,7 +116,9 @@ public:
         }
         return names;
     }
-    // Makes the cell current, then does the command if it is enabled for it.
+    // Makes the cell current, then does the command if it is enabled for it: once the call has
+    // returned, since a command may open a modal window, and the assistive tool waits for its
+    // answer.
     void doAction(const QString &name) override
     {
         if (commands().isEmpty() || !m_grid->setCurrentCell(m_col, m_row))
@@ -124,7 +126,7 @@ public:
         m_grid->refreshCellMenu();
         for (QAction *action : commands()) {
             if (ActionName(action) == name && action->isEnabled()) {
-                action->trigger();
+                QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
                 return;
             }
         }

@@ -54,11 +54,11 @@ void TestBrowserAccessible::thumbnailsAreNamedCells()
     QSignalSpy info(form->findChild<QAction *>("pmiInformation"), &QAction::triggered);
     QSignalSpy saved(form.get(), &TfrmMain::SaveAsTerrainRequested);
     dunes->actionInterface()->doAction("Terrain Info...");
-    QCOMPARE(info.count(), 0);
     QCOMPARE(form->SelectedIndex(), 1);
     QVERIFY(!dunes->actionInterface()->actionNames().contains("Terrain Info..."));
     dunes->actionInterface()->doAction("Save as Terrain...");
-    QCOMPARE(saved.count(), 1);
+    QTRY_COMPARE(saved.count(), 1);
+    QCOMPARE(info.count(), 0);
     QCOMPARE(saved.at(0).at(0).toString(), folder + "/Dunes.raw");
 
     // The status bar reads the folder and the count.

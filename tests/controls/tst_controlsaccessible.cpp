@@ -133,10 +133,12 @@ void TestControlsAccessible::cellActionsAreTheMenusCommands()
     QSignalSpy informed(info, &QAction::triggered);
     c->doAction("Terrain Info...");
     QCOMPARE(files.grid.row(), 1);
-    QCOMPARE(informed.count(), 0); // not enabled for a raw heightmap
     QCOMPARE(c->actionNames(), QStringList { "View" });
+    // Done once the call has returned.
     c->doAction("View");
-    QCOMPARE(viewed.count(), 1);
+    QCOMPARE(viewed.count(), 0);
+    QTRY_COMPARE(viewed.count(), 1);
+    QCOMPARE(informed.count(), 0); // not enabled for a raw heightmap
     // A cell that holds nothing offers nothing.
     QCOMPARE(table->cellAt(1, 1)->actionInterface()->actionNames(), QStringList());
 }
