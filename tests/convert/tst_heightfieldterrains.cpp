@@ -318,7 +318,7 @@ void TestHeightfieldTerrains::exported()
     QCOMPARE(QDir(m_folder.path()).entryList({ ".orvanel-*" }, QDir::AllEntries | QDir::Hidden),
         QStringList());
 
-    const auto read = OpenOtherHeightfieldRows(target, NoDataPoints::Lowest);
+    auto read = OpenOtherHeightfieldRows(target, NoDataPoints::Lowest);
     QVERIFY2(read->error().empty(), read->error().c_str());
     QCOMPARE(read->columns(), raster.width);
     QCOMPARE(read->rows(), raster.height);
@@ -345,6 +345,14 @@ void TestHeightfieldTerrains::exported()
     const TerrainSaveResult again = SaveHeightfield(*rows, target, 0, false);
     QVERIFY(!again.saved);
     QCOMPARE(again.error, target + QStringLiteral(" already exists."));
+    QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), before);
+
+    // Asked to, a new export takes the old one's place, every file of it. (Closed first: Windows
+    // replaces no file that is open.)
+    read.reset();
+    const TerrainSaveResult replaced = SaveHeightfield(*rows, target, 129, true);
+    QVERIFY2(replaced.saved, qPrintable(replaced.error));
+    QCOMPARE(OpenOtherHeightfieldRows(target, NoDataPoints::Lowest)->columns(), 129);
     QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), before);
 }
 
