@@ -32,6 +32,48 @@ bool WriteStamp(const QString &path, const QByteArray &text)
     return file.open() && file.device().write(text) == text.size() && file.commit();
 }
 
+// A terrain's time of last use is its stamp's modification time, set at every handing.
+void MarkUsed(const QString &stampPath)
+{
+    QFile stamp(stampPath);
+    if (stamp.open(QIODevice::ReadWrite))
+        stamp.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+}
+
+// Removes the terrains' folders used least recently, all but keep's, until the rest fit in bound.
+void KeepWithin(const QString &folder, qint64 bound, const QString &keep)
+{
+    struct Entry
+    {
+        QString folder;
+        qint64 bytes = 0;
+        QDateTime used;
+    };
+    QList<Entry> entries;
+    qint64 total = 0;
+    for (const QFileInfo &home : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        Entry entry;
+        entry.folder = home.absoluteFilePath();
+        for (const QFileInfo &file : QDir(entry.folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+            entry.bytes += file.size();
+            if (file.suffix() == QLatin1String("stamp"))
+                entry.used = file.lastModified();
+        }
+        total += entry.bytes;
+        entries << entry;
+    }
+    std::sort(entries.begin(), entries.end(),
+        [](const Entry &a, const Entry &b) { return a.used < b.used; });
+    for (const Entry &entry : std::as_const(entries)) {
+        if (total <= bound)
+            break;
+        if (entry.folder == keep)
+            continue;
+        if (QDir(entry.folder).removeRecursively())
+            total -= entry.bytes;
+    }
+}
+
 } // namespace
 
 QString CachedTerrainFolder()
@@ -47,7 +89,8 @@ QString CachedTerrainFolder()
 }
 
 CachedTerrain TerrainForHeightfield(const QString &folder, const QString &path,
-    const std::function<std::unique_ptr<ElevationRows>()> &openRows, const RowProgress &progress)
+    const std::function<std::unique_ptr<ElevationRows>()> &openRows, const RowProgress &progress,
+    qint64 bound)
 {
     const QFileInfo source(path);
     const QByteArray key
@@ -60,8 +103,10 @@ CachedTerrain TerrainForHeightfield(const QString &folder, const QString &path,
 
     // The stamp is taken before the rows are read: a change made meanwhile writes it again.
     const QByteArray stamp = StampText(StampOfSource(path));
-    if (QFileInfo::exists(cached.path) && ReadStamp(stampPath) == stamp)
+    if (QFileInfo::exists(cached.path) && ReadStamp(stampPath) == stamp) {
+        MarkUsed(stampPath);
         return cached;
+    }
     if (!QDir().mkpath(home)) {
         cached.error = QStringLiteral("%1 cannot be made.").arg(QDir::toNativeSeparators(home));
         cached.path.clear();
@@ -78,6 +123,8 @@ CachedTerrain TerrainForHeightfield(const QString &folder, const QString &path,
             = result.saved ? QStringLiteral("%1 cannot be written.").arg(stampPath) : result.error;
         cached.stopped = result.stopped;
         cached.path.clear();
+        return cached;
     }
+    KeepWithin(folder, bound, QFileInfo(home).absoluteFilePath());
     return cached;
 }

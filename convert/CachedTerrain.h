@@ -24,8 +24,12 @@ struct CachedTerrain
     bool stopped = false; // progress stopped its writing
 };
 
+// The terrains take at most this much of the cache: once a new one is written, those handed to
+// Terragen least recently go first.
+constexpr qint64 CachedTerrainsBound = qint64(2) << 30;
+
 // The terrain for the heightfield at path in folder, written from the rows openRows gives when
-// the one there is missing or older than the heightfield.
+// the one there is missing or older than the heightfield; then the folder is kept within bound.
 CachedTerrain TerrainForHeightfield(const QString &folder, const QString &path,
     const std::function<std::unique_ptr<ElevationRows>()> &openRows,
-    const RowProgress &progress = {});
+    const RowProgress &progress = {}, qint64 bound = CachedTerrainsBound);
