@@ -71,11 +71,16 @@ QString SaveAsTerrain(QWidget *parent, TfrmSaveTerrain &dialog, const QString &p
             // before the first row. A terrain is read by one reader at a time on Windows: the
             // rows read for the dialog go first.
             std::unique_ptr<ElevationRows> written = std::move(*shape);
+            bool stopped = false;
             if (choice.noData == NoDataPoints::FillFromNearest && written->mayLackData()) {
                 written.reset();
-                written = source->elevationRows(choice.noData);
+                written = source->elevationRows(choice.noData, [&](int done, int total) {
+                    stopped = !progress(done, total);
+                    return !stopped;
+                });
             }
             result = SaveHeightfield(*written, choice.target, choice.size, replace, progress);
+            result.stopped = result.stopped || stopped;
             return result.saved;
         },
         QStringLiteral("Writing %1").arg(FileNamePart(choice.target)), parent);

@@ -18,9 +18,18 @@ QString TerrainForTerragen(QWidget *parent, const QString &path)
     CachedTerrain terrain;
     WriteAside(
         [&](const WorkProgress &progress) {
+            bool stopped = false;
             terrain = TerrainForHeightfield(
                 CachedTerrainFolder(), path,
-                [&] { return source->elevationRows(NoDataPoints::FillFromNearest); }, progress);
+                [&] {
+                    return source->elevationRows(
+                        NoDataPoints::FillFromNearest, [&](int done, int total) {
+                            stopped = !progress(done, total);
+                            return !stopped;
+                        });
+                },
+                progress);
+            terrain.stopped = terrain.stopped || stopped;
             return !terrain.path.isEmpty();
         },
         QStringLiteral("Writing %1 for Terragen").arg(FileNamePart(path)), parent);

@@ -24,6 +24,8 @@
 
 namespace {
 
+const std::string StoppedFilling = "Stopped before the points without data were filled in.";
+
 // The stored lines read at once: whole blocks, as long as their samples fit in 8 MiB.
 constexpr qint64 MostStripBytes = qint64(8) << 20;
 // A grid whose samples fit in this is kept in memory for its second look; a larger one in a file.
@@ -373,7 +375,9 @@ private:
 class FilledRows : public ElevationRows
 {
 public:
-    explicit FilledRows(ElevationRows &plain)
+    // Told of the copy and the fill as they go, preparing answers false to stop them.
+    FilledRows(ElevationRows &plain, const RowProgress &preparing)
+        : m_preparing(preparing)
     {
         takeShapeOf(plain);
         // Filled in, every point holds data; the range comes with the copy.
@@ -425,6 +429,10 @@ private:
         double low = std::numeric_limits<double>::infinity();
         double high = -low;
         for (int y = 0; y < m_rows; ++y) {
+            if (!stillWanted(y)) {
+                m_error = StoppedFilling;
+                return false;
+            }
             if (!plain.readRow(y, row.data())) {
                 m_error = plain.error();
                 return false;
@@ -456,11 +464,26 @@ private:
         CPLSetThreadLocalConfigOption("CPL_TMPDIR", temporary.constData());
         // As far as the grid reaches, so that every hole is filled.
         const double reach = std::max(m_columns, m_rows);
-        const CPLErr filled = GDALFillNodata(band, nullptr, reach, 0, 0, nullptr, nullptr, nullptr);
+        const auto told = [](double done, const char *, void *self) {
+            auto *rows = static_cast<FilledRows *>(self);
+            return rows->stillWanted(rows->m_rows + int(done * rows->m_rows)) ? TRUE : FALSE;
+        };
+        const CPLErr filled = GDALFillNodata(band, nullptr, reach, 0, 0, nullptr, told, this);
         CPLSetThreadLocalConfigOption("CPL_TMPDIR", nullptr);
+        if (filled != CE_None && m_stopped)
+            m_error = StoppedFilling;
         return filled == CE_None;
     }
 
+    // The copy counts the first half of the way, the fill the second.
+    bool stillWanted(int done)
+    {
+        m_stopped = m_stopped || (m_preparing && !m_preparing(done, 2 * m_rows));
+        return !m_stopped;
+    }
+
+    RowProgress m_preparing;
+    bool m_stopped = false;
     QTemporaryFile m_copy;
     GdalDataset m_dataset;
     qint64 m_holes = 0;
@@ -468,11 +491,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<ElevationRows> OpenHeightfieldRows(const QString &path, NoDataPoints noData)
+std::unique_ptr<ElevationRows> OpenHeightfieldRows(
+    const QString &path, NoDataPoints noData, const RowProgress &preparing)
 {
     auto plain = std::make_unique<HeightfieldRows>(path);
     if (noData == NoDataPoints::FillFromNearest && plain->mayLackData() && plain->error().empty())
-        return std::make_unique<FilledRows>(*plain);
+        return std::make_unique<FilledRows>(*plain, preparing);
     if (!plain->rangeKnown())
         plain->spool();
     return plain;

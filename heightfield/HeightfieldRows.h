@@ -11,4 +11,6 @@
 // as NaN unless
 // filled in from the nearest points that hold data, its exact range known before the first row. A
 // file GDAL cannot read opens with its reason in error() and no rows. Use it on one thread.
-std::unique_ptr<ElevationRows> OpenHeightfieldRows(const QString &path, NoDataPoints noData);
+// preparing is told how far the fill has come and answers false to stop it.
+std::unique_ptr<ElevationRows> OpenHeightfieldRows(
+    const QString &path, NoDataPoints noData, const RowProgress &preparing = {});

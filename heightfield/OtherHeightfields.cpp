@@ -59,9 +59,10 @@ bool MeasureOtherHeightfieldRange(const QString &path, const std::function<bool(
     return MeasureHeightfieldRange(path, stillWanted);
 }
 
-std::unique_ptr<ElevationRows> OpenOtherHeightfieldRows(const QString &path, NoDataPoints noData)
+std::unique_ptr<ElevationRows> OpenOtherHeightfieldRows(
+    const QString &path, NoDataPoints noData, const RowProgress &preparing)
 {
-    return OpenHeightfieldRows(path, noData);
+    return OpenHeightfieldRows(path, noData, preparing);
 }
 
 QStringList OtherHeightfieldFiles(const QString &path)

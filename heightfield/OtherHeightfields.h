@@ -51,9 +51,11 @@ bool ReadOtherHeightfieldInfo(const QString &path, HeightfieldInfo &info);
 bool MeasureOtherHeightfieldRange(const QString &path, const std::function<bool()> &stillWanted);
 
 // The heightfield's elevations row by row, north up, in metres, with its exact range; points
-// without data NaN, or filled in from the nearest points that hold data. A file that cannot be
-// read gives rows that say why. Use them on one thread.
-std::unique_ptr<ElevationRows> OpenOtherHeightfieldRows(const QString &path, NoDataPoints noData);
+// without data NaN, or filled in from the nearest points that hold data, preparing told how far
+// the fill has come and answering false to stop it. A file that cannot be read, or a fill
+// stopped, gives rows that say why. Use them on one thread.
+std::unique_ptr<ElevationRows> OpenOtherHeightfieldRows(
+    const QString &path, NoDataPoints noData, const RowProgress &preparing = {});
 
 // The dataset's own files, the heightfield first and the rest by name: what GDAL reads with it
 // and the side files of its name beside it (a .bil's .hdr and .prj, a GeoTIFF's .tfw and

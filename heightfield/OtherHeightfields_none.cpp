@@ -57,7 +57,8 @@ bool MeasureOtherHeightfieldRange(const QString &, const std::function<bool()> &
     return false;
 }
 
-std::unique_ptr<ElevationRows> OpenOtherHeightfieldRows(const QString &, NoDataPoints)
+std::unique_ptr<ElevationRows> OpenOtherHeightfieldRows(
+    const QString &, NoDataPoints, const RowProgress &)
 {
     return std::make_unique<NoRows>();
 }

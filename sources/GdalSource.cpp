@@ -131,9 +131,10 @@ HeightGrid GdalSource::landscapeGrid() const
     return grid;
 }
 
-std::unique_ptr<ElevationRows> GdalSource::elevationRows(NoDataPoints noData) const
+std::unique_ptr<ElevationRows> GdalSource::elevationRows(
+    NoDataPoints noData, const RowProgress &preparing) const
 {
-    return OpenOtherHeightfieldRows(path(), noData);
+    return OpenOtherHeightfieldRows(path(), noData, preparing);
 }
 
 QStringList GdalSource::files() const

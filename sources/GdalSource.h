@@ -19,7 +19,8 @@ public:
     std::unique_ptr<DrawnHeightfield> drawPicture(QImage &base) const override;
     HeightfieldInformation information() const override;
     HeightGrid landscapeGrid() const override;
-    std::unique_ptr<ElevationRows> elevationRows(NoDataPoints noData) const override;
+    std::unique_ptr<ElevationRows> elevationRows(
+        NoDataPoints noData, const RowProgress &preparing = {}) const override;
     QStringList files() const override;
     bool rename(const QString &newPath) const override;
 };

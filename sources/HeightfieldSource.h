@@ -83,8 +83,10 @@ public:
     // The perspective view's grid; empty when the file cannot be read.
     virtual HeightGrid landscapeGrid() const = 0;
     // Every point's elevation in metres, row by row from the north, for writing it elsewhere;
-    // rows that say why when the file cannot be read.
-    virtual std::unique_ptr<ElevationRows> elevationRows(NoDataPoints noData) const = 0;
+    // rows that say why when the file cannot be read. Filling in points without data may take
+    // long: preparing is told how far it has come and answers false to stop it.
+    virtual std::unique_ptr<ElevationRows> elevationRows(
+        NoDataPoints noData, const RowProgress &preparing = {}) const = 0;
 
     // The files that are this heightfield: the file itself first. Delete takes them all.
     virtual QStringList files() const { return { m_path }; }

@@ -82,7 +82,8 @@ HeightGrid TerragenSource::landscapeGrid() const
     return SampleTerTerrain(TerrainPath(path()));
 }
 
-std::unique_ptr<ElevationRows> TerragenSource::elevationRows(NoDataPoints) const
+std::unique_ptr<ElevationRows> TerragenSource::elevationRows(
+    NoDataPoints, const RowProgress &) const
 {
     // Every point of a terrain holds an elevation.
     return OpenTerrainRows(TerrainPath(path()));
@@ -104,7 +105,7 @@ HeightGrid RawSource::landscapeGrid() const
     return SampleRawTerrain(TerrainPath(path()), m_flip);
 }
 
-std::unique_ptr<ElevationRows> RawSource::elevationRows(NoDataPoints) const
+std::unique_ptr<ElevationRows> RawSource::elevationRows(NoDataPoints, const RowProgress &) const
 {
     return OpenRawRows(TerrainPath(path()), m_flip);
 }

@@ -33,7 +33,8 @@ public:
     bool opensInTerragen() const override { return true; }
     HeightfieldInformation information() const override;
     HeightGrid landscapeGrid() const override;
-    std::unique_ptr<ElevationRows> elevationRows(NoDataPoints noData) const override;
+    std::unique_ptr<ElevationRows> elevationRows(
+        NoDataPoints noData, const RowProgress &preparing = {}) const override;
 
 protected:
     void draw(TerrainHeader &header, QImage &target) const override;
@@ -55,7 +56,8 @@ public:
     bool hasInformation() const override { return false; }
     HeightfieldInformation information() const override;
     HeightGrid landscapeGrid() const override;
-    std::unique_ptr<ElevationRows> elevationRows(NoDataPoints noData) const override;
+    std::unique_ptr<ElevationRows> elevationRows(
+        NoDataPoints noData, const RowProgress &preparing = {}) const override;
 
 protected:
     void draw(TerrainHeader &header, QImage &target) const override;

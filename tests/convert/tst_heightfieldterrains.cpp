@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
@@ -205,9 +206,27 @@ void TestHeightfieldTerrains::pointsWithoutDataFilled()
         = [&](int row, int column) { return inHole(row, column) ? -9999 : 1000.0 + row * 10; };
     const QString source = m_folder.filePath("filled.tif");
     QVERIFY(gdalfixtures::Write(source, "GTiff", holes));
-    const auto rows = OpenHeightfieldSource(source)->elevationRows(NoDataPoints::FillFromNearest);
+    // Told how far the copy (the first half) and the fill (the second) have come.
+    QList<int> told;
+    const auto rows = OpenHeightfieldSource(source)->elevationRows(
+        NoDataPoints::FillFromNearest, [&](int done, int total) {
+            told << done;
+            return total == 2 * 29;
+        });
     QVERIFY2(rows->error().empty(), rows->error().c_str());
+    QCOMPARE(told.value(0), 0);
+    QVERIFY(told.contains(29));
+    QVERIFY(told.last() > 29 && told.last() <= 58);
+    QVERIFY(std::is_sorted(told.begin(), told.end()));
     QVERIFY(SaveTerrain(*rows, m_folder.filePath("filled.ter"), 0, false).saved);
+
+    // Stopped in the copy or in the fill: rows that say so.
+    for (const int stopAt : { 10, 30 }) {
+        const auto stopped = OpenHeightfieldSource(source)->elevationRows(
+            NoDataPoints::FillFromNearest, [&](int done, int) { return done < stopAt; });
+        QCOMPARE(QString::fromStdString(stopped->error()),
+            QStringLiteral("Stopped before the points without data were filled in."));
+    }
 
     const auto read = OpenTerrainRows(m_folder.filePath("filled.ter").toStdString());
     std::vector<double> row(33);
