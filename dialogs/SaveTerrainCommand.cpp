@@ -67,9 +67,9 @@ QString SaveAsTerrain(QWidget *parent, TfrmSaveTerrain &dialog, const QString &p
     TerrainSaveResult result;
     const bool saved = WriteAside(
         [&](const WorkProgress &progress) {
-            // The points without data are filled in, where asked and where there may be any,
-            // before the first row. A terrain is read by one reader at a time on Windows: the
-            // rows read for the dialog go first.
+            // The rows read for the dialog are written, unless points without data are to be
+            // filled in (only another heightfield's may lack data): then they are closed before
+            // the file is opened again for the fill.
             std::unique_ptr<ElevationRows> written = std::move(*shape);
             bool stopped = false;
             if (choice.noData == NoDataPoints::FillFromNearest && written->mayLackData()) {
