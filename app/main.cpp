@@ -2,12 +2,15 @@
 
 #include "app/ProgramWindows.h"
 #include "browser/MainForm.h"
+#include "translations/ProgramLanguage.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 int main(int argc, char *argv[])
 {
     OrvanelApplication app(argc, argv);
+    const ProgramLanguage language(QLocale().uiLanguages());
     ProgramWindows windows;
 
     // A folder or terrain named on the command line (as a file manager's "Open With" does) is

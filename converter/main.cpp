@@ -1,6 +1,9 @@
 #include "ConvertCommand.h"
 
+#include "translations/ProgramLanguage.h"
+
 #include <QCoreApplication>
+#include <QLocale>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -14,5 +17,6 @@ int main(int argc, char *argv[])
     SetConsoleOutputCP(CP_UTF8);
 #endif
     QCoreApplication::setApplicationName(QStringLiteral("orvanel-convert"));
+    const ProgramLanguage language(QLocale().uiLanguages());
     return RunConvertCommand(QCoreApplication::arguments(), stdout, stderr);
 }
