@@ -18,7 +18,7 @@ bool OrvanelApplication::notify(QObject *receiver, QEvent *event)
     } catch (const std::exception &error) {
         ShowErrorBox(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        ShowErrorBox(QStringLiteral("Unknown error"));
+        ShowErrorBox(QCoreApplication::translate("OrvanelApplication", "Unknown error"));
     }
     return false;
 }

@@ -11,14 +11,18 @@
 #include "platform/Registry.h"
 #include "viewer/ViewerForm.h"
 
+#include <QCoreApplication>
+
 #include <cstdlib>
 
 ProgramWindows::ProgramWindows()
     : frmMain(std::make_unique<TfrmMain>())
 {
     if (const QString kept = TakeDamagedSettingsNotice(); !kept.isEmpty())
-        ShowErrorBox(QStringLiteral("The settings file could not be read, so Orvanel starts with "
-                                    "its first-start settings. The damaged file was kept as %1")
+        //: %1 is the path the damaged settings file was kept at
+        ShowErrorBox(QCoreApplication::translate("ProgramWindows",
+            "The settings file could not be read, so Orvanel starts with "
+            "its first-start settings. The damaged file was kept as %1")
                          .arg(kept));
     frmViewer = std::make_unique<TfrmViewer>(frmMain.get());
     frmInfo = std::make_unique<TfrmInfo>(frmMain.get());

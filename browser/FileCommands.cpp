@@ -6,6 +6,7 @@
 #include "platform/SystemPaths.h"
 #include "sources/HeightfieldSource.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
 
@@ -16,8 +17,8 @@ const QString InvalidChars = QStringLiteral("\\/:*?\"<>|");
 void ShowRenameError(const QString &text)
 {
     ShowMessageBox(nullptr,
-        { QMessageBox::Critical, QStringLiteral("Error Renaming File"), text, QMessageBox::Ok,
-            QMessageBox::Ok });
+        { QMessageBox::Critical, QCoreApplication::translate("FileCommands", "Error Renaming File"),
+            text, QMessageBox::Ok, QMessageBox::Ok });
 }
 
 // 'a.bil', 'a.hdr' and 'a.prj'
@@ -27,8 +28,11 @@ QString QuotedNames(const QStringList &files)
     for (const QString &file : files)
         names.append(QLatin1Char('\'') + FileNamePart(file) + QLatin1Char('\''));
     const QString last = names.takeLast();
-    return names.isEmpty() ? last
-                           : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    if (names.isEmpty())
+        return last;
+    //: %1 is a list of quoted file names separated by commas, %2 the last quoted file name
+    return QCoreApplication::translate("FileCommands", "%1 and %2")
+        .arg(names.join(QStringLiteral(", ")), last);
 }
 
 } // namespace
@@ -50,7 +54,7 @@ bool TryRename(TfrmRename &rename, const QString &folder, const QString &current
     const QString &typed = *answer;
     // Without a name the file would be only its extension, ".ter": hidden, and lost to the user.
     if (typed.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1).isEmpty()) {
-        ShowRenameError(QStringLiteral("You must type a file name."));
+        ShowRenameError(QCoreApplication::translate("FileCommands", "You must type a file name."));
         return false;
     }
     const QString target = (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'))
@@ -66,13 +70,16 @@ bool TryRename(TfrmRename &rename, const QString &folder, const QString &current
         QStringList chars;
         for (QChar c : InvalidChars)
             chars << QString(c);
-        ShowRenameError(
-            QStringLiteral("A filename cannot contain any of the following characters:\r")
-            + QString(17, QLatin1Char(' ')) + chars.join(QLatin1Char(' ')));
+        //: %1 is the characters, indented and separated by spaces
+        ShowRenameError(QCoreApplication::translate(
+            "FileCommands", "A filename cannot contain any of the following characters:\r%1")
+                            .arg(QString(17, QLatin1Char(' ')) + chars.join(QLatin1Char(' '))));
     } else {
-        ShowRenameError(QStringLiteral("Cannot rename ") + BaseNamePart(currentPath)
-            + QStringLiteral(".  A file with the name you specified already exists\r"
-                             "Specify a different filename."));
+        //: %1 is the file's name without its extension
+        ShowRenameError(QCoreApplication::translate("FileCommands",
+            "Cannot rename %1.  A file with the name you specified already exists\r"
+            "Specify a different filename.")
+                            .arg(BaseNamePart(currentPath)));
     }
     return false;
 }
@@ -83,8 +90,10 @@ bool ConfirmAndDelete(QWidget *parent, const QString &path)
     // the files named in the question go, even when the folder changes meanwhile.
     const QStringList files = OpenHeightfieldSource(path)->files();
     const auto answer = ShowMessageBox(parent,
-        { QMessageBox::Warning, QStringLiteral("Confirm File Delete"),
-            QStringLiteral("Are you sure you want permanently to delete %1?")
+        { QMessageBox::Warning, QCoreApplication::translate("FileCommands", "Confirm File Delete"),
+            //: %1 is one quoted file name, or several: 'a.bil', 'a.hdr' and 'a.prj'
+            QCoreApplication::translate(
+                "FileCommands", "Are you sure you want permanently to delete %1?")
                 .arg(QuotedNames(files)),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes });
     if (answer != QMessageBox::Yes)
@@ -92,10 +101,12 @@ bool ConfirmAndDelete(QWidget *parent, const QString &path)
     if (DeleteFiles(files))
         return true;
     ShowMessageBox(parent,
-        { QMessageBox::Critical, QStringLiteral("Unable to Delete File"),
-            QStringLiteral("Unable to delete file.\r\rThe file may be in use by "
-                           "another application, \ror the disk may be write "
-                           "protected"),
+        { QMessageBox::Critical,
+            QCoreApplication::translate("FileCommands", "Unable to Delete File"),
+            QCoreApplication::translate("FileCommands",
+                "Unable to delete file.\r\rThe file may be in use by "
+                "another application, \ror the disk may be write "
+                "protected"),
             QMessageBox::Ok, QMessageBox::Ok });
     return false;
 }

@@ -47,7 +47,7 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui->dgdThumbs->setDefaultRowHeight(ThumbRowHeight);
     // The folder panel's design text is the file-system root, shown until the first listing.
     ui->sbrDirectory->addPanel(RootFolder(), width() - 100);
-    ui->sbrDirectory->addPanel(QStringLiteral("0 Terrains"), CountPanelWidth);
+    ui->sbrDirectory->addPanel(tr("%n Terrains", nullptr, 0), CountPanelWidth);
     ui->sbrDirectory->addPanel(QString(), 0);
     Workers = std::make_unique<ThumbnailWorkers>();
     connect(Workers.get(), &ThumbnailWorkers::arrived, this, &TfrmMain::ThumbnailArrived);
@@ -228,7 +228,7 @@ void TfrmMain::tvwFoldersChange()
 void TfrmMain::ShowCount()
 {
     ui->sbrDirectory->setPanelText(
-        CountPanel, QStringLiteral("%1 Terrains").arg(TerrainFiles.size()));
+        CountPanel, tr("%n Terrains", nullptr, int(TerrainFiles.size())));
 }
 
 bool TfrmMain::ScanFolder(const QString &folder)
@@ -250,7 +250,8 @@ bool TfrmMain::ScanFolder(const QString &folder)
         [scanned, folder, showRaw, verdicts] {
             *scanned = ScanTerrainFolder(folder, showRaw, true, verdicts.get());
         },
-        QStringLiteral("Reading %1").arg(folder), this);
+        //: %1 is the folder's path
+        tr("Reading %1").arg(folder), this);
     // A newer listing may have begun meanwhile; it stands.
     if (listing != Listings)
         return false;
@@ -260,7 +261,8 @@ bool TfrmMain::ScanFolder(const QString &folder)
 
 void TfrmMain::ShowThumbnailsToCome(int count)
 {
-    const QString text = count > 0 ? QStringLiteral("%1 to come").arg(count) : QString();
+    //: How many thumbnails are still being made
+    const QString text = count > 0 ? tr("%n to come", nullptr, count) : QString();
     ui->sbrDirectory->setPanelText(ToComePanel, text);
     ui->sbrDirectory->setPanelWidth(
         ToComePanel, text.isEmpty() ? 0 : ui->sbrDirectory->widthFor(text));

@@ -8,10 +8,12 @@
 #include "platform/SettingNames.h"
 #include "platform/WindowList.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace {
-// Terragen's main window title begins so; letter case and both blanks count.
+// Terragen's main window title begins so; letter case and both blanks count. Terragen's own
+// text: never translated.
 const QString TerragenTitlePrefix = QStringLiteral("Terragen  -");
 
 } // namespace
@@ -52,7 +54,9 @@ bool LocateTerragen(QWidget *parent, QString &folder, const FolderChooser &choos
         return true;
     for (;;) {
         QString chosen;
-        if (!BrowseForFolder(parent, QStringLiteral("Locate Terragen"), chosen, chooser)) {
+        if (!BrowseForFolder(parent,
+                QCoreApplication::translate("TerragenCommand", "Locate Terragen"), chosen,
+                chooser)) {
             folder.clear();
             return false;
         }
@@ -66,9 +70,11 @@ bool LocateTerragen(QWidget *parent, QString &folder, const FolderChooser &choos
             return true;
         }
         ShowMessageBox(parent,
-            { QMessageBox::Critical, QStringLiteral("Terragen Not Found"),
-                QStringLiteral("Couldn't find Terregen.exe in the selected "
-                               "location.\r\rPlease try again."),
+            { QMessageBox::Critical,
+                QCoreApplication::translate("TerragenCommand", "Terragen Not Found"),
+                QCoreApplication::translate("TerragenCommand",
+                    "Couldn't find Terregen.exe in the selected "
+                    "location.\r\rPlease try again."),
                 QMessageBox::Ok, QMessageBox::Ok });
     }
 }

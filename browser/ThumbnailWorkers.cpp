@@ -8,6 +8,7 @@
 #include "terrain/TerrainData.h"
 #include "thumbcache/ThumbnailCache.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
 
@@ -207,7 +208,9 @@ bool ThumbnailWorkers::Hold::WaitForReaders(QWidget *parent) const
             std::unique_lock<std::mutex> guard(files->lock);
             files->doneReading.wait(guard, [&] { return !files->reading.contains(path); });
         },
-        QStringLiteral("Waiting for %1").arg(FileNamePart(m_path)), parent);
+        //: %1 is a file name
+        QCoreApplication::translate("ThumbnailWorkers", "Waiting for %1").arg(FileNamePart(m_path)),
+        parent);
 }
 
 ThumbnailWorkers::Hold::~Hold()

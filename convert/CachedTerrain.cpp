@@ -3,6 +3,7 @@
 #include "platform/NewFile.h"
 #include "platform/SourceStamp.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -108,7 +109,9 @@ CachedTerrain TerrainForHeightfield(const QString &folder, const QString &path,
         return cached;
     }
     if (!QDir().mkpath(home)) {
-        cached.error = QStringLiteral("%1 cannot be made.").arg(QDir::toNativeSeparators(home));
+        //: %1 is a folder's path
+        cached.error = QCoreApplication::translate("CachedTerrain", "%1 cannot be made.")
+                           .arg(QDir::toNativeSeparators(home));
         cached.path.clear();
         return cached;
     }
@@ -119,8 +122,10 @@ CachedTerrain TerrainForHeightfield(const QString &folder, const QString &path,
         = std::max(rows->columns(), rows->rows()) > LargestTerrainSide ? LargestTerrainSide : 0;
     const TerrainSaveResult result = SaveTerrain(*rows, cached.path, size, true, progress);
     if (!result.saved || !WriteStamp(stampPath, stamp)) {
-        cached.error
-            = result.saved ? QStringLiteral("%1 cannot be written.").arg(stampPath) : result.error;
+        //: %1 is a file's path
+        const QString stampFailed
+            = QCoreApplication::translate("CachedTerrain", "%1 cannot be written.");
+        cached.error = result.saved ? stampFailed.arg(stampPath) : result.error;
         cached.stopped = result.stopped;
         cached.path.clear();
         return cached;

@@ -3,6 +3,7 @@
 #include "convert/ResampledRows.h"
 #include "heightfield/HeightfieldExport.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 std::optional<SavedFormat> SavedFormatOf(const QString &path)
@@ -21,8 +22,10 @@ std::optional<SavedFormat> SavedFormatOf(const QString &path)
 
 QString SavedFormatNames()
 {
-    return QStringLiteral("a Terragen terrain (.ter), a 16-bit PNG (.png), a 32-bit float GeoTIFF "
-                          "(.tif) or a 16-bit raw heightmap (.r16)");
+    //: Ends "it writes ..." and "name ...": the formats, by the extensions that name them
+    return QCoreApplication::translate("HeightfieldSave",
+        "a Terragen terrain (.ter), a 16-bit PNG (.png), a 32-bit float GeoTIFF (.tif) or a "
+        "16-bit raw heightmap (.r16)");
 }
 
 TerrainPlan PlanSaved(const ElevationRows &rows, int size, SavedFormat format)
@@ -36,7 +39,9 @@ TerrainSaveResult SaveHeightfield(
     const std::optional<SavedFormat> format = SavedFormatOf(target);
     if (!format) {
         TerrainSaveResult result;
-        result.error = QStringLiteral("%1 names no format it writes: name %2.")
+        //: %1 is a file name; %2 lists the formats, as "a Terragen terrain (.ter), ..."
+        result.error = QCoreApplication::translate(
+            "HeightfieldSave", "%1 names no format it writes: name %2.")
                            .arg(QFileInfo(target).fileName(), SavedFormatNames());
         result.targetFailed = true;
         return result;

@@ -1,7 +1,9 @@
 #include "TerrainPlan.h"
 
+#include "terrain/ElevationRowsError.h"
 #include "terrain/TerrainWriter.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <cmath>
@@ -27,11 +29,11 @@ TerrainPlan PlanGrid(const ElevationRows &rows, int size)
 {
     TerrainPlan plan;
     if (!rows.error().empty()) {
-        plan.problem = QString::fromStdString(rows.error());
+        plan.problem = ElevationRowsError(rows);
         return plan;
     }
     if (rows.columns() < 2 || rows.rows() < 2) {
-        plan.problem = QStringLiteral(
+        plan.problem = QCoreApplication::translate("TerrainPlan",
             "It has fewer than two points along a side: a terrain needs at least two each way.");
         return plan;
     }
@@ -53,9 +55,9 @@ TerrainPlan PlanTerrain(const ElevationRows &rows, int size)
     if (!plan.problem.isEmpty())
         return plan;
     if (plan.columns > MostTerrainPoints || plan.rows > MostTerrainPoints) {
-        plan.problem = QStringLiteral("A terrain holds at most %1 points a side; choose a "
-                                      "smaller size.")
-                           .arg(MostTerrainPoints);
+        plan.problem = QCoreApplication::translate("TerrainPlan",
+            "A terrain holds at most %n points a side; choose a smaller size.", nullptr,
+            MostTerrainPoints);
         return plan;
     }
     // Terragen takes heights in units of the x spacing, as it writes its own terrains.
@@ -63,8 +65,8 @@ TerrainPlan PlanTerrain(const ElevationRows &rows, int size)
     const std::optional<AltitudeScale> scale
         = FinestAltitudeScale(plan.lowest, plan.highest, scaleZ);
     if (!scale) {
-        plan.problem
-            = QStringLiteral("Its elevations span too far for a terrain at this point spacing.");
+        plan.problem = QCoreApplication::translate(
+            "TerrainPlan", "Its elevations span too far for a terrain at this point spacing.");
         return plan;
     }
     plan.header = WrittenTerrainHeader(
@@ -78,8 +80,13 @@ QString DescribeTerrainPlan(const TerrainPlan &plan)
     const QString spacing = std::abs(plan.spacingX - plan.spacingY) <= 1e-6 * plan.spacingX
         ? Metres(plan.spacingX)
         : Metres(plan.spacingX) + QStringLiteral(" × ") + Metres(plan.spacingY);
-    return QStringLiteral("%1 × %2 points, %3 apart%4, %5 m to %6 m")
+    //: %1 × %2 points, %3 the distance between neighbouring points, from %4 m to %5 m high
+    const QString known
+        = QCoreApplication::translate("TerrainPlan", "%1 × %2 points, %3 apart, %4 m to %5 m");
+    //: The heightfield does not say how far apart its points lie: %3 is taken for it
+    const QString assumed = QCoreApplication::translate(
+        "TerrainPlan", "%1 × %2 points, %3 apart (assumed), %4 m to %5 m");
+    return (plan.spacingAssumed ? assumed : known)
         .arg(locale.toString(plan.columns), locale.toString(plan.rows), spacing,
-            plan.spacingAssumed ? QStringLiteral(" (assumed)") : QString(),
             locale.toString(qRound64(plan.lowest)), locale.toString(qRound64(plan.highest)));
 }

@@ -2,8 +2,10 @@
 
 #include "convert/ResampledRows.h"
 #include "platform/NewFile.h"
+#include "terrain/ElevationRowsError.h"
 #include "terrain/TerrainWriter.h"
 
+#include <QCoreApplication>
 #include <QFileDevice>
 #include <QThread>
 
@@ -69,7 +71,8 @@ bool WriteTerrainRows(ElevationRows &rows, const TerrainPlan &plan, QIODevice &d
     };
     for (int first = 0; written && first < plan.rows;) {
         if (progress && !progress(first, plan.rows)) {
-            error = QStringLiteral("Stopped before the terrain was written whole.");
+            error = QCoreApplication::translate(
+                "TerrainSave", "Stopped before the terrain was written whole.");
             return false;
         }
         int used = 0;
@@ -86,7 +89,7 @@ bool WriteTerrainRows(ElevationRows &rows, const TerrainPlan &plan, QIODevice &d
         for (int i = 0; i < used && written; ++i) {
             const Batch &batch = batches[size_t(i)];
             if (!batch.read) {
-                error = QString::fromStdString(rows.error());
+                error = ElevationRowsError(rows);
                 return false;
             }
             written = WriteAt(device, TerrainRowOffset(header, batch.first + batch.count - 1),

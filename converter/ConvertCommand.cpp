@@ -4,6 +4,7 @@
 #include "sources/HeightfieldSource.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -27,6 +28,12 @@ void Print(std::FILE *to, const QString &text)
     std::fputs((text + u'\n').toUtf8().constData(), to);
 }
 
+// A complaint, after the program's name as a console program names itself.
+void Complain(std::FILE *to, const QString &text)
+{
+    Print(to, QStringLiteral("orvanel-convert: ") + text);
+}
+
 QString SizeList()
 {
     QStringList sizes;
@@ -35,43 +42,58 @@ QString SizeList()
     return sizes.join(QStringLiteral(", "));
 }
 
-// The request the arguments make, or why they make none.
-std::optional<Request> ReadArguments(const QStringList &arguments, QString &refusal)
+// The request the arguments make, or why they make none: the help text when asked for it (help
+// is then set), else what is wrong with them. Qt translates the help's own words ("Usage:").
+std::optional<Request> ReadArguments(const QStringList &arguments, QString &refusal, bool &help)
 {
+    // The names of the options, of their values and of the files stay as the command takes them.
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Writes a heightfield (a Terragen terrain, a raw heightmap, a GeoTIFF, an "
-                       "SRTM tile, ...) as a Terragen terrain, or as the format OUTPUT's "
-                       "extension names: %1.")
-            .arg(SavedFormatNames()));
-    parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("The heightfield."));
+    //: %1 lists the formats, as "a Terragen terrain (.ter), ...". OUTPUT is the name of an
+    //: argument: keep it.
+    const QString description = QCoreApplication::translate("ConvertCommand",
+        "Writes a heightfield (a Terragen terrain, a raw heightmap, a GeoTIFF, an SRTM tile, ...) "
+        "as a Terragen terrain, or as the format OUTPUT's extension names: %1.");
+    parser.setApplicationDescription(description.arg(SavedFormatNames()));
+    parser.addPositionalArgument(QStringLiteral("INPUT"),
+        //: What the argument INPUT is
+        QCoreApplication::translate("ConvertCommand", "The heightfield."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"),
-        QStringLiteral("The file to write, or a folder for INPUT's name with .ter."));
+        //: INPUT is the name of an argument: keep it
+        QCoreApplication::translate(
+            "ConvertCommand", "The file to write, or a folder for INPUT's name with .ter."));
     const QCommandLineOption size(QStringLiteral("size"),
-        QStringLiteral("Resample to N × N points, a Terragen size (%1), keeping the ground's "
-                       "extent.")
+        //: N is the option's value, as the help names it: keep it. %1 lists the sizes.
+        QCoreApplication::translate("ConvertCommand",
+            "Resample to N × N points, a Terragen size (%1), keeping the ground's extent.")
             .arg(SizeList()),
         QStringLiteral("N"));
     const QCommandLineOption noData(QStringLiteral("nodata"),
-        QStringLiteral("Points that hold no data: filled from the nearest that do (fill, the "
-                       "default) or set to the lowest elevation (lowest)."),
+        //: fill and lowest are the option's values: keep them
+        QCoreApplication::translate("ConvertCommand",
+            "Points that hold no data: filled from the nearest that do (fill, the default) or set "
+            "to the lowest elevation (lowest)."),
         QStringLiteral("fill|lowest"), QStringLiteral("fill"));
-    const QCommandLineOption force(
-        QStringLiteral("force"), QStringLiteral("Replace OUTPUT if it exists."));
+    const QCommandLineOption force(QStringLiteral("force"),
+        //: OUTPUT is the name of an argument: keep it
+        QCoreApplication::translate("ConvertCommand", "Replace OUTPUT if it exists."));
     parser.addOptions({ size, noData, force });
-    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
 
+    help = false;
     if (!parser.parse(arguments)) {
         refusal = parser.errorText();
         return std::nullopt;
     }
-    if (parser.isSet(help)) {
+    if (parser.isSet(helpOption)) {
+        help = true;
         refusal = parser.helpText();
         return std::nullopt;
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() != 2) {
-        refusal = QStringLiteral("It takes an INPUT and an OUTPUT (--help says more).");
+        //: INPUT, OUTPUT and --help are as the command takes them: keep them
+        refusal = QCoreApplication::translate(
+            "ConvertCommand", "It takes an INPUT and an OUTPUT (--help says more).");
         return std::nullopt;
     }
     Request request;
@@ -84,7 +106,10 @@ std::optional<Request> ReadArguments(const QStringList &arguments, QString &refu
         if (!number
             || std::find(TerragenSizes.begin(), TerragenSizes.end(), request.size)
                 == TerragenSizes.end()) {
-            refusal = QStringLiteral("--size takes a Terragen size: %1.").arg(SizeList());
+            //: --size is the option's name: keep it. %1 lists the sizes.
+            refusal
+                = QCoreApplication::translate("ConvertCommand", "--size takes a Terragen size: %1.")
+                      .arg(SizeList());
             return std::nullopt;
         }
     }
@@ -92,7 +117,8 @@ std::optional<Request> ReadArguments(const QStringList &arguments, QString &refu
     if (noDataValue == QLatin1String("lowest"))
         request.noData = NoDataPoints::Lowest;
     else if (noDataValue != QLatin1String("fill")) {
-        refusal = QStringLiteral("--nodata takes fill or lowest.");
+        //: --nodata, fill and lowest are as the command takes them: keep them
+        refusal = QCoreApplication::translate("ConvertCommand", "--nodata takes fill or lowest.");
         return std::nullopt;
     }
     return request;
@@ -103,28 +129,36 @@ std::optional<Request> ReadArguments(const QStringList &arguments, QString &refu
 int RunConvertCommand(const QStringList &arguments, std::FILE *out, std::FILE *err)
 {
     QString refusal;
-    std::optional<Request> request = ReadArguments(arguments, refusal);
+    bool help = false;
+    std::optional<Request> request = ReadArguments(arguments, refusal, help);
     if (!request) {
-        const bool help = refusal.startsWith(QStringLiteral("Usage:"));
-        Print(help ? out : err,
-            help ? refusal.trimmed() : QStringLiteral("orvanel-convert: ") + refusal);
+        if (help)
+            Print(out, refusal.trimmed());
+        else
+            Complain(err, refusal);
         return help ? Converted : UsageRefused;
     }
     const QFileInfo input(request->input);
     if (!input.isFile()) {
-        Print(err, QStringLiteral("orvanel-convert: %1 is no file.").arg(request->input));
+        //: %1 is the input's path
+        Complain(err,
+            QCoreApplication::translate("ConvertCommand", "%1 is no file.").arg(request->input));
         return ConversionFailed;
     }
     QString output = request->output;
     if (QFileInfo(output).isDir())
         output = QDir(output).filePath(input.completeBaseName() + QStringLiteral(".ter"));
     if (!SavedFormatOf(output)) {
-        Print(err,
-            QStringLiteral("orvanel-convert: %1: it writes %2.").arg(output, SavedFormatNames()));
+        //: %1 is the output's path, %2 lists the formats, as "a Terragen terrain (.ter), ..."
+        Complain(err,
+            QCoreApplication::translate("ConvertCommand", "%1: it writes %2.")
+                .arg(output, SavedFormatNames()));
         return UsageRefused;
     }
     if (QFileInfo(output).absoluteFilePath() == input.absoluteFilePath()) {
-        Print(err, QStringLiteral("orvanel-convert: %1 is the input itself.").arg(output));
+        //: %1 is the output's path
+        Complain(err,
+            QCoreApplication::translate("ConvertCommand", "%1 is the input itself.").arg(output));
         return UsageRefused;
     }
 
@@ -133,12 +167,23 @@ int RunConvertCommand(const QStringList &arguments, std::FILE *out, std::FILE *e
     if (!result.saved) {
         // What went wrong with the target names it; what went wrong with the input does not.
         const bool taken = result.targetFailed && !request->force && QFileInfo::exists(output);
-        Print(err,
-            QStringLiteral("orvanel-convert: %1%2%3")
-                .arg(result.targetFailed ? QString() : request->input + QStringLiteral(": "),
-                    result.error, taken ? QStringLiteral(" --force replaces it.") : QString()));
+        if (!result.targetFailed)
+            //: %1 is a file's path, %2 what became of it: why the input cannot be read, or
+            //: what was written
+            Complain(err,
+                QCoreApplication::translate("ConvertCommand", "%1: %2")
+                    .arg(request->input, result.error));
+        else if (taken)
+            //: %1 says that the output exists; --force is the option's name: keep it
+            Complain(err,
+                QCoreApplication::translate("ConvertCommand", "%1 --force replaces it.")
+                    .arg(result.error));
+        else
+            Complain(err, result.error);
         return ConversionFailed;
     }
-    Print(out, QStringLiteral("%1: %2").arg(output, DescribeTerrainPlan(result.plan)));
+    Print(out,
+        QCoreApplication::translate("ConvertCommand", "%1: %2")
+            .arg(output, DescribeTerrainPlan(result.plan)));
     return Converted;
 }

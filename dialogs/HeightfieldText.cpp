@@ -3,9 +3,21 @@
 #include "dialogs/NumberText.h"
 #include "platform/SystemPaths.h"
 
+#include <QCoreApplication>
+
 namespace {
 
-const QString NotGiven = QStringLiteral("not given");
+// A text marked with QT_TRANSLATE_NOOP in this file's context.
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("HeightfieldText", text);
+}
+
+QString NotGiven()
+{
+    //: A value the file does not give
+    return QCoreApplication::translate("HeightfieldText", "not given");
+}
 
 // Six digits tell a pixel size apart from its neighbours in any grid GDAL reads; a pixel's
 // ground size is an estimate at one latitude, worth three.
@@ -28,16 +40,17 @@ QString CoordinateText(double value, bool degrees)
 QString RangeText(double from, double to, const HeightfieldInfo &info)
 {
     if (!info.hasGeotransform)
-        return NotGiven;
-    return CoordinateText(from, info.degrees) + QStringLiteral(" to ")
-        + CoordinateText(to, info.degrees);
+        return NotGiven();
+    //: A range of coordinates: from %1 to %2
+    return QCoreApplication::translate("HeightfieldText", "%1 to %2")
+        .arg(CoordinateText(from, info.degrees), CoordinateText(to, info.degrees));
 }
 
 QString FormatText(const HeightfieldInfo &info)
 {
     if (info.driverName.isEmpty() || info.driver.isEmpty() || info.driverName == info.driver) {
         const QString name = info.driverName.isEmpty() ? info.driver : info.driverName;
-        return name.isEmpty() ? QStringLiteral("unknown") : name;
+        return name.isEmpty() ? QCoreApplication::translate("HeightfieldText", "unknown") : name;
     }
     return QStringLiteral("%1 (%2)").arg(info.driverName, info.driver);
 }
@@ -60,7 +73,7 @@ QString UnitText(const QString &unit)
 QString PixelSizeText(const HeightfieldInfo &info)
 {
     if (!info.hasGeotransform)
-        return NotGiven;
+        return NotGiven();
     if (!info.degrees) {
         const QString unit = UnitText(info.horizontalUnit);
         return PixelText(info.scaleX) + unit + QStringLiteral(" × ") + PixelText(info.scaleY)
@@ -78,7 +91,9 @@ QString ReferenceText(const HeightfieldInfo &info)
     const QString code
         = info.epsgCode > 0 ? QStringLiteral("EPSG:%1").arg(info.epsgCode) : QString();
     if (info.referenceName.isEmpty())
-        return code.isEmpty() ? QStringLiteral("none") : code;
+        //: No reference system
+        return code.isEmpty() ? QCoreApplication::translate("HeightfieldText", "none", "reference")
+                              : code;
     return code.isEmpty() ? info.referenceName
                           : QStringLiteral("%1 (%2)").arg(info.referenceName, code);
 }
@@ -89,13 +104,23 @@ QString NoDataText(const HeightfieldInfo &info)
     if (info.hasNoData)
         kinds << ShortestText(info.noData);
     if (info.alphaMask)
-        kinds << QStringLiteral("alpha band");
-    return kinds.isEmpty() ? QStringLiteral("none") : kinds.join(QStringLiteral(" and "));
+        kinds << QCoreApplication::translate("HeightfieldText", "alpha band");
+    if (kinds.isEmpty())
+        //: Neither a NoData value nor an alpha band
+        return QCoreApplication::translate("HeightfieldText", "none", "NoData");
+    if (kinds.size() == 1)
+        return kinds.first();
+    //: The file's NoData value (%1) and its alpha band (%2)
+    return QCoreApplication::translate("HeightfieldText", "%1 and %2").arg(kinds[0], kinds[1]);
 }
 
 QString AltitudeRowText(double altitude, bool exact)
 {
-    return ElevationText(altitude) + (exact ? QString() : QStringLiteral(" (estimated)"));
+    if (exact)
+        return ElevationText(altitude);
+    //: %1 is an altitude read from part of the file only
+    return QCoreApplication::translate("HeightfieldText", "%1 (estimated)")
+        .arg(ElevationText(altitude));
 }
 
 } // namespace
@@ -108,32 +133,42 @@ QString MapPositionText(int column, int line, const HeightfieldInfo &info)
     const double x = t[0] + (column + 0.5) * t[1] + (line + 0.5) * t[2];
     const double y = t[3] + (column + 0.5) * t[4] + (line + 0.5) * t[5];
     if (info.degrees) {
-        return CoordinateText(std::abs(y), true)
-            + (y < 0 ? QStringLiteral(" S, ") : QStringLiteral(" N, "))
-            + CoordinateText(std::abs(x), true)
-            + (x < 0 ? QStringLiteral(" W") : QStringLiteral(" E"));
+        //: %1 is a latitude, %2 a longitude, in degrees
+        const char *const position = y < 0
+            ? (x < 0 ? QT_TRANSLATE_NOOP("HeightfieldText", "%1 S, %2 W")
+                     : QT_TRANSLATE_NOOP("HeightfieldText", "%1 S, %2 E"))
+            : (x < 0 ? QT_TRANSLATE_NOOP("HeightfieldText", "%1 N, %2 W")
+                     : QT_TRANSLATE_NOOP("HeightfieldText", "%1 N, %2 E"));
+        return Tr(position).arg(
+            CoordinateText(std::abs(y), true), CoordinateText(std::abs(x), true));
     }
     // Named, so that a comma locale's decimal commas do not run the two together.
     if (info.referenceName.isEmpty())
-        return QStringLiteral("x ") + CoordinateText(x, false) + QStringLiteral(", y ")
-            + CoordinateText(y, false);
+        //: A point's x and y in a grid without a reference system
+        return QCoreApplication::translate("HeightfieldText", "x %1, y %2")
+            .arg(CoordinateText(x, false), CoordinateText(y, false));
     const QString unit = UnitText(info.horizontalUnit);
-    return QStringLiteral("E ") + CoordinateText(x, false) + unit + QStringLiteral(", N ")
-        + CoordinateText(y, false) + unit;
+    //: A point's easting (%1) and northing (%2) in a map projection, each with its unit
+    return QCoreApplication::translate("HeightfieldText", "E %1, N %2")
+        .arg(CoordinateText(x, false) + unit, CoordinateText(y, false) + unit);
 }
 
 HeightfieldTexts HeightfieldInfoTexts(const HeightfieldInfo &info)
 {
     HeightfieldTexts texts;
     texts.format = FormatText(info);
-    texts.dataType = info.dataType.isEmpty() ? QStringLiteral("unknown") : info.dataType;
-    texts.size = QStringLiteral("%1 × %2 points").arg(info.xPoints).arg(info.yPoints);
+    texts.dataType = info.dataType.isEmpty()
+        ? QCoreApplication::translate("HeightfieldText", "unknown")
+        : info.dataType;
+    texts.size = QCoreApplication::translate("HeightfieldText", "%1 × %2 points")
+                     .arg(info.xPoints)
+                     .arg(info.yPoints);
     texts.pixelSize = PixelSizeText(info);
     texts.westEast = RangeText(info.west, info.east, info);
     texts.southNorth = RangeText(info.south, info.north, info);
     texts.reference = ReferenceText(info);
-    texts.verticalUnit = info.verticalUnit.isEmpty() ? NotGiven : info.verticalUnit;
-    texts.verticalDatum = info.verticalDatum.isEmpty() ? NotGiven : info.verticalDatum;
+    texts.verticalUnit = info.verticalUnit.isEmpty() ? NotGiven() : info.verticalUnit;
+    texts.verticalDatum = info.verticalDatum.isEmpty() ? NotGiven() : info.verticalDatum;
     texts.noData = NoDataText(info);
     texts.scale = ShortestText(info.scale);
     texts.offset = ShortestText(info.offset);

@@ -91,21 +91,26 @@ void TfrmInfo::SetHeader(TerrainHeader header)
 {
     ShowTerrainLayout();
     Header = header;
-    ui->lblSize->setText(QStringLiteral("Size: %1").arg(header.Size));
-    ui->lblxPts->setText(QStringLiteral("X Points: %1").arg(header.XPts));
-    ui->lblyPts->setText(QStringLiteral("Y Points: %1").arg(header.YPts));
-    ui->lblScalX->setText(QStringLiteral("X: ") + FloatText(header.ScalX));
-    ui->lblScalY->setText(QStringLiteral("Y: ") + FloatText(header.ScalY));
-    ui->lblScalZ->setText(QStringLiteral("Z: ") + FloatText(header.ScalZ));
+    //: The terrain's size value, from its header
+    ui->lblSize->setText(tr("Size: %1").arg(header.Size));
+    ui->lblxPts->setText(tr("X Points: %1").arg(header.XPts));
+    ui->lblyPts->setText(tr("Y Points: %1").arg(header.YPts));
+    //: The scale along x, in metres
+    ui->lblScalX->setText(tr("X: %1").arg(FloatText(header.ScalX)));
+    ui->lblScalY->setText(tr("Y: %1").arg(FloatText(header.ScalY)));
+    ui->lblScalZ->setText(tr("Z: %1").arg(FloatText(header.ScalZ)));
+    // CRad and Crvm are the names of the file's own chunks, as Terragen calls them.
     ui->lblCRad->setText(QStringLiteral("CRad: ") + FloatText(header.CRad));
     ui->lblCrvm->setText(QStringLiteral("Crvm: %1").arg(header.Crvm));
-    ui->lblHeightscale->setText(QStringLiteral("Height scale: %1").arg(header.HeightScale));
-    ui->lblBaseHeight->setText(QStringLiteral("Base height: %1").arg(header.BaseHeight));
+    ui->lblHeightscale->setText(tr("Height scale: %1").arg(header.HeightScale));
+    ui->lblBaseHeight->setText(tr("Base height: %1").arg(header.BaseHeight));
     // With a negative height scale the "minimum" is the larger value; the labels keep their names.
-    ui->lblMinAlt->setText(QStringLiteral("Min. altitude: ")
-        + AltitudeText(LevelToAltitude(0, header.BaseHeight, header.HeightScale)));
-    ui->lblMaxAlt->setText(QStringLiteral("Max. altitude: ")
-        + AltitudeText(LevelToAltitude(255, header.BaseHeight, header.HeightScale)));
+    ui->lblMinAlt->setText(
+        tr("Min. altitude: %1")
+            .arg(AltitudeText(LevelToAltitude(0, header.BaseHeight, header.HeightScale))));
+    ui->lblMaxAlt->setText(
+        tr("Max. altitude: %1")
+            .arg(AltitudeText(LevelToAltitude(255, header.BaseHeight, header.HeightScale))));
     FitTerrainLayout();
 }
 
@@ -116,14 +121,14 @@ void TfrmInfo::SetHeightfieldInfo(const HeightfieldInfo &info)
     ui->lblDataType->setText(texts.dataType);
     ui->lblPoints->setText(texts.size);
     ui->lblPixelSize->setText(texts.pixelSize);
-    ui->lblFilesCaption->setText(
-        texts.files.size() == 1 ? QStringLiteral("File:") : QStringLiteral("Files:"));
+    ui->lblFilesCaption->setText(texts.files.size() == 1 ? tr("File:") : tr("Files:"));
     // A very long name is shortened in its middle, so that the list stays within reason; the
     // tooltip names every file whole.
     QStringList files;
     for (const QString &file : texts.files)
         files << ui->lblFiles->fontMetrics().elidedText(file, Qt::ElideMiddle, MaxTextWidth);
-    ui->lblFiles->setText(files.isEmpty() ? QStringLiteral("not given") : files.join(u'\n'));
+    //: No file names given
+    ui->lblFiles->setText(files.isEmpty() ? tr("not given") : files.join(u'\n'));
     ui->lblFiles->setToolTip(files == texts.files ? QString() : texts.files.join(u'\n'));
     ui->lblReference->setText(texts.reference);
     ui->lblWestEast->setText(texts.westEast);
@@ -141,9 +146,10 @@ void TfrmInfo::SetHeightfieldInfo(const HeightfieldInfo &info)
     for (QWidget *box : { ui->gbxGrid, ui->gbxGeoreference, ui->gbxElevations })
         box->setVisible(info.readable);
     ui->lblCannotRead->setVisible(!info.readable);
-    ui->lblCannotRead->setText(info.readError.isEmpty()
-            ? QStringLiteral("This file cannot be read.")
-            : QStringLiteral("This file cannot be read:"));
+    const QString cannotRead = tr("This file cannot be read.");
+    //: The reason follows on the next line
+    const QString cannotReadBecause = tr("This file cannot be read:");
+    ui->lblCannotRead->setText(info.readError.isEmpty() ? cannotRead : cannotReadBecause);
     ui->lblReadError->setVisible(!info.readable && !info.readError.isEmpty());
     ui->lblReadError->setText(info.readError);
 
@@ -157,21 +163,22 @@ void TfrmInfo::SetFileName(const QString &path)
     // The dialog stops at the screen's width: a name too long for it is shortened in its middle,
     // and shown whole in the tooltip.
     ensurePolished();
-    const QString caption = QStringLiteral("Filename: ");
+    //: %1 is the file's name, without its folder
+    const QString caption = tr("Filename: %1");
     const QString name = FileNamePart(path);
     QLabel &label = *ui->lblFilename;
     const QMargins frame = ExpectedFrame(*this);
     const QRect area = OwnerScreenArea(*this);
     const int widest = area.width() - frame.left() - frame.right() - 2 * label.x();
-    label.setText(caption + name);
+    label.setText(caption.arg(name));
     // The label's own measure decides, which its margins and the text's kerning make a little
     // more than the sum of its parts.
     for (int room = label.fontMetrics().horizontalAdvance(name);
          !area.isEmpty() && room > 0 && label.sizeHint().width() > widest;) {
         room -= label.sizeHint().width() - widest;
-        label.setText(caption + label.fontMetrics().elidedText(name, Qt::ElideMiddle, room));
+        label.setText(caption.arg(label.fontMetrics().elidedText(name, Qt::ElideMiddle, room)));
     }
-    label.setToolTip(label.text() == caption + name ? QString() : name);
+    label.setToolTip(label.text() == caption.arg(name) ? QString() : name);
     if (ui->wgtHeightfield->isHidden()) {
         FitTerrainLayout();
     } else {
@@ -275,7 +282,8 @@ void ShowTerrainInformation(TfrmInfo &info, const QString &path)
     const std::shared_ptr<const HeightfieldSource> source = OpenHeightfieldSource(path);
     const auto values = std::make_shared<HeightfieldInformation>();
     if (!ReadAside([source, values] { *values = source->information(); },
-            QStringLiteral("Reading %1").arg(FileNamePart(path)), QApplication::activeWindow()))
+            //: %1 is a file name
+            TfrmInfo::tr("Reading %1").arg(FileNamePart(path)), QApplication::activeWindow()))
         return;
     // Readable or not, the dialog shows what the source gives: the values, or why it failed.
     if (const auto *header = std::get_if<TerrainHeader>(values.get()))

@@ -3,6 +3,7 @@
 #include "dialogs/InputHold.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QThread>
@@ -25,7 +26,8 @@ bool ReadAside(std::function<void()> work, const QString &text, QWidget *parent)
     loop.exec();
     if (done || hold.gaveUp())
         return done;
-    QProgressDialog progress(text, QProgressDialog::tr("Cancel"), 0, 0, parent);
+    QProgressDialog progress(
+        text, QCoreApplication::translate("ReadAside", "Cancel"), 0, 0, parent);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(0);
     hold.letThrough(&progress);

@@ -7,7 +7,9 @@
 #include "dialogs/WriteAside.h"
 #include "platform/SystemPaths.h"
 #include "sources/HeightfieldSource.h"
+#include "terrain/ElevationRowsError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -15,12 +17,15 @@
 
 namespace {
 
-const QString Title = QStringLiteral("Save as Terrain");
+QString Title()
+{
+    return QCoreApplication::translate("SaveTerrainCommand", "Save as Terrain");
+}
 
 void ShowFailure(QWidget *parent, const QString &text)
 {
     ShowMessageBox(
-        parent, { QMessageBox::Critical, Title, text, QMessageBox::Ok, QMessageBox::Ok });
+        parent, { QMessageBox::Critical, Title(), text, QMessageBox::Ok, QMessageBox::Ok });
 }
 
 } // namespace
@@ -32,13 +37,16 @@ QString SaveAsTerrain(QWidget *parent, TfrmSaveTerrain &dialog, const QString &p
     const auto source = std::shared_ptr<HeightfieldSource>(OpenHeightfieldSource(path, flipRaw));
     auto shape = std::make_shared<std::unique_ptr<ElevationRows>>();
     if (!ReadAside([source, shape] { *shape = source->elevationRows(NoDataPoints::Lowest); },
-            QStringLiteral("Reading %1").arg(FileNamePart(path)), parent))
+            //: %1 is a file name
+            QCoreApplication::translate("SaveTerrainCommand", "Reading %1").arg(FileNamePart(path)),
+            parent))
         return {};
     ElevationRows &rows = **shape;
     if (!rows.error().empty()) {
         ShowFailure(parent,
-            QStringLiteral("%1 cannot be read: %2")
-                .arg(QDir::toNativeSeparators(path), QString::fromStdString(rows.error())));
+            //: %1 is a file's path, %2 why it cannot be read
+            QCoreApplication::translate("SaveTerrainCommand", "%1 cannot be read: %2")
+                .arg(QDir::toNativeSeparators(path), ElevationRowsError(rows)));
         return {};
     }
     dialog.Prepare(
@@ -49,7 +57,8 @@ QString SaveAsTerrain(QWidget *parent, TfrmSaveTerrain &dialog, const QString &p
     const TerrainSaveChoice choice = dialog.Choice();
     if (QFileInfo(choice.target) == QFileInfo(path)) {
         ShowFailure(parent,
-            QStringLiteral("%1 is the heightfield itself: save the terrain under another name.")
+            QCoreApplication::translate("SaveTerrainCommand",
+                "%1 is the heightfield itself: save the terrain under another name.")
                 .arg(QDir::toNativeSeparators(path)));
         return {};
     }
@@ -57,8 +66,9 @@ QString SaveAsTerrain(QWidget *parent, TfrmSaveTerrain &dialog, const QString &p
     const bool replace = QFileInfo::exists(choice.target);
     if (replace
         && ShowMessageBox(parent,
-               { QMessageBox::Warning, Title,
-                   QStringLiteral("%1 already exists.\rDo you want to replace it?")
+               { QMessageBox::Warning, Title(),
+                   QCoreApplication::translate(
+                       "SaveTerrainCommand", "%1 already exists.\rDo you want to replace it?")
                        .arg(QDir::toNativeSeparators(choice.target)),
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No })
             != QMessageBox::Yes)
@@ -83,12 +93,18 @@ QString SaveAsTerrain(QWidget *parent, TfrmSaveTerrain &dialog, const QString &p
             result.stopped = result.stopped || stopped;
             return result.saved;
         },
-        QStringLiteral("Writing %1").arg(FileNamePart(choice.target)), parent);
+        //: %1 is a file name
+        QCoreApplication::translate("SaveTerrainCommand", "Writing %1")
+            .arg(FileNamePart(choice.target)),
+        parent);
     if (!saved) {
         // Stopped by the user: nothing was written, and nothing needs saying.
         if (!result.stopped)
-            ShowFailure(
-                parent, QStringLiteral("The terrain could not be saved: %1").arg(result.error));
+            //: %1 says why
+            ShowFailure(parent,
+                QCoreApplication::translate(
+                    "SaveTerrainCommand", "The terrain could not be saved: %1")
+                    .arg(result.error));
         return {};
     }
     return choice.target;

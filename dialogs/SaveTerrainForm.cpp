@@ -27,6 +27,22 @@ QString ExtensionOf(SavedFormat format)
     return QStringLiteral(".ter");
 }
 
+// The formats offered, in the list's order.
+const struct
+{
+    const char *name;
+    SavedFormat format;
+} Formats[] = {
+    //: A format to save in. The file dialog filters by the extension in brackets: keep it.
+    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "Terragen terrain (.ter)"), SavedFormat::Terrain },
+    //: The PNG's scale and offset go into a file beside it
+    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "16-bit PNG, its scale beside it (.png)"),
+        SavedFormat::GreyPng },
+    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "32-bit float GeoTIFF (.tif)"),
+        SavedFormat::FloatGeoTiff },
+    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "16-bit raw heightmap (.r16)"), SavedFormat::Raw16 },
+};
+
 } // namespace
 
 TfrmSaveTerrain::TfrmSaveTerrain(QWidget *parent)
@@ -34,16 +50,8 @@ TfrmSaveTerrain::TfrmSaveTerrain(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmSaveTerrain>())
 {
     ui->setupUi(this);
-    const struct
-    {
-        const char *name;
-        SavedFormat format;
-    } formats[] = { { "Terragen terrain (.ter)", SavedFormat::Terrain },
-        { "16-bit PNG, its scale beside it (.png)", SavedFormat::GreyPng },
-        { "32-bit float GeoTIFF (.tif)", SavedFormat::FloatGeoTiff },
-        { "16-bit raw heightmap (.r16)", SavedFormat::Raw16 } };
-    for (const auto &[name, format] : formats)
-        ui->cbxFormat->addItem(QString::fromUtf8(name), int(format));
+    for (const auto &[name, format] : Formats)
+        ui->cbxFormat->addItem(tr(name), int(format));
 
     connect(ui->btnBrowse, &QPushButton::clicked, this, &TfrmSaveTerrain::btnBrowseClick);
     connect(
@@ -60,8 +68,9 @@ void TfrmSaveTerrain::Prepare(const QString &path, Planner planner, bool mayLack
     Plan = std::move(planner);
     // A terrain's copy beside it needs a name of its own.
     const bool terrain = source.suffix().compare(QLatin1String("ter"), Qt::CaseInsensitive) == 0;
-    const QString name
-        = source.completeBaseName() + (terrain ? QStringLiteral(" copy") : QString());
+    //: Added to a terrain's name for the name of its copy: "hills copy.ter"
+    const QString copySuffix = tr(" copy");
+    const QString name = source.completeBaseName() + (terrain ? copySuffix : QString());
     ui->edtFileName->setText(
         QDir::toNativeSeparators(QDir(SourceFolder).filePath(name + QStringLiteral(".ter"))));
 
@@ -71,11 +80,12 @@ void TfrmSaveTerrain::Prepare(const QString &path, Planner planner, bool mayLack
     const QSignalBlocker quiet(ui->cbxSize);
     ui->cbxSize->clear();
     const QLocale locale;
-    ui->cbxSize->addItem(QStringLiteral("Its own, %1 × %2 points")
-                             .arg(locale.toString(own.columns), locale.toString(own.rows)),
+    //: The heightfield's own size: %1 × %2 points
+    ui->cbxSize->addItem(
+        tr("Its own, %1 × %2 points").arg(locale.toString(own.columns), locale.toString(own.rows)),
         0);
     for (int size : TerragenSizes)
-        ui->cbxSize->addItem(QStringLiteral("%1 × %1 points").arg(locale.toString(size)), size);
+        ui->cbxSize->addItem(tr("%1 × %1 points").arg(locale.toString(size)), size);
     ui->cbxSize->setCurrentIndex(0);
     ui->lblNoData->setEnabled(mayLackData);
     ui->rdoFill->setEnabled(mayLackData);

@@ -6,6 +6,7 @@
 #include "platform/SystemPaths.h"
 #include "sources/HeightfieldSource.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <memory>
@@ -32,11 +33,16 @@ QString TerrainForTerragen(QWidget *parent, const QString &path)
             terrain.stopped = terrain.stopped || stopped;
             return !terrain.path.isEmpty();
         },
-        QStringLiteral("Writing %1 for Terragen").arg(FileNamePart(path)), parent);
+        //: %1 is a file name
+        QCoreApplication::translate("TerrainForTerragen", "Writing %1 for Terragen")
+            .arg(FileNamePart(path)),
+        parent);
     if (terrain.path.isEmpty() && !terrain.stopped)
         ShowMessageBox(parent,
             { QMessageBox::Critical, QStringLiteral("Terragen"),
-                QStringLiteral("%1 could not be written as a terrain for Terragen: %2")
+                //: %1 is a file's path, %2 says why
+                QCoreApplication::translate(
+                    "TerrainForTerragen", "%1 could not be written as a terrain for Terragen: %2")
                     .arg(QDir::toNativeSeparators(path), terrain.error),
                 QMessageBox::Ok, QMessageBox::Ok });
     return terrain.path;

@@ -2,6 +2,7 @@
 
 #include "dialogs/InputHold.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QThread>
@@ -53,7 +54,7 @@ bool WriteAside(
     QTimer steps;
     if (!finished && !hold.gaveUp()) {
         progress = std::make_unique<QProgressDialog>(
-            text, QProgressDialog::tr("Cancel"), 0, BarSteps, parent);
+            text, QCoreApplication::translate("WriteAside", "Cancel"), 0, BarSteps, parent);
         progress->setWindowModality(Qt::ApplicationModal);
         progress->setMinimumDuration(0);
         progress->setAutoClose(false);
@@ -75,7 +76,7 @@ bool WriteAside(
     shared->stop = true;
     steps.stop();
     if (progress)
-        progress->setLabelText(QStringLiteral("Stopping..."));
+        progress->setLabelText(QCoreApplication::translate("WriteAside", "Stopping..."));
     while (!finished)
         loop.exec();
     thread->wait();

@@ -3,7 +3,9 @@
 #include "FileSystem.h"
 #include "GdalSession.h"
 #include "platform/FileOperations.h"
+#include "terrain/ElevationRowsError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -20,7 +22,10 @@
 
 namespace {
 
-const QString Stopped = QStringLiteral("Stopped before it was written whole.");
+QString Stopped()
+{
+    return QCoreApplication::translate("HeightfieldExport", "Stopped before it was written whole.");
+}
 
 // The rows' elevations as 16-bit samples over their range: 0 the lowest, 65535 the highest.
 class SixteenBits
@@ -52,11 +57,11 @@ bool EachRow(ElevationRows &rows, const RowProgress &progress, ExportResult &res
     for (int y = 0; y < rows.rows(); ++y) {
         if (progress && !progress(y, rows.rows())) {
             result.stopped = true;
-            result.error = Stopped;
+            result.error = Stopped();
             return false;
         }
         if (!rows.readRow(y, metres.data())) {
-            result.error = QString::fromStdString(rows.error());
+            result.error = ElevationRowsError(rows);
             return false;
         }
         for (double &value : metres) {
@@ -195,9 +200,11 @@ bool MoveIntoPlace(const QDir &from, const QDir &to, bool replace, QString &erro
             done = MoveFileNoReplace(from.filePath(name), target);
         }
         if (!done) {
+            //: %1 is a file's path
             error = !replace && QFileInfo::exists(target)
-                ? QStringLiteral("%1 already exists.").arg(target)
-                : QStringLiteral("%1 could not be written.").arg(target);
+                ? QCoreApplication::translate("HeightfieldExport", "%1 already exists.").arg(target)
+                : QCoreApplication::translate("HeightfieldExport", "%1 could not be written.")
+                      .arg(target);
             for (const QString &back : moved)
                 QFile::remove(back);
             return false;
@@ -214,14 +221,16 @@ ExportResult ExportHeightfield(ElevationRows &rows, const QString &target, Expor
 {
     ExportResult result;
     if (!rows.error().empty()) {
-        result.error = QString::fromStdString(rows.error());
+        result.error = ElevationRowsError(rows);
         return result;
     }
     const GdalSession session;
     const QFileInfo where(target);
     QTemporaryDir hidden(where.absolutePath() + QStringLiteral("/.orvanel-XXXXXX"));
     if (!hidden.isValid()) {
-        result.error = QStringLiteral("%1 cannot be written.").arg(where.absolutePath());
+        //: %1 is a folder's path
+        result.error = QCoreApplication::translate("HeightfieldExport", "%1 cannot be written.")
+                           .arg(where.absolutePath());
         return result;
     }
     const QString staged = hidden.filePath(where.fileName());
@@ -239,7 +248,8 @@ ExportResult ExportHeightfield(ElevationRows &rows, const QString &target, Expor
     }
     if (!written) {
         if (result.error.isEmpty())
-            result.error = LastGdalMessage(QStringLiteral("GDAL could not write it."));
+            result.error = LastGdalMessage(
+                QCoreApplication::translate("HeightfieldExport", "GDAL could not write it."));
         return result;
     }
     result.saved = MoveIntoPlace(QDir(hidden.path()), where.dir(), replace, result.error);

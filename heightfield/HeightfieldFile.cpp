@@ -5,6 +5,7 @@
 #include "HeightfieldName.h"
 #include "pngchunks/PngChunks.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cpl_error.h>
@@ -21,7 +22,9 @@ constexpr qint64 MostBytesAtOnce = qint64(64) << 20;
 
 QString ClaimsMoreThanItHolds(const QString &what)
 {
-    return QStringLiteral("It claims more than it holds: %1.").arg(what);
+    //: "It" is the file; %1 says what it claims, as "blocks of 256 × 256 points"
+    return QCoreApplication::translate("HeightfieldFile", "It claims more than it holds: %1.")
+        .arg(what);
 }
 
 // Why reading the band would take more than MostBytesAtOnce, or nothing when it would not.
@@ -32,10 +35,13 @@ QString TooLargeToRead(GDALRasterBandH band)
     GDALGetBlockSize(band, &blockWidth, &blockHeight);
     if (qint64(blockWidth) * blockHeight * sampleBytes > MostBytesAtOnce)
         return ClaimsMoreThanItHolds(
-            QStringLiteral("blocks of %1 × %2 points").arg(blockWidth).arg(blockHeight));
+            QCoreApplication::translate("HeightfieldFile", "blocks of %1 × %2 points")
+                .arg(blockWidth)
+                .arg(blockHeight));
     const qint64 width = GDALGetRasterBandXSize(band);
     if (width * qint64(sizeof(double)) > MostBytesAtOnce)
-        return ClaimsMoreThanItHolds(QStringLiteral("rows of %1 points").arg(width));
+        return ClaimsMoreThanItHolds(QCoreApplication::translate(
+            "HeightfieldFile", "rows of %n points", nullptr, int(width)));
     return {};
 }
 
@@ -103,16 +109,20 @@ HeightfieldFile::HeightfieldFile(const QString &path)
     if (HasPngExtension(m_path)) {
         QFile png(path);
         if (png.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && !PngChunksFit(png)) {
-            m_openError = ClaimsMoreThanItHolds(QStringLiteral("a chunk longer than the file"));
+            //: A PNG chunk
+            m_openError = ClaimsMoreThanItHolds(
+                QCoreApplication::translate("HeightfieldFile", "a chunk longer than the file"));
             return;
         }
     }
     m_dataset = OpenCandidate(path);
     m_isHeightfield = IsHeightfieldDataset(m_dataset.get(), m_path);
     if (!m_isHeightfield) {
-        m_openError = m_dataset
-            ? QStringLiteral("It holds no elevation band GDAL can read.")
-            : LastGdalMessage(QStringLiteral("GDAL cannot read it as a heightfield."));
+        //: "It" is the file
+        m_openError = m_dataset ? QCoreApplication::translate(
+                          "HeightfieldFile", "It holds no elevation band GDAL can read.")
+                                : LastGdalMessage(QCoreApplication::translate(
+                                    "HeightfieldFile", "GDAL cannot read it as a heightfield."));
         return;
     }
     m_band = GDALGetRasterBand(m_dataset.get(), 1);

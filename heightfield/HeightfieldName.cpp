@@ -2,6 +2,8 @@
 
 #include "FileSystem.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -14,7 +16,7 @@ struct Candidate
     const char *extension;
     const char *const *drivers;
     bool elevationFormat;
-    const char *format; // as a user knows it
+    const char *format; // as a user knows it: a name, or words marked for translation
 };
 
 const char *const TiffDrivers[] = { "GTiff", nullptr };
@@ -30,13 +32,15 @@ const char *const FltDrivers[] = { "EHdr", nullptr };
 const Candidate Candidates[] = {
     { ".tif", TiffDrivers, false, "GeoTIFF" },
     { ".tiff", TiffDrivers, false, "GeoTIFF" },
-    { ".png", PngDrivers, false, "16-bit PNG" },
+    //: A format's name, as in "16-bit PNG heightfield"
+    { ".png", PngDrivers, false, QT_TRANSLATE_NOOP("HeightfieldName", "16-bit PNG") },
     { ".hgt", HgtDrivers, true, "SRTM" },
-    { ".asc", AscDrivers, true, "ASCII grid" },
+    { ".asc", AscDrivers, true, QT_TRANSLATE_NOOP("HeightfieldName", "ASCII grid") },
     { ".bt", BtDrivers, true, "VTP BT" },
     { ".dem", DemDrivers, true, "USGS DEM" },
     { ".bil", BilDrivers, false, "BIL" },
-    { ".flt", FltDrivers, false, "float grid" },
+    //: ESRI's grid of floating-point numbers (.flt)
+    { ".flt", FltDrivers, false, QT_TRANSLATE_NOOP("HeightfieldName", "float grid") },
 };
 
 // SRTM tiles as they are distributed: the tile alone in a zip of its name, which GDAL reads as it
@@ -105,5 +109,7 @@ QString HeightfieldFormatName(const QString &path)
 {
     const QByteArray name = GdalFileName(path);
     const Candidate *candidate = Find(name.constData(), size_t(name.size()));
-    return candidate ? QString::fromUtf8(candidate->format) : QString();
+    // The names of formats have no translation, and come back as they are.
+    return candidate ? QCoreApplication::translate("HeightfieldName", candidate->format)
+                     : QString();
 }

@@ -4,6 +4,8 @@
 #include "HeightfieldElevations.h"
 #include "RangeMemory.h"
 
+#include <QCoreApplication>
+
 #include <cpl_conv.h>
 #include <cpl_error.h>
 #include <cpl_string.h>
@@ -261,7 +263,8 @@ bool ReadHeightfieldPicture(const HeightfieldFile &file, int width, int height, 
     }
     if (read)
         return true;
-    error = LastGdalMessage(QStringLiteral("GDAL could not read its elevations."));
+    error = LastGdalMessage(
+        QCoreApplication::translate("HeightfieldRead", "GDAL could not read its elevations."));
     picture = HeightfieldPicture();
     range = HeightfieldRange();
     return false;

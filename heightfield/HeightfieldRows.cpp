@@ -6,6 +6,7 @@
 #include "HeightfieldGround.h"
 #include "HeightfieldRead.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryFile>
 #include <QThread>
@@ -24,7 +25,25 @@
 
 namespace {
 
-const std::string StoppedFilling = "Stopped before the points without data were filled in.";
+// The rows' messages are std::strings, in the user's language.
+std::string StoppedFilling()
+{
+    return QCoreApplication::translate(
+        "HeightfieldRows", "Stopped before the points without data were filled in.")
+        .toStdString();
+}
+
+std::string NoRoomForCopy()
+{
+    return QCoreApplication::translate(
+        "HeightfieldRows", "No room for a working copy in the temporary folder.")
+        .toStdString();
+}
+
+QString CouldNotRead()
+{
+    return QCoreApplication::translate("HeightfieldRows", "GDAL could not read its elevations.");
+}
 
 // The stored lines read at once: whole blocks, as long as their samples fit in 8 MiB.
 constexpr qint64 MostStripBytes = qint64(8) << 20;
@@ -224,7 +243,9 @@ private:
             if (!part.file->seek(at)
                 || part.file->read(reinterpret_cast<char *>(m_strip.data()), m_lineBytes)
                     != m_lineBytes) {
-                m_error = "The working copy in the temporary folder could not be read.";
+                m_error = QCoreApplication::translate("HeightfieldRows",
+                    "The working copy in the temporary folder could not be read.")
+                              .toStdString();
                 return nullptr;
             }
             return m_strip.data();
@@ -266,8 +287,7 @@ private:
         if (mask)
             GDALFlushRasterCache(mask);
         if (!read)
-            error = LastGdalMessage(QStringLiteral("GDAL could not read its elevations."))
-                        .toStdString();
+            error = LastGdalMessage(CouldNotRead()).toStdString();
         return read;
     }
 
@@ -286,7 +306,7 @@ private:
                 QDir::tempPath() + QStringLiteral("/orvanel-rows-XXXXXX"));
             strip.resize(size_t(stripRows * m_lineBytes));
             if (!part.file->open()) {
-                part.error = "No room for a working copy in the temporary folder.";
+                part.error = NoRoomForCopy();
                 return;
             }
         }
@@ -302,7 +322,7 @@ private:
             if (!inMemory
                 && part.file->write(reinterpret_cast<const char *>(lines), count * m_lineBytes)
                     != count * m_lineBytes) {
-                part.error = "No room for a working copy in the temporary folder.";
+                part.error = NoRoomForCopy();
                 return;
             }
         }
@@ -387,7 +407,7 @@ public:
         const GdalSession session;
         m_copy.setFileTemplate(QDir::tempPath() + QStringLiteral("/orvanel-rows-XXXXXX.tif"));
         if (!m_copy.open()) {
-            m_error = "No room for a working copy in the temporary folder.";
+            m_error = NoRoomForCopy();
             return;
         }
         m_copy.close();
@@ -398,7 +418,8 @@ public:
         GDALRasterBandH band = m_dataset ? GDALGetRasterBand(m_dataset.get(), 1) : nullptr;
         if (!band || !copy(plain, band) || (m_holes && !fill(band))) {
             m_error = m_error.empty()
-                ? LastGdalMessage(QStringLiteral("GDAL could not fill in the points without data."))
+                ? LastGdalMessage(QCoreApplication::translate("HeightfieldRows",
+                                      "GDAL could not fill in the points without data."))
                       .toStdString()
                 : m_error;
             m_dataset.reset();
@@ -414,8 +435,7 @@ public:
                 metres, m_columns, 1, GDT_Float64, 0, 0)
             == CE_None)
             return true;
-        m_error
-            = LastGdalMessage(QStringLiteral("GDAL could not read its elevations.")).toStdString();
+        m_error = LastGdalMessage(CouldNotRead()).toStdString();
         return false;
     }
 
@@ -430,7 +450,7 @@ private:
         double high = -low;
         for (int y = 0; y < m_rows; ++y) {
             if (!stillWanted(y)) {
-                m_error = StoppedFilling;
+                m_error = StoppedFilling();
                 return false;
             }
             if (!plain.readRow(y, row.data())) {
@@ -471,7 +491,7 @@ private:
         const CPLErr filled = GDALFillNodata(band, nullptr, reach, 0, 0, nullptr, told, this);
         CPLSetThreadLocalConfigOption("CPL_TMPDIR", nullptr);
         if (filled != CE_None && m_stopped)
-            m_error = StoppedFilling;
+            m_error = StoppedFilling();
         return filled == CE_None;
     }
 

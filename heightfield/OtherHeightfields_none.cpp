@@ -2,6 +2,7 @@
 
 #include "HeightfieldExport.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
 // Built without GDAL: no other heightfields, and the calls fail as for unreadable files.
@@ -11,7 +12,12 @@ namespace {
 class NoRows : public ElevationRows
 {
 public:
-    NoRows() { m_error = "This build of Orvanel reads no other heightfields."; }
+    NoRows()
+    {
+        m_error = QCoreApplication::translate(
+            "OtherHeightfields_none", "This build of Orvanel reads no other heightfields.")
+                      .toStdString();
+    }
     bool readRow(int, double *) override { return false; }
 };
 
@@ -93,6 +99,7 @@ ExportResult ExportHeightfield(
     ElevationRows &, const QString &, ExportFormat, bool, const RowProgress &)
 {
     ExportResult result;
-    result.error = QStringLiteral("This build of Orvanel writes Terragen terrains alone.");
+    result.error = QCoreApplication::translate(
+        "OtherHeightfields_none", "This build of Orvanel writes Terragen terrains alone.");
     return result;
 }

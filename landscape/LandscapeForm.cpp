@@ -41,7 +41,8 @@ LandscapeView FirstView(double exaggeration)
 
 QString HeightsText(double exaggeration)
 {
-    return QStringLiteral("Heights × %1").arg(QLocale().toString(exaggeration));
+    //: The status bar: how many times the heights are exaggerated; %1 is the factor
+    return TfrmLandscape::tr("Heights × %1").arg(QLocale().toString(exaggeration));
 }
 
 } // namespace
@@ -111,17 +112,20 @@ void TfrmLandscape::ShowTerrain(const QString &path, bool flipRaw, int waterLeve
     const std::shared_ptr<const HeightfieldSource> source = OpenHeightfieldSource(path, flipRaw);
     const auto grid = std::make_shared<HeightGrid>();
     if (!ReadAside([source, grid] { *grid = source->landscapeGrid(); },
-            QStringLiteral("Reading %1").arg(QFileInfo(path).fileName()),
+            //: %1 is a file name
+            tr("Reading %1").arg(QFileInfo(path).fileName()),
             isVisible() ? this : QApplication::activeWindow()))
         return;
     // "[*]" in a title is Qt's placeholder for the modified mark; doubled it reads as itself.
-    setWindowTitle(QStringLiteral("Terrain Perspective - %1")
+    //: The window's title; %1 is the file's name
+    setWindowTitle(tr("Terrain Perspective - %1")
                        .arg(QFileInfo(path).fileName())
                        .replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
     // What a screen reader says of the picture.
-    ui->pbxLandscape->setAccessibleName(QStringLiteral("Terrain in perspective"));
+    ui->pbxLandscape->setAccessibleName(tr("Terrain in perspective"));
+    //: %1 is the file's name, %2 its kind: Terragen terrain, raw heightmap, GeoTIFF heightfield
     ui->pbxLandscape->setAccessibleDescription(
-        QStringLiteral("%1, a %2, seen in perspective from the south, lit from the north-east")
+        tr("%1, a %2, seen in perspective from the south, lit from the north-east")
             .arg(source->caption(), source->kindName()));
     const QString noSurface = NoSurfaceText(*grid);
     ui->lblNoSurface->setText(noSurface);

@@ -2,6 +2,7 @@
 
 #include "sources/HeightfieldSource.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
 HeightGrid LoadLandscapeGrid(const QString &path, bool flipRaw)
@@ -22,12 +23,18 @@ void RenderLandscape(
 QString NoSurfaceText(const HeightGrid &grid)
 {
     if (grid.empty())
-        return QStringLiteral("This file cannot be read: there is no ground to show.");
+        return QCoreApplication::translate(
+            "LandscapeTerrain", "This file cannot be read: there is no ground to show.");
     if (grid.columns == 1 && grid.rows == 1)
-        return QStringLiteral("This heightfield is a single point: it has no surface to show.");
-    if (grid.columns == 1 || grid.rows == 1)
-        return QStringLiteral("This heightfield is a single %1 of points: it has no surface to "
-                              "show in perspective.")
-            .arg(grid.rows == 1 ? QStringLiteral("row") : QStringLiteral("column"));
+        return QCoreApplication::translate(
+            "LandscapeTerrain", "This heightfield is a single point: it has no surface to show.");
+    if (grid.rows == 1)
+        return QCoreApplication::translate("LandscapeTerrain",
+            "This heightfield is a single row of points: it has no surface to show in "
+            "perspective.");
+    if (grid.columns == 1)
+        return QCoreApplication::translate("LandscapeTerrain",
+            "This heightfield is a single column of points: it has no surface to show in "
+            "perspective.");
     return {};
 }

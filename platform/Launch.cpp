@@ -1,5 +1,6 @@
 #include "platform/Launch.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -24,10 +25,13 @@ LaunchResult LaunchTerragen(const QString &program, const QString &terrainPath)
 {
     const QFileInfo info(program);
     const QString programPath = info.absoluteFilePath();
+    //: %1 is the program's path
     if (!info.exists())
-        return failure(QStringLiteral("The program %1 does not exist.").arg(programPath));
+        return failure(QCoreApplication::translate("Launch", "The program %1 does not exist.")
+                           .arg(programPath));
     if (info.isDir())
-        return failure(QStringLiteral("%1 is a folder, not a program.").arg(programPath));
+        return failure(QCoreApplication::translate("Launch", "%1 is a folder, not a program.")
+                           .arg(programPath));
 
     // The program runs in its own folder, so the terrain path must not depend on ours.
     const QString terrain = QFileInfo(terrainPath).absoluteFilePath();
@@ -36,22 +40,26 @@ LaunchResult LaunchTerragen(const QString &program, const QString &terrainPath)
     if (isWindowsProgram(programPath)) {
         const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
         if (wine.isEmpty()) {
-            return failure(QStringLiteral(
-                "wine is not installed, so the Windows program %1 cannot be started.")
+            //: %1 is the program's file name
+            return failure(QCoreApplication::translate(
+                "Launch", "wine is not installed, so the Windows program %1 cannot be started.")
                                .arg(info.fileName()));
         }
         process.setProgram(wine);
         process.setArguments({ programPath, QStringLiteral("/t"), WinePath(terrain) });
     } else {
         if (!info.isExecutable())
-            return failure(QStringLiteral("The program %1 is not executable.").arg(programPath));
+            return failure(
+                QCoreApplication::translate("Launch", "The program %1 is not executable.")
+                    .arg(programPath));
         process.setProgram(programPath);
         process.setArguments({ QStringLiteral("/t"), terrain });
     }
 
     if (!process.startDetached()) {
-        return failure(QStringLiteral("The program %1 could not be started (%2).")
-                           .arg(process.program(), process.errorString()));
+        return failure(
+            QCoreApplication::translate("Launch", "The program %1 could not be started (%2).")
+                .arg(process.program(), process.errorString()));
     }
     return { true, {} };
 }

@@ -1,5 +1,6 @@
 #include "platform/Launch.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -35,10 +36,13 @@ LaunchResult LaunchTerragen(const QString &program, const QString &terrainPath)
 {
     const QFileInfo info(program);
     const QString programPath = QDir::toNativeSeparators(info.absoluteFilePath());
+    //: %1 is the program's path
     if (!info.exists())
-        return Failure(QStringLiteral("The program %1 does not exist.").arg(programPath));
+        return Failure(QCoreApplication::translate("Launch_win", "The program %1 does not exist.")
+                           .arg(programPath));
     if (info.isDir())
-        return Failure(QStringLiteral("%1 is a folder, not a program.").arg(programPath));
+        return Failure(QCoreApplication::translate("Launch_win", "%1 is a folder, not a program.")
+                           .arg(programPath));
 
     // Terragen reads its command line itself: the quoted program, the switch /t and the quoted
     // terrain path. Windows refuses double quotes in names, so neither path can end its quotes,
@@ -55,8 +59,9 @@ LaunchResult LaunchTerragen(const QString &program, const QString &terrainPath)
     // No working folder of its own: Terragen starts in Orvanel's, as WinExec starts a program.
     if (!::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
             nullptr, nullptr, &startup, &process))
-        return Failure(QStringLiteral("The program %1 could not be started (%2).")
-                           .arg(programPath, SystemMessage(::GetLastError(), programPath)));
+        return Failure(
+            QCoreApplication::translate("Launch_win", "The program %1 could not be started (%2).")
+                .arg(programPath, SystemMessage(::GetLastError(), programPath)));
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
     return { true, {} };

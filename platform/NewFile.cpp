@@ -1,5 +1,6 @@
 #include "NewFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 NewFile::NewFile(QString target, bool replace)
@@ -22,7 +23,8 @@ bool NewFile::open()
 {
     if (m_replace ? m_replacement.open(QIODevice::WriteOnly) : m_new.open())
         return true;
-    m_error = QStringLiteral("%1 cannot be written: %2")
+    //: %1 is the folder's path, %2 the system's reason
+    m_error = QCoreApplication::translate("NewFile", "%1 cannot be written: %2")
                   .arg(QFileInfo(m_target).absolutePath(), device().errorString());
     return false;
 }
@@ -30,7 +32,7 @@ bool NewFile::open()
 bool NewFile::commit()
 {
     if (!device().isOpen()) {
-        m_error = QStringLiteral("The file was not written.");
+        m_error = QCoreApplication::translate("NewFile", "The file was not written.");
         return false;
     }
     if (m_replace) {
@@ -38,12 +40,14 @@ bool NewFile::commit()
         // settings make files.
         if (m_replacement.commit())
             return true;
-        m_error = QStringLiteral("%1 could not be written: %2")
+        //: %1 is the file's path, %2 the system's reason
+        m_error = QCoreApplication::translate("NewFile", "%1 could not be written: %2")
                       .arg(m_target, m_replacement.errorString());
         return false;
     }
     if (!m_new.flush()) {
-        m_error = QStringLiteral("%1 could not be written: %2").arg(m_target, m_new.errorString());
+        m_error = QCoreApplication::translate("NewFile", "%1 could not be written: %2")
+                      .arg(m_target, m_new.errorString());
         return false;
     }
     // A new file is readable by all, as one the user saves elsewhere, not the temporary file's
@@ -56,7 +60,8 @@ bool NewFile::commit()
         return true;
     }
     m_error = QFileInfo::exists(m_target)
-        ? QStringLiteral("%1 already exists.").arg(m_target)
-        : QStringLiteral("%1 could not be written: %2").arg(m_target, m_new.errorString());
+        ? QCoreApplication::translate("NewFile", "%1 already exists.").arg(m_target)
+        : QCoreApplication::translate("NewFile", "%1 could not be written: %2")
+              .arg(m_target, m_new.errorString());
     return false;
 }

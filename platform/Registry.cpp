@@ -3,6 +3,7 @@
 #include "platform/RegFile.h"
 #include "platform/RegStore.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 #include <optional>
@@ -35,9 +36,11 @@ bool fitsOnALine(const QString &text)
     return !text.contains(u'\n') && !text.contains(u'\r');
 }
 
+// The format is marked with QT_TRANSLATE_NOOP in this file's context; %1 is the value's name.
 [[noreturn]] void fail(const char *format, const QString &name)
 {
-    throw ERegistryException(QString::fromLatin1(format).arg(name).toStdString());
+    throw ERegistryException(
+        QCoreApplication::translate("Registry", format).arg(name).toStdString());
 }
 
 } // namespace
@@ -92,7 +95,8 @@ void TRegistry::CloseKey()
         return keyFound;
     });
     if (!written || !keyFound)
-        fail("Failed to set data for '%1'", values.first().name);
+        //: %1 is the name of a setting
+        fail(QT_TRANSLATE_NOOP("Registry", "Failed to set data for '%1'"), values.first().name);
 }
 
 TRegistry::PendingValue *TRegistry::pending(const QString &name)
@@ -124,7 +128,8 @@ QString TRegistry::ReadString(const QString &name)
     if (!value || value->data.isEmpty())
         return {};
     if (value->type != RegSz && value->type != RegExpandSz)
-        fail("Invalid data type for '%1'", name);
+        //: %1 is the name of a setting
+        fail(QT_TRANSLATE_NOOP("Registry", "Invalid data type for '%1'"), name);
     // Nothing is expanded, and the text ends at its first zero byte.
     const qsizetype end = value->data.indexOf('\0');
     return QString::fromUtf8(end < 0 ? value->data : value->data.left(end));
@@ -136,9 +141,10 @@ int TRegistry::ReadInteger(const QString &name)
     // The data is fetched into four bytes before its type is looked at, so anything longer fails
     // to be fetched at all, whatever its type.
     if (!value || value->data.size() > 4)
-        fail("Failed to get data for '%1'", name);
+        //: %1 is the name of a setting
+        fail(QT_TRANSLATE_NOOP("Registry", "Failed to get data for '%1'"), name);
     if (value->type != RegDword)
-        fail("Invalid data type for '%1'", name);
+        fail(QT_TRANSLATE_NOOP("Registry", "Invalid data type for '%1'"), name);
     QByteArray bytes = value->data;
     bytes.resize(4, '\0');
     return qFromLittleEndian<qint32>(bytes.constData());
@@ -171,7 +177,7 @@ void TRegistry::write(const QString &name, quint32 type, const QByteArray &data)
     // What can be known now fails now: no key open, a name the file cannot hold, a key removed
     // since it was opened. The value itself is stored when the key closes.
     if (m_key.isEmpty() || !fitsOnALine(name) || !RegStore::Read().hasKey(m_key))
-        fail("Failed to set data for '%1'", name);
+        fail(QT_TRANSLATE_NOOP("Registry", "Failed to set data for '%1'"), name);
     if (PendingValue *value = pending(name))
         *value = PendingValue { value->name, type, data };
     else

@@ -2,6 +2,8 @@
 // value types and the same three errors as on Linux.
 #include "platform/Registry.h"
 
+#include <QCoreApplication>
+
 #include <windows.h>
 
 #include <vector>
@@ -24,9 +26,11 @@ std::wstring KeyPath(const QString &key)
     return Wide(path);
 }
 
+// The format is marked with QT_TRANSLATE_NOOP in this file's context; %1 is the value's name.
 [[noreturn]] void Fail(const char *format, const QString &name)
 {
-    throw ERegistryException(QString::fromLatin1(format).arg(name).toStdString());
+    throw ERegistryException(
+        QCoreApplication::translate("Registry_win", format).arg(name).toStdString());
 }
 
 } // namespace
@@ -92,12 +96,14 @@ QString TRegistry::ReadString(const QString &name)
         || size == 0)
         return {};
     if (type != REG_SZ && type != REG_EXPAND_SZ)
-        Fail("Invalid data type for '%1'", name);
+        //: %1 is the name of a setting
+        Fail(QT_TRANSLATE_NOOP("Registry_win", "Invalid data type for '%1'"), name);
     std::vector<wchar_t> text(size / sizeof(wchar_t) + 1, L'\0');
     if (::RegQueryValueExW(static_cast<HKEY>(m_handle), valueName.c_str(), nullptr, &type,
             reinterpret_cast<BYTE *>(text.data()), &size)
         != ERROR_SUCCESS)
-        Fail("Failed to get data for '%1'", name);
+        //: %1 is the name of a setting
+        Fail(QT_TRANSLATE_NOOP("Registry_win", "Failed to get data for '%1'"), name);
     // Nothing is expanded, and the text ends at its first zero.
     return QString::fromWCharArray(text.data());
 }
@@ -117,12 +123,12 @@ int TRegistry::ReadInteger(const QString &name)
             reinterpret_cast<BYTE *>(&value), &size)
         : ERROR_INVALID_HANDLE;
     if (status != ERROR_SUCCESS && status != ERROR_MORE_DATA)
-        Fail("Failed to get data for '%1'", name);
+        Fail(QT_TRANSLATE_NOOP("Registry_win", "Failed to get data for '%1'"), name);
     const bool text = type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
     if ((text ? size / sizeof(wchar_t) : size) > sizeof(qint32))
-        Fail("Failed to get data for '%1'", name);
+        Fail(QT_TRANSLATE_NOOP("Registry_win", "Failed to get data for '%1'"), name);
     if (type != REG_DWORD)
-        Fail("Invalid data type for '%1'", name);
+        Fail(QT_TRANSLATE_NOOP("Registry_win", "Invalid data type for '%1'"), name);
     return value;
 }
 
@@ -156,7 +162,8 @@ void TRegistry::write(const QString &name, quint32 type, const QByteArray &data)
         || ::RegSetValueExW(static_cast<HKEY>(m_handle), Wide(name).c_str(), 0, type,
                reinterpret_cast<const BYTE *>(data.constData()), DWORD(data.size()))
             != ERROR_SUCCESS)
-        Fail("Failed to set data for '%1'", name);
+        //: %1 is the name of a setting
+        Fail(QT_TRANSLATE_NOOP("Registry_win", "Failed to set data for '%1'"), name);
 }
 
 QString TakeDamagedSettingsNotice()

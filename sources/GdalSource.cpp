@@ -5,6 +5,8 @@
 #include "sources/SourceThumbnail.h"
 #include "viewer/HeightfieldReadout.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace {
@@ -64,8 +66,11 @@ QString GdalSource::caption() const
 QString GdalSource::kindName() const
 {
     const QString format = OtherHeightfieldFormatName(path());
-    return format.isEmpty() ? QStringLiteral("heightfield")
-                            : format + QStringLiteral(" heightfield");
+    //: The kind of a file, read out after its name
+    if (format.isEmpty())
+        return QCoreApplication::translate("GdalSource", "heightfield");
+    //: The kind of a file, read out after its name; %1 is GDAL's name of its format, as GeoTIFF
+    return QCoreApplication::translate("GdalSource", "%1 heightfield").arg(format);
 }
 
 QImage GdalSource::thumbnail(qreal ratio) const

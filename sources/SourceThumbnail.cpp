@@ -2,6 +2,7 @@
 
 #include "terrain/TerrainData.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
@@ -26,7 +27,11 @@ QImage ErrorThumbnail(qreal ratio)
     // thumbnail (DejaVu Sans is wider than the 8-point fonts this layout was made for).
     QFont font = QGuiApplication::font();
     font.setPointSizeF(8);
-    const QString lines[] = { QStringLiteral("Error reading"), QStringLiteral("terrain file") };
+    // Drawn on the workers' threads too: translate() may be called from any thread.
+    //: Two lines of a thumbnail 64 pixels wide, for a file that cannot be read
+    const QString lines[] = { QCoreApplication::translate("SourceThumbnail", "Error reading"),
+        //: The second line, under "Error reading"
+        QCoreApplication::translate("SourceThumbnail", "terrain file") };
     const auto widest = [&] {
         const QFontMetrics metrics(font, &thumbnail);
         return std::max(metrics.horizontalAdvance(lines[0]), metrics.horizontalAdvance(lines[1]));

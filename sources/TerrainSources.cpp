@@ -7,6 +7,7 @@
 #include "terrain/TerrainElevationRows.h"
 #include "terrain/TerrainPath.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
@@ -62,6 +63,12 @@ std::unique_ptr<DrawnHeightfield> TerrainFileSource::drawPicture(QImage &base) c
     return std::make_unique<DrawnTerrain>(header);
 }
 
+QString TerragenSource::kindName() const
+{
+    //: The kind of a file, read out after its name
+    return QCoreApplication::translate("TerrainSources", "Terragen terrain");
+}
+
 void TerragenSource::draw(TerrainHeader &header, QImage &target) const
 {
     DrawTerTerrain(path(), header, target);
@@ -87,6 +94,18 @@ std::unique_ptr<ElevationRows> TerragenSource::elevationRows(
 {
     // Every point of a terrain holds an elevation.
     return OpenTerrainRows(TerrainPath(path()));
+}
+
+QString RawSource::mark() const
+{
+    //: The letter in the corner of a raw heightmap's thumbnail
+    return QCoreApplication::translate("TerrainSources", "R");
+}
+
+QString RawSource::kindName() const
+{
+    //: The kind of a file, read out after its name
+    return QCoreApplication::translate("TerrainSources", "raw heightmap");
 }
 
 void RawSource::draw(TerrainHeader &header, QImage &target) const

@@ -28,7 +28,7 @@ class TerragenSource : public TerrainFileSource
 public:
     using TerrainFileSource::TerrainFileSource;
 
-    QString kindName() const override { return QStringLiteral("Terragen terrain"); }
+    QString kindName() const override;
     bool hasInformation() const override { return true; }
     bool opensInTerragen() const override { return true; }
     HeightfieldInformation information() const override;
@@ -51,8 +51,8 @@ public:
     {
     }
 
-    QString mark() const override { return QStringLiteral("R"); }
-    QString kindName() const override { return QStringLiteral("raw heightmap"); }
+    QString mark() const override;
+    QString kindName() const override;
     bool hasInformation() const override { return false; }
     HeightfieldInformation information() const override;
     HeightGrid landscapeGrid() const override;

@@ -19,7 +19,7 @@ public:
         : m_file(path)
     {
         if (!m_file.isOpen())
-            m_error = "The file cannot be opened.";
+            m_error = TerrainCannotBeOpened;
         unsigned char block[HeaderBlockSize];
         m_file.readZeroFilled(0, reinterpret_cast<char *>(block), HeaderBlockSize);
         m_dataOffset = ParseHeaderBlock(block, m_header);

@@ -19,5 +19,9 @@ std::unique_ptr<ElevationRows> OpenTerrainRows(const std::filesystem::path &path
 // size; its first row is the northern edge when flip is set, else the southern.
 std::unique_ptr<ElevationRows> OpenRawRows(const std::filesystem::path &path, bool flip);
 
+// The terrain rows' error when the file cannot be opened, in English: the Qt side translates it
+// (ElevationRowsError).
+inline constexpr char TerrainCannotBeOpened[] = "The file cannot be opened.";
+
 // The raw heightmap's metres per terrain unit.
 constexpr double RawMetresPerUnit = 30;

@@ -12,8 +12,8 @@
 
 QString HeightfieldWaterText(int position, const HeightfieldInfo &info)
 {
-    return QStringLiteral("Water level: ")
-        + AltitudeText(float(OtherHeightfieldLevelAltitude(std::abs(position), info)));
+    return WaterLevelReadout(
+        AltitudeText(float(OtherHeightfieldLevelAltitude(std::abs(position), info))));
 }
 
 namespace {
@@ -24,8 +24,7 @@ const QString None = QStringLiteral("\u2013");
 
 PointerReadout NoHeightfieldPoint()
 {
-    return { QStringLiteral("X: ") + None, QStringLiteral("Y: ") + None,
-        QStringLiteral("Z: ") + None, QString() };
+    return { XReadout(None), YReadout(None), ZReadout(None), QString() };
 }
 
 PointerReadout ReadHeightfieldPointer(QPoint pointer, const HeightfieldPicture &picture,
@@ -38,16 +37,16 @@ PointerReadout ReadHeightfieldPointer(QPoint pointer, const HeightfieldPicture &
         = picture.elevations[size_t(pixel.y()) * size_t(picture.width) + size_t(pixel.x())];
     const int column = picture.fileColumns[size_t(pixel.x())];
     const int line = picture.fileLines[size_t(pixel.y())];
-    return { QStringLiteral("X: %1").arg(column), QStringLiteral("Y: %1").arg(line),
-        QStringLiteral("Z: ") + (std::isnan(elevation) ? None : AltitudeText(float(elevation))),
+    return { XReadout(QString::number(column)), YReadout(QString::number(line)),
+        ZReadout(std::isnan(elevation) ? None : AltitudeText(float(elevation))),
         MapPositionText(column, line, info) };
 }
 
 std::array<QStringList, 4> WidestHeightfieldTexts(const HeightfieldInfo &info)
 {
-    return { QStringList { QStringLiteral("X: %1").arg(info.xPoints - 1) },
-        QStringList { QStringLiteral("Y: %1").arg(info.yPoints - 1) },
-        QStringList { QStringLiteral("Z: ") + AltitudeText(float(info.minimum)),
-            QStringLiteral("Z: ") + AltitudeText(float(info.maximum)) },
+    return { QStringList { XReadout(QString::number(info.xPoints - 1)) },
+        QStringList { YReadout(QString::number(info.yPoints - 1)) },
+        QStringList { ZReadout(AltitudeText(float(info.minimum))),
+            ZReadout(AltitudeText(float(info.maximum))) },
         QStringList { HeightfieldWaterText(0, info), HeightfieldWaterText(-255, info) } };
 }

@@ -32,11 +32,11 @@ TfrmViewer::TfrmViewer(QWidget *parent)
 {
     ui->setupUi(this);
     ui->lytWindow->setMenuBar(ui->mmuMain);
-    ui->sbrCoordinates->addPanel(QStringLiteral("X: 0"), DesignedPanelWidths[XPanel]);
-    ui->sbrCoordinates->addPanel(QStringLiteral("Y: 0"), DesignedPanelWidths[YPanel]);
-    ui->sbrCoordinates->addPanel(QStringLiteral("Z: 0.000"), DesignedPanelWidths[ZPanel]);
+    ui->sbrCoordinates->addPanel(XReadout(QStringLiteral("0")), DesignedPanelWidths[XPanel]);
+    ui->sbrCoordinates->addPanel(YReadout(QStringLiteral("0")), DesignedPanelWidths[YPanel]);
+    ui->sbrCoordinates->addPanel(ZReadout(QStringLiteral("0.000")), DesignedPanelWidths[ZPanel]);
     ui->sbrCoordinates->addPanel(
-        QStringLiteral("Water level: 0.000"), DesignedPanelWidths[WaterPanel]);
+        WaterLevelReadout(QStringLiteral("0.000")), DesignedPanelWidths[WaterPanel]);
     ui->sbrMapPosition->addPanel(QString(), ui->clientArea->width());
     // A fixed border with the system menu and close box, but no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -124,9 +124,10 @@ bool TfrmViewer::LoadTerrain(const QString &path)
     Source = OpenHeightfieldSource(path, Flipped);
     ui->mmiInfo->setEnabled(Source->hasInformation());
     // What a screen reader says of the picture.
+    //: %1 is the file's name, %2 its kind: Terragen terrain, raw heightmap, GeoTIFF heightfield
     ui->pbxHeightmap->setAccessibleDescription(
-        QStringLiteral("%1, a %2, seen from above in grey, higher ground lighter, with relief "
-                       "shading and water")
+        tr("%1, a %2, seen from above in grey, higher ground lighter, with relief "
+           "shading and water")
             .arg(Source->caption(), Source->kindName()));
     return DrawPictures();
 }
@@ -169,7 +170,8 @@ bool TfrmViewer::DrawAside()
     read->base = BaseImage.copy();
     QWidget *shown = isVisible() ? this : QApplication::activeWindow();
     if (!ReadAside([read, source = Source] { read->drawn = source->drawPicture(read->base); },
-            QStringLiteral("Reading %1").arg(FileNamePart(TerrainPath)), shown))
+            //: %1 is a file name
+            tr("Reading %1").arg(FileNamePart(TerrainPath)), shown))
         return false;
     BaseImage = read->base;
     Drawn = std::move(read->drawn);

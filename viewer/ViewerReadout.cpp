@@ -4,6 +4,7 @@
 #include "platform/SystemPaths.h"
 #include "terrain/TerrainData.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include <algorithm>
@@ -20,15 +21,41 @@ int ScaledCoordinate(int coordinate, int points)
 
 } // namespace
 
+QString XReadout(const QString &column)
+{
+    //: %1 is a grid point's column
+    return QCoreApplication::translate("ViewerReadout", "X: %1").arg(column);
+}
+
+QString YReadout(const QString &row)
+{
+    //: %1 is a grid point's row
+    return QCoreApplication::translate("ViewerReadout", "Y: %1").arg(row);
+}
+
+QString ZReadout(const QString &altitude)
+{
+    //: %1 is the altitude under the pointer
+    return QCoreApplication::translate("ViewerReadout", "Z: %1").arg(altitude);
+}
+
+QString WaterLevelReadout(const QString &altitude)
+{
+    //: %1 is the water's altitude
+    return QCoreApplication::translate("ViewerReadout", "Water level: %1").arg(altitude);
+}
+
 QString ViewerCaption(const QString &path)
 {
-    return QStringLiteral("Terrain Viewer - ") + FileNamePart(path);
+    //: The viewer's title; %1 is the file's name
+    return QCoreApplication::translate("ViewerReadout", "Terrain Viewer - %1")
+        .arg(FileNamePart(path));
 }
 
 QString WaterLevelText(int position, const TerrainHeader &header)
 {
-    return QStringLiteral("Water level: ")
-        + AltitudeText(LevelToAltitude(std::abs(position), header.BaseHeight, header.HeightScale));
+    return WaterLevelReadout(
+        AltitudeText(LevelToAltitude(std::abs(position), header.BaseHeight, header.HeightScale)));
 }
 
 float ReliefStrength(const TerrainHeader &header)
@@ -68,8 +95,8 @@ PointerReadout ReadPointer(QPoint pointer, TerrainHeader &header, const QImage &
     const QPoint point = TerrainPoint(pointer, header.XPts, header.YPts);
     const float altitude
         = LevelToAltitude(LevelAt(base, pointer), header.BaseHeight, header.HeightScale);
-    return { QStringLiteral("X: %1").arg(point.x()), QStringLiteral("Y: %1").arg(point.y()),
-        QStringLiteral("Z: ") + AltitudeText(altitude) };
+    return { XReadout(QString::number(point.x())), YReadout(QString::number(point.y())),
+        ZReadout(AltitudeText(altitude)) };
 }
 
 std::array<QStringList, 4> WidestReadoutTexts(const TerrainHeader &header)
@@ -80,9 +107,9 @@ std::array<QStringList, 4> WidestReadoutTexts(const TerrainHeader &header)
     const auto altitude = [&](int level) {
         return AltitudeText(LevelToAltitude(level, header.BaseHeight, header.HeightScale));
     };
-    return { QStringList { QStringLiteral("X: %1").arg(counted.XPts) },
-        QStringList { QStringLiteral("Y: %1").arg(counted.YPts) },
-        QStringList { QStringLiteral("Z: ") + altitude(0), QStringLiteral("Z: ") + altitude(255) },
+    return { QStringList { XReadout(QString::number(counted.XPts)) },
+        QStringList { YReadout(QString::number(counted.YPts)) },
+        QStringList { ZReadout(altitude(0)), ZReadout(altitude(255)) },
         QStringList { WaterLevelText(0, header), WaterLevelText(-255, header) } };
 }
 

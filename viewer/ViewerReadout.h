@@ -11,6 +11,13 @@ class QImage;
 
 // The viewer's texts and numbers, apart from its widgets.
 
+// The status bar's readouts, "X: 12", "Y: 40", "Z: 103.500" and "Water level: 20.000", around the
+// texts of their numbers.
+QString XReadout(const QString &column);
+QString YReadout(const QString &row);
+QString ZReadout(const QString &altitude);
+QString WaterLevelReadout(const QString &altitude);
+
 // "Terrain Viewer - " and the file's name with its extension.
 QString ViewerCaption(const QString &path);
 

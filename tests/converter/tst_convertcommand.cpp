@@ -1,6 +1,7 @@
 #include "converter/ConvertCommand.h"
 #include "terrain/TerrainElevationRows.h"
 #include "tests/common/TerrainFixtures.h"
+#include "translations/ProgramLanguage.h"
 
 #include <QDir>
 #include <QLocale>
@@ -54,6 +55,7 @@ private slots:
     void refuses_data();
     void refuses();
     void replacesOnlyWhenForced();
+    void inGerman();
 };
 
 void TestConvertCommand::initTestCase()
@@ -151,6 +153,24 @@ void TestConvertCommand::replacesOnlyWhenForced()
     QVERIFY2(
         run.err.startsWith("orvanel-convert: " + path("broken.tif") + ": "), qPrintable(run.err));
     QVERIFY(!QFile::exists(path("broken.ter")));
+}
+
+// In German, Qt's help says "Aufruf:" where English says "Usage:": help is still help, on the
+// output and with success, and a complaint comes in German after the program's name.
+void TestConvertCommand::inGerman()
+{
+    const ProgramLanguage german(QStringList { "de" });
+    const Run help = convert({ "--help" });
+    QCOMPARE(help.exit, 0);
+    QCOMPARE(help.err, QString());
+    QVERIFY2(help.out.startsWith(QStringLiteral("Aufruf: ")), qPrintable(help.out));
+    QVERIFY2(help.out.contains(QStringLiteral("Schreibt ein Höhenfeld")), qPrintable(help.out));
+
+    const Run refused = convert({ path("hills.ter") });
+    QCOMPARE(refused.exit, 2);
+    QCOMPARE(refused.err,
+        QStringLiteral("orvanel-convert: Es werden ein INPUT und ein OUTPUT benötigt (mehr unter "
+                       "--help)."));
 }
 
 QTEST_GUILESS_MAIN(TestConvertCommand)

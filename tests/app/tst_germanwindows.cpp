@@ -1,0 +1,136 @@
+#include "app/ProgramWindows.h"
+#include "browser/MainForm.h"
+#include "dialogs/InfoForm.h"
+#include "dialogs/RenameForm.h"
+#include "dialogs/SaveTerrainForm.h"
+#include "dialogs/WarningForm.h"
+#include "landscape/LandscapeForm.h"
+#include "tests/common/SettingsSandbox.h"
+#include "translations/ProgramLanguage.h"
+#include "viewer/ViewerForm.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+// Every text a window shows or gives a screen reader as it is made, by the object and the
+// property that hold it.
+using WindowTexts = QMap<QString, QString>;
+
+void Add(WindowTexts &texts, const QObject &holder, const char *property, const QString &text)
+{
+    if (!text.trimmed().isEmpty())
+        texts.insert(holder.objectName() + u'.' + QLatin1String(property), text);
+}
+
+WindowTexts TextsOf(const QWidget &window)
+{
+    WindowTexts texts;
+    Add(texts, window, "windowTitle", window.windowTitle());
+    // The browser owns the other windows: each keeps to its own widgets.
+    QList<const QWidget *> widgets { &window };
+    for (const QWidget *child : window.findChildren<QWidget *>()) {
+        if (child->window() == &window)
+            widgets.append(child);
+    }
+    for (const QWidget *widget : widgets) {
+        Add(texts, *widget, "accessibleName", widget->accessibleName());
+        Add(texts, *widget, "accessibleDescription", widget->accessibleDescription());
+        Add(texts, *widget, "toolTip", widget->toolTip());
+        if (auto *label = qobject_cast<const QLabel *>(widget))
+            Add(texts, *label, "text", label->text());
+        if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+            Add(texts, *button, "text", button->text());
+        if (auto *group = qobject_cast<const QGroupBox *>(widget))
+            Add(texts, *group, "title", group->title());
+        if (auto *box = qobject_cast<const QComboBox *>(widget)) {
+            for (int i = 0; i < box->count(); ++i)
+                Add(texts, *box, qPrintable(QStringLiteral("item%1").arg(i)), box->itemText(i));
+        }
+    }
+    for (const QAction *action : window.findChildren<QAction *>()) {
+        auto *owner = qobject_cast<const QWidget *>(action->parent());
+        if (owner && owner->window() == &window)
+            Add(texts, *action, "text", action->text());
+    }
+    return texts;
+}
+
+// The windows as a first start makes them.
+QMap<QString, WindowTexts> ProgramTexts()
+{
+    const SettingsSandbox settings;
+    if (!settings.isValid())
+        qFatal("no settings of the test's own");
+    const ProgramWindows windows;
+    const QList<std::pair<QString, const QWidget *>> shown {
+        { "browser", &windows.Main() }, { "viewer", &windows.Viewer() },
+        { "information", &windows.Info() }, { "warning", &windows.Warning() },
+        { "rename", &windows.Rename() }, { "perspective", &windows.Landscape() },
+        { "save as terrain", &windows.SaveTerrain() },
+    };
+    QMap<QString, WindowTexts> texts;
+    for (const auto &[name, window] : shown)
+        texts.insert(name, TextsOf(*window));
+    return texts;
+}
+
+// Texts German writes as English does, and the browser's title: the program's name and version.
+const QStringList SameInGerman { "OK", "X:", "Y:", "Z:", "CRad:", "Crvm:", "NoData:", "Terrain" };
+const QRegularExpression ProgramTitle(QStringLiteral("^Orvanel [0-9.]+$"));
+
+} // namespace
+
+// With German chosen, every window shows German: no text the windows hold stays English, but for
+// the few that German writes alike.
+class tst_GermanWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyTextInGerman_data();
+    void everyTextInGerman();
+
+private:
+    QMap<QString, WindowTexts> english;
+    QMap<QString, WindowTexts> german;
+};
+
+void tst_GermanWindows::everyTextInGerman_data()
+{
+    english = ProgramTexts();
+    {
+        const ProgramLanguage language(QStringList { "de" });
+        QCOMPARE(language.language().left(2), QStringLiteral("de"));
+        german = ProgramTexts();
+    }
+    QTest::addColumn<QString>("window");
+    for (const QString &window : english.keys())
+        QTest::newRow(qPrintable(window)) << window;
+}
+
+void tst_GermanWindows::everyTextInGerman()
+{
+    QFETCH(QString, window);
+    const WindowTexts &inEnglish = english.value(window);
+    const WindowTexts &inGerman = german.value(window);
+    QVERIFY(!inEnglish.isEmpty());
+    QCOMPARE(inGerman.keys(), inEnglish.keys());
+    QStringList stillEnglish;
+    for (auto text = inEnglish.cbegin(); text != inEnglish.cend(); ++text) {
+        if (inGerman.value(text.key()) == text.value() && !SameInGerman.contains(text.value())
+            && !ProgramTitle.match(text.value()).hasMatch())
+            stillEnglish << text.key() + u'=' + text.value();
+    }
+    QVERIFY2(stillEnglish.isEmpty(), qPrintable(stillEnglish.join(u'\n')));
+}
+
+QTEST_MAIN(tst_GermanWindows)
+#include "tst_germanwindows.moc"
