@@ -16,7 +16,8 @@ bool OrvanelApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        ShowErrorBox(QString::fromLocal8Bit(error.what()));
+        // The program's own messages are UTF-8, in any language; the library's are ASCII.
+        ShowErrorBox(QString::fromUtf8(error.what()));
     } catch (...) {
         ShowErrorBox(QCoreApplication::translate("OrvanelApplication", "Unknown error"));
     }

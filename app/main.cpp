@@ -1,5 +1,4 @@
-#include "OrvanelApplication.h"
-
+#include "app/OrvanelApplication.h"
 #include "app/ProgramWindows.h"
 #include "browser/MainForm.h"
 #include "translations/ProgramLanguage.h"
