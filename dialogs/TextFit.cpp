@@ -1,5 +1,6 @@
 #include "dialogs/TextFit.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QGroupBox>
 #include <QLabel>
@@ -102,6 +103,14 @@ void TextFit::GrowToWidth(QLabel &label)
     label.resize(label.size().expandedTo(label.sizeHint()));
     if (label.width() > oldWidth)
         MakeRoomRightOf(label);
+}
+
+void TextFit::GrowToWidth(QAbstractButton &box)
+{
+    const int oldWidth = box.width();
+    box.resize(std::max(oldWidth, box.sizeHint().width()), box.height());
+    if (box.width() > oldWidth)
+        MakeRoomRightOf(box);
 }
 
 void TextFit::GrowBeforeField(QLabel &label, QWidget &field)

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 
+class QAbstractButton;
 class QGroupBox;
 class QLabel;
 class QWidget;
@@ -27,6 +28,10 @@ public:
 
     // A one-line label grows to its text; what stands to its right moves right as far as it must.
     void GrowToWidth(QLabel &label);
+
+    // A check box grows in width to its text, keeping the design's height; what stands to its
+    // right moves right as far as it must.
+    void GrowToWidth(QAbstractButton &box);
 
     // A one-line label grows to its text; the field after it starts later and keeps its right
     // edge.

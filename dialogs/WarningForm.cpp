@@ -65,6 +65,8 @@ void TfrmWarning::FitTexts()
     Fit->Restore();
     Fit->GrowToLines(*ui->lblWarn1);
     Fit->GrowToLines(*ui->lblIntructions);
+    // Longer in some languages than the design's width.
+    Fit->GrowToWidth(*ui->cbxNoShow);
 }
 
 void TfrmWarning::btnOKClick()

@@ -1,6 +1,7 @@
 #include "app/ProgramWindows.h"
 #include "browser/MainForm.h"
 #include "dialogs/InfoForm.h"
+#include "heightfield/HeightfieldInfo.h"
 #include "dialogs/RenameForm.h"
 #include "dialogs/SaveTerrainForm.h"
 #include "dialogs/WarningForm.h"
@@ -15,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -88,6 +90,12 @@ const QRegularExpression ProgramTitle(QStringLiteral("^Orvanel [0-9.]+$"));
 
 } // namespace
 
+// The windows as a user meets them: the information window with a terrain's header or another
+// heightfield's values in it, each other window as it opens.
+enum class Content { None, TerrainHeader, Heightfield };
+
+Q_DECLARE_METATYPE(Content)
+
 // With German chosen, every window shows German: no text the windows hold stays English, but for
 // the few that German writes alike.
 class tst_GermanWindows : public QObject
@@ -97,6 +105,8 @@ class tst_GermanWindows : public QObject
 private slots:
     void everyTextInGerman_data();
     void everyTextInGerman();
+    void textsFitTheirControls_data();
+    void textsFitTheirControls();
 
 private:
     QMap<QString, WindowTexts> english;
@@ -130,6 +140,117 @@ void tst_GermanWindows::everyTextInGerman()
             stillEnglish << text.key() + u'=' + text.value();
     }
     QVERIFY2(stillEnglish.isEmpty(), qPrintable(stillEnglish.join(u'\n')));
+}
+
+void tst_GermanWindows::textsFitTheirControls_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<Content>("content");
+    const QList<std::pair<const char *, Content>> windows { { "browser", Content::None },
+        { "viewer", Content::None }, { "information", Content::TerrainHeader },
+        { "information", Content::Heightfield }, { "warning", Content::None },
+        { "rename", Content::None }, { "perspective", Content::None },
+        { "save as terrain", Content::None } };
+    for (const char *language : { "en", "de" }) {
+        for (const auto &[window, content] : windows) {
+            QTest::addRow("%s %s%s", language, window,
+                content == Content::Heightfield ? " of a heightfield" : "")
+                << QString(language) << QString(window) << content;
+        }
+    }
+}
+
+namespace {
+
+HeightfieldInfo SrtmTile()
+{
+    HeightfieldInfo info;
+    info.readable = true;
+    info.driver = "SRTMHGT";
+    info.driverName = "SRTMHGT File Format";
+    info.dataType = "Int16";
+    info.xPoints = 1201;
+    info.yPoints = 1201;
+    info.scaleX = 1.0 / 1200;
+    info.scaleY = 1.0 / 1200;
+    info.hasGeotransform = true;
+    info.degrees = true;
+    info.groundScaleX = 64.93;
+    info.groundScaleY = 92.66;
+    info.west = 6 - 0.5 / 1200;
+    info.east = 7 + 0.5 / 1200;
+    info.south = 45 - 0.5 / 1200;
+    info.north = 46 + 0.5 / 1200;
+    info.referenceName = "WGS 84";
+    info.epsgCode = 4326;
+    info.hasNoData = true;
+    info.noData = -32768;
+    info.minimum = 180;
+    info.maximum = 4807;
+    info.files = QStringList { "/data/srtm/N45E006.hgt" };
+    return info;
+}
+
+// Whether the control shows its whole text: a push button's width is at least the style's
+// minimum, whatever its text, so its text is measured alone.
+bool ShowsWholeText(const QWidget &widget, const QString &text)
+{
+    if (auto *label = qobject_cast<const QLabel *>(&widget); label && label->wordWrap())
+        return label->heightForWidth(label->width()) <= label->height();
+    if (auto *button = qobject_cast<const QPushButton *>(&widget)) {
+        QString shown = text;
+        shown.remove(u'&');
+        return button->fontMetrics().horizontalAdvance(shown) < button->width();
+    }
+    return widget.sizeHint().width() <= widget.width();
+}
+
+} // namespace
+
+// German runs longer than English: each text, shown, has the room it needs, none cut off.
+void tst_GermanWindows::textsFitTheirControls()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, window);
+    QFETCH(Content, content);
+    const SettingsSandbox settings;
+    QVERIFY(settings.isValid());
+    const ProgramLanguage chosen(QStringList { language });
+    const ProgramWindows windows;
+    const QMap<QString, QWidget *> shown {
+        { "browser", &windows.Main() }, { "viewer", &windows.Viewer() },
+        { "information", &windows.Info() }, { "warning", &windows.Warning() },
+        { "rename", &windows.Rename() }, { "perspective", &windows.Landscape() },
+        { "save as terrain", &windows.SaveTerrain() },
+    };
+    if (content == Content::TerrainHeader) {
+        windows.Info().SetHeader({ 512, 513, 513, 30, 30, 30, 6370, 0, 33, 13 });
+        windows.Info().SetFileName(QStringLiteral("/home/ann/Terrains/RealisticTerrain.ter"));
+    } else if (content == Content::Heightfield) {
+        windows.Info().SetHeightfieldInfo(SrtmTile());
+        windows.Info().SetFileName(QStringLiteral("/data/srtm/N45E006.hgt"));
+    }
+    QWidget &form = *shown.value(window);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QStringList cut;
+    for (const QWidget *widget : form.findChildren<QWidget *>()) {
+        if (!widget->isVisible() || widget->window() != &form)
+            continue;
+        const auto *label = qobject_cast<const QLabel *>(widget);
+        const auto *button = qobject_cast<const QAbstractButton *>(widget);
+        const QString text = label ? label->text() : button ? button->text() : QString();
+        if (!text.isEmpty() && !ShowsWholeText(*widget, text)) {
+            cut << QStringLiteral("%1 \"%2\": needs %3, has %4 × %5")
+                       .arg(widget->objectName(), text)
+                       .arg(widget->sizeHint().width())
+                       .arg(widget->width())
+                       .arg(widget->height());
+        }
+    }
+    form.hide();
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
 }
 
 QTEST_MAIN(tst_GermanWindows)
