@@ -106,7 +106,10 @@ const std::vector<Goal> Goals {
         1.15 },
     { "heightfield/tif4097 striped, DEFLATE", "heightfield/tif4097 striped, DEFLATE/whole band",
         Held::WithinTimes, 1.15 },
+    // Whole numbers are parsed as integers, as GDAL's own read does; decimals as doubles.
     { "heightfield/asc2049", "heightfield/asc2049/whole band", Held::WithinTimes, 1.15 },
+    { "heightfield/asc2049 decimals", "heightfield/asc2049 decimals/whole band", Held::WithinTimes,
+        1.15 },
     // Saved as a terrain at its own size: one read of the band for its range and its rows.
     { "convert/tif4097 striped, DEFLATE to ter", "heightfield/tif4097 striped, DEFLATE/whole band",
         Held::WithinTimes, 1.2 },

@@ -143,6 +143,14 @@ QString AsciiGrid()
     return path;
 }
 
+// The same with decimals, which GDAL would read as floats and Orvanel reads as doubles.
+QString AsciiGridDecimals()
+{
+    static const QString path = Write(
+        "decimals.asc", "AAIGrid", GDT_Float64, 2049, 2049, { "DECIMAL_PRECISION=3" });
+    return path;
+}
+
 QString Png()
 {
     static const QString path = Write("grey16.png", "PNG", GDT_UInt16, Points, Points, {});
@@ -309,6 +317,12 @@ BENCHMARK_CAPTURE(ThumbnailBench, asciiGrid, AsciiGrid)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WholeBandBench, asciiGrid, AsciiGrid)
     ->Name("heightfield/asc2049/whole band")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ThumbnailBench, asciiGridDecimals, AsciiGridDecimals)
+    ->Name("heightfield/asc2049 decimals")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeBandBench, asciiGridDecimals, AsciiGridDecimals)
+    ->Name("heightfield/asc2049 decimals/whole band")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ThumbnailBench, png, Png)
     ->Name("heightfield/png4097")

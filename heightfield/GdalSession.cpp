@@ -8,6 +8,7 @@
 #include <ogr_srs_api.h>
 
 #include <array>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -48,14 +49,32 @@ bool SidecarsAreFiles(const QByteArray &path)
     return true;
 }
 
-} // namespace
-
 // Sessions may nest; the outermost one sets and clears this thread's options.
 thread_local int SessionDepth = 0;
 
 // An ASCII grid is otherwise read to its end at open to choose between integers and floats;
 // doubles hold both exactly.
 constexpr const char *ForcedAsciiGridType = "Float64";
+
+// Within a session: for its lifetime, ASCII grids opened on this thread take the sample type
+// GDAL chooses for them (Int32 or Float32, from their text), read whole at open, instead of
+// doubles.
+class GdalChoosesAsciiGridType
+{
+public:
+    GdalChoosesAsciiGridType()
+    {
+        CPLSetThreadLocalConfigOption("AAIGRID_DATATYPE", nullptr);
+    }
+    ~GdalChoosesAsciiGridType()
+    {
+        CPLSetThreadLocalConfigOption("AAIGRID_DATATYPE", ForcedAsciiGridType);
+    }
+    GdalChoosesAsciiGridType(const GdalChoosesAsciiGridType &) = delete;
+    GdalChoosesAsciiGridType &operator=(const GdalChoosesAsciiGridType &) = delete;
+};
+
+} // namespace
 
 GdalSession::GdalSession()
 {
@@ -80,16 +99,6 @@ GdalSession::~GdalSession()
     CPLPopErrorHandler();
 }
 
-GdalChoosesAsciiGridType::GdalChoosesAsciiGridType()
-{
-    CPLSetThreadLocalConfigOption("AAIGRID_DATATYPE", nullptr);
-}
-
-GdalChoosesAsciiGridType::~GdalChoosesAsciiGridType()
-{
-    CPLSetThreadLocalConfigOption("AAIGRID_DATATYPE", ForcedAsciiGridType);
-}
-
 QString LastGdalMessage(const QString &otherwise)
 {
     const QString message = QString::fromUtf8(CPLGetLastErrorMsg()).trimmed();
@@ -102,6 +111,28 @@ GdalDataset OpenCandidate(const QString &path)
     if (KindOf(name) != EntryKind::Regular || !SidecarsAreFiles(name))
         return nullptr;
     return OpenCheckedCandidate(name);
+}
+
+GdalDataset OpenElevations(const QString &path, QString &gdalType)
+{
+    gdalType.clear();
+    GdalDataset typed;
+    {
+        const GdalChoosesAsciiGridType asGdalChooses;
+        typed = OpenCandidate(path);
+    }
+    GDALDriverH driver = typed ? GDALGetDatasetDriver(typed.get()) : nullptr;
+    const char *name = driver ? GDALGetDriverShortName(driver) : "";
+    if (std::strcmp(name, "AAIGrid") != 0 && std::strcmp(name, "GRASSASCIIGrid") != 0)
+        return typed;
+    const GDALDataType type = GDALGetRasterCount(typed.get()) > 0
+        ? GDALGetRasterDataType(GDALGetRasterBand(typed.get(), 1))
+        : GDT_Unknown;
+    gdalType = QString::fromUtf8(GDALGetDataTypeName(type));
+    if (type != GDT_Unknown && !GDALDataTypeIsFloating(type))
+        return typed;
+    typed.reset();
+    return OpenCandidate(path);
 }
 
 GdalDataset OpenCheckedCandidate(const QByteArray &path, const char *const *siblings)

@@ -20,18 +20,6 @@ public:
     GdalSession &operator=(const GdalSession &) = delete;
 };
 
-// Within a session: for its lifetime, ASCII grids opened on this thread take the sample type
-// GDAL chooses for them (Int32 or Float32, from their text), read whole at open, instead of
-// doubles.
-class GdalChoosesAsciiGridType
-{
-public:
-    GdalChoosesAsciiGridType();
-    ~GdalChoosesAsciiGridType();
-    GdalChoosesAsciiGridType(const GdalChoosesAsciiGridType &) = delete;
-    GdalChoosesAsciiGridType &operator=(const GdalChoosesAsciiGridType &) = delete;
-};
-
 struct GdalDatasetCloser
 {
     void operator()(GDALDatasetH dataset) const { GDALClose(dataset); }
@@ -45,6 +33,14 @@ QString LastGdalMessage(const QString &otherwise);
 // file reaches GDAL, and only when no sidecar name of it is a FIFO or device that would block
 // GDAL's reads. Null when the name is no candidate or GDAL cannot open it.
 GdalDataset OpenCandidate(const QString &path);
+
+// The open of a heightfield whose elevations are to be read, as OpenCandidate. An ASCII grid of
+// whole numbers is read as the integers GDAL makes of it: GDAL reads the text to its end at open
+// to tell (a quick scan), and integers then parse in two thirds of the time doubles take. One with
+// decimals is opened again as doubles, which hold its values exactly where GDAL's floats would
+// round them. gdalType receives GDAL's own choice of sample type for an ASCII grid, as gdalinfo
+// names it, and stays empty for other files.
+GdalDataset OpenElevations(const QString &path, QString &gdalType);
 
 // The same open for a path whose file and sidecars the caller has checked already (the folder
 // scan knows them from the listing). siblings names the files of its folder that GDAL may look

@@ -115,7 +115,7 @@ HeightfieldFile::HeightfieldFile(const QString &path)
             return;
         }
     }
-    m_dataset = OpenCandidate(path);
+    m_dataset = OpenElevations(path, m_asciiGridType);
     m_isHeightfield = IsHeightfieldDataset(m_dataset.get(), m_path);
     if (!m_isHeightfield) {
         //: "It" is the file
@@ -168,7 +168,10 @@ HeightfieldInfo HeightfieldFile::info() const
         info.driver = QString::fromUtf8(GDALGetDriverShortName(driver));
         info.driverName = QString::fromUtf8(GDALGetDriverLongName(driver));
     }
-    info.dataType = QString::fromUtf8(GDALGetDataTypeName(GDALGetRasterDataType(m_band)));
+    // An ASCII grid's type as gdalinfo gives it, whatever the type it is read in.
+    info.dataType = !m_asciiGridType.isEmpty()
+        ? m_asciiGridType
+        : QString::fromUtf8(GDALGetDataTypeName(GDALGetRasterDataType(m_band)));
     info.xPoints = GDALGetRasterXSize(dataset);
     info.yPoints = GDALGetRasterYSize(dataset);
     ReadGround(dataset, m_band, info);

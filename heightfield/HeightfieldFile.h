@@ -58,6 +58,7 @@ private:
     bool m_flipRows = false;
     bool m_flipColumns = false;
     QString m_openError;
+    QString m_asciiGridType;
 };
 
 // The same test on a dataset opened elsewhere (the folder scan's).

@@ -200,17 +200,6 @@ bool ReadSampled(
     return true;
 }
 
-// The sample type GDAL gives an ASCII grid of its own choice, as gdalinfo names it; the
-// reads themselves take its values as doubles.
-QString AsciiGridType(const QString &path)
-{
-    const GdalChoosesAsciiGridType asGdalChooses;
-    const HeightfieldFile typed(path);
-    return typed.isHeightfield()
-        ? QString::fromUtf8(GDALGetDataTypeName(GDALGetRasterDataType(typed.band())))
-        : QStringLiteral("Float64");
-}
-
 } // namespace
 
 bool ReadHeightfieldPicture(const HeightfieldFile &file, int width, int height, PointSource source,
@@ -322,7 +311,5 @@ HeightfieldInfo ReadHeightfieldInfo(const QString &path)
     const bool read = ReadHeightfieldPicture(file, 0, 0, PointSource::Grid, none, range, error);
     HeightfieldInfo info = InfoWithRange(file, read, range, error);
     info.files = HeightfieldDatasetParts(file).all();
-    if (read && info.driver == QLatin1String("AAIGrid"))
-        info.dataType = AsciiGridType(path);
     return info;
 }
