@@ -1033,7 +1033,7 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
     <name>TfrmViewer</name>
     <message>
         <source>Terrain Viewer</source>
-        <translation>Terrain-Betrachter</translation>
+        <translation>Terrainansicht</translation>
     </message>
     <message>
         <source>Water level</source>
@@ -1146,7 +1146,7 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
     <message>
         <source>Terrain Viewer - %1</source>
         <extracomment>The viewer&apos;s title; %1 is the file&apos;s name</extracomment>
-        <translation>Terrain-Betrachter - %1</translation>
+        <translation>Terrainansicht - %1</translation>
     </message>
 </context>
 <context>
