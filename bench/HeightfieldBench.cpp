@@ -146,8 +146,8 @@ QString AsciiGrid()
 // The same with decimals, which GDAL would read as floats and Orvanel reads as doubles.
 QString AsciiGridDecimals()
 {
-    static const QString path = Write(
-        "decimals.asc", "AAIGrid", GDT_Float64, 2049, 2049, { "DECIMAL_PRECISION=3" });
+    static const QString path
+        = Write("decimals.asc", "AAIGrid", GDT_Float64, 2049, 2049, { "DECIMAL_PRECISION=3" });
     return path;
 }
 

@@ -62,10 +62,7 @@ constexpr const char *ForcedAsciiGridType = "Float64";
 class GdalChoosesAsciiGridType
 {
 public:
-    GdalChoosesAsciiGridType()
-    {
-        CPLSetThreadLocalConfigOption("AAIGRID_DATATYPE", nullptr);
-    }
+    GdalChoosesAsciiGridType() { CPLSetThreadLocalConfigOption("AAIGRID_DATATYPE", nullptr); }
     ~GdalChoosesAsciiGridType()
     {
         CPLSetThreadLocalConfigOption("AAIGRID_DATATYPE", ForcedAsciiGridType);

@@ -20,8 +20,8 @@ bool LoadQtTexts(QTranslator &translator, const QLocale &locale)
 {
     const QString prefix = QStringLiteral("qtbase");
     const QString separator = QStringLiteral("_");
-    return translator.load(locale, prefix, separator,
-               QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+    return translator.load(
+               locale, prefix, separator, QLibraryInfo::path(QLibraryInfo::TranslationsPath))
         || translator.load(locale, prefix, separator, ProgramTexts);
 }
 
@@ -32,7 +32,8 @@ ProgramLanguage::ProgramLanguage(const QStringList &uiLanguages)
     for (const QString &name : uiLanguages) {
         if (IsSourceLanguage(name))
             return;
-        if (!m_program.load(QLocale(name), QStringLiteral("orvanel"), QStringLiteral("_"), ProgramTexts))
+        if (!m_program.load(
+                QLocale(name), QStringLiteral("orvanel"), QStringLiteral("_"), ProgramTexts))
             continue;
         m_programInstalled = QCoreApplication::installTranslator(&m_program);
         // Qt's buttons in the program's language, not in one it does not speak.

@@ -1,11 +1,11 @@
 #include "app/ProgramWindows.h"
 #include "browser/MainForm.h"
 #include "dialogs/InfoForm.h"
-#include "heightfield/HeightfieldInfo.h"
 #include "dialogs/RenameForm.h"
 #include "dialogs/SaveTerrainForm.h"
 #include "dialogs/WarningForm.h"
 #include "landscape/LandscapeForm.h"
+#include "tests/common/HeightfieldInfoFixtures.h"
 #include "tests/common/SettingsSandbox.h"
 #include "translations/ProgramLanguage.h"
 #include "viewer/ViewerForm.h"
@@ -65,6 +65,14 @@ WindowTexts TextsOf(const QWidget &window)
     return texts;
 }
 
+QMap<QString, QWidget *> WindowsByName(const ProgramWindows &windows)
+{
+    return { { "browser", &windows.Main() }, { "viewer", &windows.Viewer() },
+        { "information", &windows.Info() }, { "warning", &windows.Warning() },
+        { "rename", &windows.Rename() }, { "perspective", &windows.Landscape() },
+        { "save as terrain", &windows.SaveTerrain() } };
+}
+
 // The windows as a first start makes them.
 QMap<QString, WindowTexts> ProgramTexts()
 {
@@ -72,15 +80,10 @@ QMap<QString, WindowTexts> ProgramTexts()
     if (!settings.isValid())
         qFatal("no settings of the test's own");
     const ProgramWindows windows;
-    const QList<std::pair<QString, const QWidget *>> shown {
-        { "browser", &windows.Main() }, { "viewer", &windows.Viewer() },
-        { "information", &windows.Info() }, { "warning", &windows.Warning() },
-        { "rename", &windows.Rename() }, { "perspective", &windows.Landscape() },
-        { "save as terrain", &windows.SaveTerrain() },
-    };
     QMap<QString, WindowTexts> texts;
-    for (const auto &[name, window] : shown)
-        texts.insert(name, TextsOf(*window));
+    const QMap<QString, QWidget *> shown = WindowsByName(windows);
+    for (auto window = shown.cbegin(); window != shown.cend(); ++window)
+        texts.insert(window.key(), TextsOf(*window.value()));
     return texts;
 }
 
@@ -163,35 +166,6 @@ void tst_GermanWindows::textsFitTheirControls_data()
 
 namespace {
 
-HeightfieldInfo SrtmTile()
-{
-    HeightfieldInfo info;
-    info.readable = true;
-    info.driver = "SRTMHGT";
-    info.driverName = "SRTMHGT File Format";
-    info.dataType = "Int16";
-    info.xPoints = 1201;
-    info.yPoints = 1201;
-    info.scaleX = 1.0 / 1200;
-    info.scaleY = 1.0 / 1200;
-    info.hasGeotransform = true;
-    info.degrees = true;
-    info.groundScaleX = 64.93;
-    info.groundScaleY = 92.66;
-    info.west = 6 - 0.5 / 1200;
-    info.east = 7 + 0.5 / 1200;
-    info.south = 45 - 0.5 / 1200;
-    info.north = 46 + 0.5 / 1200;
-    info.referenceName = "WGS 84";
-    info.epsgCode = 4326;
-    info.hasNoData = true;
-    info.noData = -32768;
-    info.minimum = 180;
-    info.maximum = 4807;
-    info.files = QStringList { "/data/srtm/N45E006.hgt" };
-    return info;
-}
-
 // Whether the control shows its whole text: a push button's width is at least the style's
 // minimum, whatever its text, so its text is measured alone.
 bool ShowsWholeText(const QWidget &widget, const QString &text)
@@ -218,20 +192,14 @@ void tst_GermanWindows::textsFitTheirControls()
     QVERIFY(settings.isValid());
     const ProgramLanguage chosen(QStringList { language });
     const ProgramWindows windows;
-    const QMap<QString, QWidget *> shown {
-        { "browser", &windows.Main() }, { "viewer", &windows.Viewer() },
-        { "information", &windows.Info() }, { "warning", &windows.Warning() },
-        { "rename", &windows.Rename() }, { "perspective", &windows.Landscape() },
-        { "save as terrain", &windows.SaveTerrain() },
-    };
     if (content == Content::TerrainHeader) {
         windows.Info().SetHeader({ 512, 513, 513, 30, 30, 30, 6370, 0, 33, 13 });
         windows.Info().SetFileName(QStringLiteral("/home/ann/Terrains/RealisticTerrain.ter"));
     } else if (content == Content::Heightfield) {
-        windows.Info().SetHeightfieldInfo(SrtmTile());
+        windows.Info().SetHeightfieldInfo(fixtures::SrtmTileInfo());
         windows.Info().SetFileName(QStringLiteral("/data/srtm/N45E006.hgt"));
     }
-    QWidget &form = *shown.value(window);
+    QWidget &form = *WindowsByName(windows).value(window);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QStringList cut;

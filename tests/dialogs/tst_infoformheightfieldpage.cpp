@@ -1,5 +1,6 @@
 #include "dialogs/InfoForm.h"
 
+#include "tests/common/HeightfieldInfoFixtures.h"
 #include "tests/dialogs/InfoFormTexts.h"
 
 #include <QGroupBox>
@@ -15,37 +16,6 @@
 Q_DECLARE_METATYPE(HeightfieldInfo)
 
 namespace {
-
-// An SRTM tile of 3 arc-second points at 45.5° north: its pixels are 92.7 m north-south and
-// 64.9 m east-west on the ground.
-HeightfieldInfo Srtm()
-{
-    HeightfieldInfo info;
-    info.readable = true;
-    info.driver = "SRTMHGT";
-    info.driverName = "SRTMHGT File Format";
-    info.dataType = "Int16";
-    info.xPoints = 1201;
-    info.yPoints = 1201;
-    info.scaleX = 1.0 / 1200;
-    info.scaleY = 1.0 / 1200;
-    info.hasGeotransform = true;
-    info.degrees = true;
-    info.groundScaleX = 64.93;
-    info.groundScaleY = 92.66;
-    info.west = 6 - 0.5 / 1200;
-    info.east = 7 + 0.5 / 1200;
-    info.south = 45 - 0.5 / 1200;
-    info.north = 46 + 0.5 / 1200;
-    info.referenceName = "WGS 84";
-    info.epsgCode = 4326;
-    info.hasNoData = true;
-    info.noData = -32768;
-    info.minimum = 180;
-    info.maximum = 4807;
-    info.files = QStringList { "/data/srtm/N45E006.hgt" };
-    return info;
-}
 
 // A GeoTIFF of 30 m pixels in UTM, with a side file.
 HeightfieldInfo Utm()
@@ -227,7 +197,7 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("text");
 
-        const HeightfieldInfo srtm = Srtm();
+        const HeightfieldInfo srtm = fixtures::SrtmTileInfo();
         QTest::newRow("format") << srtm << "lblFormat"
                                 << "SRTMHGT File Format (SRTMHGT)";
         QTest::newRow("format without a long name")
@@ -388,7 +358,7 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         TfrmInfo dialog;
 
-        dialog.SetHeightfieldInfo(With(Srtm(), [](HeightfieldInfo &i) {
+        dialog.SetHeightfieldInfo(With(fixtures::SrtmTileInfo(), [](HeightfieldInfo &i) {
             i.minimum = -0.5;
             i.maximum = 99999.999;
         }));
@@ -432,12 +402,13 @@ private slots:
                               "delivered it in its second edition";
             i.epsgCode = 6339;
         }) << "/data/dem.tif";
-        QTest::newRow("degrees, rotated, alpha band") << With(Srtm(), [](HeightfieldInfo &i) {
-            i.rotated = true;
-            i.alphaMask = true;
-            i.scale = 0.001;
-            i.offset = -32768.125;
-        }) << "/data/N45E006.hgt";
+        QTest::newRow("degrees, rotated, alpha band") << With(
+            fixtures::SrtmTileInfo(), [](HeightfieldInfo &i) {
+                i.rotated = true;
+                i.alphaMask = true;
+                i.scale = 0.001;
+                i.offset = -32768.125;
+            }) << "/data/N45E006.hgt";
         QStringList many;
         for (int i = 1; i <= 24; ++i)
             many << QString("/data/survey/valley_%1.tif.aux.xml").arg(i);
@@ -638,12 +609,12 @@ private slots:
             i.rotated = true;
             i.files = many;
             i.rangeExact = false;
-        }) << Srtm();
+        }) << fixtures::SrtmTileInfo();
         QTest::newRow("cannot be read, then values") << Unreadable("broken") << Utm();
         QTest::newRow("values, then cannot be read") << Utm() << Unreadable("broken");
         QTest::newRow("long reference, then short") << With(Utm(), [](HeightfieldInfo &i) {
             i.referenceName = QString("A reference system of many words ").repeated(5);
-        }) << Srtm();
+        }) << fixtures::SrtmTileInfo();
     }
 
     void secondHeightfieldShowsOnlyItsOwn()
