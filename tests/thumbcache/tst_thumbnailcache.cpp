@@ -58,6 +58,7 @@ private slots:
     void changedSourceMisses();
     void changedSideFileMisses_data();
     void changedSideFileMisses();
+    void sideFileInOtherLettersMisses();
     void damagedEntryIsIgnored_data();
     void damagedEntryIsIgnored();
     void unwritableFolderMeansNoCache();
@@ -276,6 +277,26 @@ void TestThumbnailCache::changedSideFileMisses()
         QVERIFY(WriteFile(changed, "<PAMDataset/>"));
     }
     QCOMPARE(bool(cache.find(path, 64, StampOfSource(path))), found);
+}
+
+// Names beyond ASCII are matched as text, in any letter case: HÖHE.PRJ places höhe.bil.
+void TestThumbnailCache::sideFileInOtherLettersMisses()
+{
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(1700000000);
+    for (const QString &name :
+        { QStringLiteral("höhe.bil"), QStringLiteral("HÖHE.PRJ"), QStringLiteral("höhen.prj") }) {
+        QVERIFY(WriteFile(source(name), "BYTEORDER I\n"));
+        QVERIFY(SetModified(source(name), time));
+    }
+    const QString path = source(QStringLiteral("höhe.bil"));
+    ThumbnailCache cache(m_dir->filePath("cache"));
+    QVERIFY(cache.store(path, StampOfSource(path), Picture(1)));
+
+    // Another heightfield's projection, whose name only starts alike, leaves the picture be.
+    QVERIFY(SetModified(source(QStringLiteral("höhen.prj")), time.addSecs(1)));
+    QVERIFY(cache.find(path, 64, StampOfSource(path)));
+    QVERIFY(SetModified(source(QStringLiteral("HÖHE.PRJ")), time.addSecs(1)));
+    QVERIFY(!cache.find(path, 64, StampOfSource(path)));
 }
 
 void TestThumbnailCache::damagedEntryIsIgnored_data()
