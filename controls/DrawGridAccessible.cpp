@@ -1,6 +1,7 @@
 #include "controls/DrawGridAccessible.h"
 
 #include "controls/DrawGrid.h"
+#include "controls/PartAccessible.h"
 
 #include <QAccessibleWidget>
 #include <QAction>
@@ -18,13 +19,13 @@ QString ActionName(const QAction *action)
     return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
 }
 
-class CellAccessible : public QAccessibleInterface,
+class CellAccessible : public PartAccessible<DrawGrid>,
                        public QAccessibleTableCellInterface,
                        public QAccessibleActionInterface
 {
 public:
     CellAccessible(DrawGrid *grid, int col, int row)
-        : m_grid(grid)
+        : PartAccessible(grid)
         , m_col(col)
         , m_row(row)
     {
@@ -32,24 +33,14 @@ public:
 
     bool isValid() const override
     {
-        return m_grid && m_col < m_grid->colCount() && m_row < m_grid->rowCount();
+        return m_owner && m_col < m_owner->colCount() && m_row < m_owner->rowCount();
     }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_grid ? m_grid->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(m_grid.data());
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
 
     QString text(QAccessible::Text t) const override
     {
         if (!isValid())
             return {};
-        const DrawGrid::CellText cell = m_grid->cellText(m_col, m_row);
+        const DrawGrid::CellText cell = m_owner->cellText(m_col, m_row);
         switch (t) {
         case QAccessible::Name:
             return cell.name;
@@ -59,13 +50,12 @@ public:
             return {};
         }
     }
-    void setText(QAccessible::Text, const QString &) override { }
     QRect rect() const override
     {
         if (!isValid())
             return {};
-        const QRect cell = m_grid->cellRect(m_col, m_row);
-        return QRect(m_grid->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+        const QRect cell = m_owner->cellRect(m_col, m_row);
+        return QRect(m_owner->viewport()->mapToGlobal(cell.topLeft()), cell.size());
     }
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override
@@ -73,12 +63,12 @@ public:
         QAccessible::State state;
         if (!isValid())
             return state;
-        const bool holds = !m_grid->cellText(m_col, m_row).name.isEmpty();
+        const bool holds = !m_owner->cellText(m_col, m_row).name.isEmpty();
         state.selectable = holds;
         state.focusable = holds;
         state.selected = holds && isSelected();
-        state.focused = state.selected && m_grid->hasFocus();
-        state.invisible = !m_grid->viewport()->rect().intersects(m_grid->cellRect(m_col, m_row));
+        state.focused = state.selected && m_owner->hasFocus();
+        state.invisible = !m_owner->viewport()->rect().intersects(m_owner->cellRect(m_col, m_row));
         return state;
     }
     void *interface_cast(QAccessible::InterfaceType type) override
@@ -92,7 +82,7 @@ public:
 
     bool isSelected() const override
     {
-        return isValid() && m_grid->col() == m_col && m_grid->row() == m_row;
+        return isValid() && m_owner->col() == m_col && m_owner->row() == m_row;
     }
     QList<QAccessibleInterface *> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface *> rowHeaderCells() const override { return {}; }
@@ -109,7 +99,7 @@ public:
         QStringList names;
         const bool current = isSelected();
         if (current)
-            m_grid->refreshCellMenu();
+            m_owner->refreshCellMenu();
         for (const QAction *action : commands()) {
             if (!current || action->isEnabled())
                 names << ActionName(action);
@@ -121,9 +111,9 @@ public:
     // answer.
     void doAction(const QString &name) override
     {
-        if (commands().isEmpty() || !m_grid->setCurrentCell(m_col, m_row))
+        if (commands().isEmpty() || !m_owner->setCurrentCell(m_col, m_row))
             return;
-        m_grid->refreshCellMenu();
+        m_owner->refreshCellMenu();
         for (QAction *action : commands()) {
             if (ActionName(action) == name && action->isEnabled()) {
                 QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
@@ -145,16 +135,15 @@ private:
     QList<QAction *> commands() const
     {
         QList<QAction *> items;
-        if (!isValid() || m_grid->cellText(m_col, m_row).name.isEmpty() || !m_grid->cellMenu())
+        if (!isValid() || m_owner->cellText(m_col, m_row).name.isEmpty() || !m_owner->cellMenu())
             return items;
-        for (QAction *action : m_grid->cellMenu()->actions()) {
+        for (QAction *action : m_owner->cellMenu()->actions()) {
             if (!action->isSeparator() && !action->menu() && action->isVisible())
                 items << action;
         }
         return items;
     }
 
-    QPointer<DrawGrid> m_grid;
     int m_col;
     int m_row;
 };

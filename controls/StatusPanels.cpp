@@ -1,5 +1,7 @@
 #include "controls/StatusPanels.h"
 
+#include "controls/PartAccessible.h"
+
 #include <QAccessibleWidget>
 #include <QFrame>
 #include <QPainter>
@@ -11,36 +13,25 @@ constexpr int BarHeight = 19;
 constexpr int PanelGap = 2;
 constexpr int TextInset = 3;
 // A panel as assistive technology reads it: its text.
-class PanelAccessible : public QAccessibleInterface
+class PanelAccessible : public PartAccessible<StatusPanels>
 {
 public:
     PanelAccessible(StatusPanels *bar, int index)
-        : m_bar(bar)
+        : PartAccessible(bar)
         , m_index(index)
     {
     }
-    bool isValid() const override { return m_bar && m_index < m_bar->panelCount(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_bar ? m_bar->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(m_bar.data());
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    bool isValid() const override { return m_owner && m_index < m_owner->panelCount(); }
     QString text(QAccessible::Text t) const override
     {
-        return isValid() && t == QAccessible::Name ? m_bar->panelText(m_index) : QString();
+        return isValid() && t == QAccessible::Name ? m_owner->panelText(m_index) : QString();
     }
-    void setText(QAccessible::Text, const QString &) override { }
     QRect rect() const override
     {
         if (!isValid())
             return {};
-        const QRect box = m_bar->panelRect(m_index);
-        return QRect(m_bar->mapToGlobal(box.topLeft()), box.size());
+        const QRect box = m_owner->panelRect(m_index);
+        return QRect(m_owner->mapToGlobal(box.topLeft()), box.size());
     }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override
@@ -51,7 +42,6 @@ public:
     }
 
 private:
-    QPointer<StatusPanels> m_bar;
     int m_index;
 };
 

@@ -6,23 +6,13 @@
 
 #include <string_view>
 
-namespace {
-
-// Every message of the terrain core's rows, as it writes them.
-constexpr const char *CoreMessages[] = {
-    //: A terrain file that cannot be read
-    QT_TRANSLATE_NOOP("TerrainElevationRows", "The file cannot be opened."),
-};
-static_assert(std::string_view(CoreMessages[0]) == TerrainCannotBeOpened);
-
-} // namespace
+// The terrain core's one message, as it writes it in English.
+static_assert(std::string_view(TerrainCannotBeOpened) == "The file cannot be opened.");
 
 QString ElevationRowsError(const ElevationRows &rows)
 {
-    const std::string &error = rows.error();
-    for (const char *message : CoreMessages) {
-        if (error == message)
-            return QCoreApplication::translate("TerrainElevationRows", message);
-    }
-    return QString::fromStdString(error);
+    if (rows.error() == TerrainCannotBeOpened)
+        //: A terrain file that cannot be read
+        return QCoreApplication::translate("TerrainElevationRows", "The file cannot be opened.");
+    return QString::fromStdString(rows.error());
 }
