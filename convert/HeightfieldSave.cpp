@@ -56,7 +56,7 @@ TerrainSaveResult SaveHeightfield(
         return result;
     }
     std::optional<ResampledRows> resampled;
-    ElevationRows &written = RowsAtSize(rows, size, resampled);
+    ElevationRows &written = RowsAsPlanned(rows, result.plan, resampled);
     const ExportFormat exported = *format == SavedFormat::GreyPng ? ExportFormat::GreyPng
         : *format == SavedFormat::FloatGeoTiff                    ? ExportFormat::FloatGeoTiff
                                                                   : ExportFormat::Raw16;

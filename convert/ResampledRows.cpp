@@ -89,11 +89,3 @@ bool ResampledRows::readRow(int row, double *metres)
     }
     return true;
 }
-
-ElevationRows &RowsAtSize(ElevationRows &rows, int size, std::optional<ResampledRows> &resampled)
-{
-    if (size <= 0)
-        return rows;
-    resampled.emplace(rows, size, size);
-    return *resampled;
-}

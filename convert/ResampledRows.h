@@ -27,7 +27,3 @@ private:
     std::vector<double> m_kept[2];
     int m_keptRow[2] { -1, -1 };
 };
-
-// The rows at a size: themselves at size 0, else resampled to size × size points, kept in
-// resampled for as long as they are read.
-ElevationRows &RowsAtSize(ElevationRows &rows, int size, std::optional<ResampledRows> &resampled);

@@ -46,14 +46,50 @@ TerrainPlan PlanGrid(const ElevationRows &rows, int size)
     plan.spacingY = ownY * (rows.rows() - 1) / (plan.rows - 1);
     plan.lowest = rows.lowest();
     plan.highest = rows.highest();
+    plan.unknownUnit = QString::fromStdString(rows.unknownUnit());
     return plan;
 }
+
+namespace {
+
+// Points along a side of length extent at spacing, both ends kept.
+int PointsAlong(double extent, double spacing)
+{
+    return int(std::lround(extent / spacing)) + 1;
+}
+
+// Lays the plan's grid onto square points over the ground of the rows, as PlanTerrain says.
+void SquarePoints(TerrainPlan &plan, const ElevationRows &rows, int size)
+{
+    const double ownX = plan.spacingAssumed ? DefaultPointSpacing : rows.spacingX();
+    const double ownY = plan.spacingAssumed ? DefaultPointSpacing : rows.spacingY();
+    const double extentX = ownX * (rows.columns() - 1);
+    const double extentY = ownY * (rows.rows() - 1);
+    plan.squaredPoints = std::abs(ownX - ownY) > 1e-6 * std::max(ownX, ownY);
+    double spacing = 0;
+    if (size > 0) {
+        spacing = std::max(extentX, extentY) / (size - 1);
+    } else if (plan.squaredPoints) {
+        const int most = std::max({ TerragenSizes.back(), rows.columns(), rows.rows() });
+        spacing = std::max(std::min(ownX, ownY), std::max(extentX, extentY) / (most - 1));
+    } else {
+        spacing = ownX;
+    }
+    plan.columns = std::max(PointsAlong(extentX, spacing), 2);
+    plan.rows = std::max(PointsAlong(extentY, spacing), 2);
+    // The side that keeps its own spacing, or the longer one, keeps the spacing exactly; the
+    // other's differs by under half a point over its whole length.
+    plan.spacingX = plan.spacingY = spacing;
+}
+
+} // namespace
 
 TerrainPlan PlanTerrain(const ElevationRows &rows, int size)
 {
     TerrainPlan plan = PlanGrid(rows, size);
     if (!plan.problem.isEmpty())
         return plan;
+    SquarePoints(plan, rows, size);
     if (plan.columns > MostTerrainPoints || plan.rows > MostTerrainPoints) {
         plan.problem = QCoreApplication::translate("TerrainPlan",
             "A terrain holds at most %n points a side; choose a smaller size.", nullptr,
@@ -69,9 +105,17 @@ TerrainPlan PlanTerrain(const ElevationRows &rows, int size)
             "TerrainPlan", "Its elevations span too far for a terrain at this point spacing.");
         return plan;
     }
-    plan.header = WrittenTerrainHeader(
-        plan.columns, plan.rows, float(plan.spacingX), float(plan.spacingY), scaleZ, *scale);
+    plan.header = WrittenTerrainHeader(plan.columns, plan.rows, scaleZ, scaleZ, scaleZ, *scale);
     return plan;
+}
+
+ElevationRows &RowsAsPlanned(
+    ElevationRows &rows, const TerrainPlan &plan, std::optional<ResampledRows> &resampled)
+{
+    if (plan.columns == rows.columns() && plan.rows == rows.rows())
+        return rows;
+    resampled.emplace(rows, plan.columns, plan.rows);
+    return *resampled;
 }
 
 QString DescribeTerrainPlan(const TerrainPlan &plan)
@@ -86,7 +130,21 @@ QString DescribeTerrainPlan(const TerrainPlan &plan)
     //: The heightfield does not say how far apart its points lie: %3 is taken for it
     const QString assumed = QCoreApplication::translate(
         "TerrainPlan", "%1 × %2 points, %3 apart (assumed), %4 m to %5 m");
-    return (plan.spacingAssumed ? assumed : known)
-        .arg(locale.toString(plan.columns), locale.toString(plan.rows), spacing,
-            locale.toString(qRound64(plan.lowest)), locale.toString(qRound64(plan.highest)));
+    //: Its points lie further apart one way than the other: they are resampled so that they lie
+    //: %3 apart both ways
+    const QString squared = QCoreApplication::translate(
+        "TerrainPlan", "%1 × %2 points, resampled to square points %3 apart, %4 m to %5 m");
+    const QString line
+        = (plan.spacingAssumed       ? assumed
+                : plan.squaredPoints ? squared
+                                     : known)
+              .arg(locale.toString(plan.columns), locale.toString(plan.rows), spacing,
+                  locale.toString(qRound64(plan.lowest)), locale.toString(qRound64(plan.highest)));
+    if (plan.unknownUnit.isEmpty())
+        return line;
+    //: %1 says what will be written; %2 is the unit the file names for its elevations, which
+    //: is no length Orvanel knows
+    return QCoreApplication::translate(
+        "TerrainPlan", "%1; its elevations are in “%2”, an unknown unit, taken as metres")
+        .arg(line, plan.unknownUnit);
 }

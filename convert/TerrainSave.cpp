@@ -119,7 +119,7 @@ TerrainSaveResult SaveTerrain(
         return result;
     }
     std::optional<ResampledRows> resampled;
-    ElevationRows &written = RowsAtSize(rows, size, resampled);
+    ElevationRows &written = RowsAsPlanned(rows, result.plan, resampled);
 
     NewFile file(target, replace);
     if (!file.open()) {

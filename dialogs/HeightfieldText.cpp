@@ -1,6 +1,7 @@
 #include "dialogs/HeightfieldText.h"
 
 #include "dialogs/NumberText.h"
+#include "heightfield/ElevationUnit.h"
 #include "platform/SystemPaths.h"
 
 #include <QCoreApplication>
@@ -168,12 +169,24 @@ HeightfieldTexts HeightfieldInfoTexts(const HeightfieldInfo &info)
     texts.southNorth = RangeText(info.south, info.north, info);
     texts.reference = ReferenceText(info);
     texts.verticalUnit = info.verticalUnit.isEmpty() ? NotGiven() : info.verticalUnit;
+    if (!ElevationUnitMetres(info.verticalUnit))
+        //: %1 is the unit the file names for its elevations, which is no length Orvanel knows
+        texts.verticalUnit
+            = QCoreApplication::translate("HeightfieldText", "%1 (unknown, taken as metres)")
+                  .arg(info.verticalUnit);
     texts.verticalDatum = info.verticalDatum.isEmpty() ? NotGiven() : info.verticalDatum;
     texts.noData = NoDataText(info);
     texts.scale = ShortestText(info.scale);
     texts.offset = ShortestText(info.offset);
     texts.minimum = AltitudeRowText(info.minimum, info.rangeExact);
     texts.maximum = AltitudeRowText(info.maximum, info.rangeExact);
+    if (info.statedRangeDiffers) {
+        //: %1 is the altitude read from every point, %2 the one the file's statistics state
+        const QString stated
+            = QCoreApplication::translate("HeightfieldText", "%1 (the file states %2)");
+        texts.minimum = stated.arg(texts.minimum, ElevationText(info.statedMinimum));
+        texts.maximum = stated.arg(texts.maximum, ElevationText(info.statedMaximum));
+    }
     for (const QString &file : info.files)
         texts.files << FileNamePart(file);
     return texts;

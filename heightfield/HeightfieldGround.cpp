@@ -1,5 +1,7 @@
 #include "HeightfieldGround.h"
 
+#include "ElevationUnit.h"
+
 #include <cpl_conv.h>
 #include <ogr_srs_api.h>
 
@@ -154,16 +156,6 @@ bool Usable(Spacing spacing)
 
 } // namespace
 
-double ElevationUnitMetres(const QString &unit)
-{
-    const QString name = unit.toLower();
-    if (name == "ft" || name == "foot" || name == "feet" || name == "international foot")
-        return 0.3048;
-    if (name == "us-ft" || name == "us survey foot" || name == "us_survey_foot")
-        return 1200.0 / 3937.0;
-    return 1;
-}
-
 void ReadGround(GDALDatasetH dataset, GDALRasterBandH band, HeightfieldInfo &info)
 {
     info.verticalUnit = QString::fromUtf8(GDALGetRasterUnitType(band)).trimmed();
@@ -221,7 +213,7 @@ void ReadGround(GDALDatasetH dataset, GDALRasterBandH band, HeightfieldInfo &inf
         info.groundScaleX = ground.x;
         info.groundScaleY = ground.y;
     }
-    const double elevationUnit = ElevationUnitMetres(info.verticalUnit);
+    const double elevationUnit = ElevationUnitMetres(info.verticalUnit).value_or(1);
     const Spacing spacing { ground.x / elevationUnit, ground.y / elevationUnit };
     if (Usable(spacing)) {
         info.pointSpacingX = spacing.x;

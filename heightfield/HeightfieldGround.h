@@ -10,7 +10,3 @@
 // Fills hasGeotransform, scaleX/Y, rotated, the extent, degrees with the ground size of a pixel,
 // the reference system's name and EPSG code, the vertical unit and the point spacings.
 void ReadGround(GDALDatasetH dataset, GDALRasterBandH band, HeightfieldInfo &info);
-
-// Metres per unit of an elevation unit name as GDAL reports it ("ft", "US survey foot"); 1 for
-// metres or no name.
-double ElevationUnitMetres(const QString &unit);

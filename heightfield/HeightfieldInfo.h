@@ -69,6 +69,10 @@ struct HeightfieldInfo
     double minimum = 0;
     double maximum = 0;
     bool rangeExact = true;
+    // The range the file's own statistics state, where it is not the one read from its points.
+    bool statedRangeDiffers = false;
+    double statedMinimum = 0;
+    double statedMaximum = 0;
 
     // The dataset's files: the file itself first, then its side files.
     QStringList files;

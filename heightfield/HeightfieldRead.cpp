@@ -203,7 +203,7 @@ bool ReadSampled(
 } // namespace
 
 bool ReadHeightfieldPicture(const HeightfieldFile &file, int width, int height, PointSource source,
-    HeightfieldPicture &picture, HeightfieldRange &range, QString &error)
+    HeightfieldPicture &picture, HeightfieldRange &range, QString &error, StatedRange stated)
 {
     picture = HeightfieldPicture();
     range = HeightfieldRange();
@@ -226,9 +226,11 @@ bool ReadHeightfieldPicture(const HeightfieldFile &file, int width, int height, 
     CPLErrorReset();
     bool read = false;
     double minimum = 0, maximum = 0;
-    const bool rangeKnown
-        = StoredExactRange(band, minimum, maximum) || RecallRange(file.path(), minimum, maximum);
-    const bool estimated = !rangeKnown && double(points) * rows > MostPointsReadWhole;
+    // A grid too large to read whole is better drawn over what it states than over an estimate.
+    const bool large = double(points) * rows > MostPointsReadWhole;
+    const bool rangeKnown = RecallRange(file.path(), minimum, maximum)
+        || ((stated == StatedRange::Trusted || large) && StoredExactRange(band, minimum, maximum));
+    const bool estimated = !rangeKnown && large;
     if (estimated) {
         double minMax[2] = { 0, 0 };
         read = GDALComputeRasterMinMax(band, TRUE, minMax) == CE_None;
@@ -259,12 +261,10 @@ bool ReadHeightfieldPicture(const HeightfieldFile &file, int width, int height, 
     return false;
 }
 
-bool RangeKnownUnread(const HeightfieldFile &file, HeightfieldRange &range)
+bool RangeStated(const HeightfieldFile &file, HeightfieldRange &range)
 {
     double minimum = 0, maximum = 0;
-    if (!file.isHeightfield()
-        || !(StoredExactRange(file.band(), minimum, maximum)
-            || RecallRange(file.path(), minimum, maximum)))
+    if (!file.isHeightfield() || !StoredExactRange(file.band(), minimum, maximum))
         return false;
     range = Elevations(file).range(minimum, maximum, true);
     return true;
@@ -308,8 +308,16 @@ HeightfieldInfo ReadHeightfieldInfo(const QString &path)
     HeightfieldPicture none;
     HeightfieldRange range;
     QString error;
-    const bool read = ReadHeightfieldPicture(file, 0, 0, PointSource::Grid, none, range, error);
+    const bool read = ReadHeightfieldPicture(
+        file, 0, 0, PointSource::Grid, none, range, error, StatedRange::Ignored);
     HeightfieldInfo info = InfoWithRange(file, read, range, error);
+    HeightfieldRange stated;
+    if (read && range.exact && RangeStated(file, stated)
+        && (stated.minimum != range.minimum || stated.maximum != range.maximum)) {
+        info.statedRangeDiffers = true;
+        info.statedMinimum = stated.minimum;
+        info.statedMaximum = stated.maximum;
+    }
     info.files = HeightfieldDatasetParts(file).all();
     return info;
 }

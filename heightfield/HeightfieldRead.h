@@ -5,16 +5,23 @@
 
 #include <functional>
 
-// Reads a width × height picture (0 × 0 for the range alone) and the band's range. Statistics the
-// file stores count only when they are exact, and a range read whole before while the file is
-// unchanged (RangeMemory.h); otherwise the range comes from every point, read in the same pass as
-// the picture's. False, with GDAL's reason in error, when the file cannot be read.
-bool ReadHeightfieldPicture(const HeightfieldFile &file, int width, int height, PointSource source,
-    HeightfieldPicture &picture, HeightfieldRange &range, QString &error);
+// Whether statistics the file states about itself may stand for its range. They are quick, and
+// good enough to stretch a picture over; but a file may state a range narrower or wider than its
+// data, so what is measured (or written) reads the points themselves.
+enum class StatedRange { Trusted, Ignored };
 
-// The band's range when it is known without reading a point: exact statistics the file stores,
-// or a range read whole before while the file is unchanged (RangeMemory.h). False otherwise.
-bool RangeKnownUnread(const HeightfieldFile &file, HeightfieldRange &range);
+// Reads a width × height picture (0 × 0 for the range alone) and the band's range. Statistics the
+// file stores count only when they are exact, and trusted or of a grid too large to read whole;
+// a range read whole before while the file is unchanged (RangeMemory.h) counts too; otherwise the
+// range comes from every point, read in the same pass as the picture's. False, with GDAL's reason
+// in error, when the file cannot be read.
+bool ReadHeightfieldPicture(const HeightfieldFile &file, int width, int height, PointSource source,
+    HeightfieldPicture &picture, HeightfieldRange &range, QString &error,
+    StatedRange stated = StatedRange::Trusted);
+
+// The range that the file's own exact statistics state, scale and offset applied; false when it
+// states none.
+bool RangeStated(const HeightfieldFile &file, HeightfieldRange &range);
 
 // The file's values with the range a read gave it; not readable, with the read's error, when the
 // read failed.

@@ -1,5 +1,6 @@
 #include "HeightfieldRows.h"
 
+#include "ElevationUnit.h"
 #include "FileSystem.h"
 #include "HeightfieldElevations.h"
 #include "HeightfieldFile.h"
@@ -71,7 +72,7 @@ int CopyingThreads(const HeightfieldFile &file, int rows, int columns)
 // The band read line by line as it is stored, each line its samples in their own type followed
 // by its mask's bytes where it has a mask: strip by strip from the file, or, once spooled, from a
 // copy of every line taken in one pass (in memory when it fits, else in a file of the temporary
-// folder), which finds the range on the way when the file does not say it.
+// folder), which finds the range on the way.
 class HeightfieldRows : public ElevationRows
 {
     // A stretch of the lines, copied by a thread of its own.
@@ -97,14 +98,13 @@ public:
             return;
         }
         m_elevations.emplace(m_file);
-        HeightfieldRange range;
-        m_rangeKnown = RangeKnownUnread(m_file, range);
         const HeightfieldInfo info = m_file.info();
-        m_unit = ElevationUnitMetres(info.verticalUnit);
+        const std::optional<double> unit = ElevationUnitMetres(info.verticalUnit);
+        m_unit = unit.value_or(1);
+        if (!unit)
+            m_unknownUnit = info.verticalUnit.toStdString();
         m_columns = info.xPoints;
         m_rows = info.yPoints;
-        m_lowest = range.minimum * m_unit;
-        m_highest = range.maximum * m_unit;
         m_spacingX = info.pointSpacingX * m_unit;
         m_spacingY = info.pointSpacingY * m_unit;
         const GDALDataType type = GDALGetRasterDataType(m_file.band());
@@ -122,10 +122,8 @@ public:
         m_stripRows = stripRowsIn(MostStripBytes);
     }
 
-    // Whether lowest() and highest() are the range; when not, spool() finds it.
-    bool rangeKnown() const { return m_rangeKnown; }
-
-    // Reads every line once into the spool, and the range with it.
+    // Reads every line once into the spool, and the range with it: lowest() and highest() are
+    // the points' own from then on, whatever the file states of itself.
     bool spool()
     {
         if (!m_error.empty())
@@ -171,7 +169,6 @@ public:
             = low <= high ? m_elevations->range(low, high, true) : m_elevations->range(1, 0, true);
         m_lowest = range.minimum * m_unit;
         m_highest = range.maximum * m_unit;
-        m_rangeKnown = true;
         return true;
     }
 
@@ -210,9 +207,16 @@ private:
             m_geoTransform[3] += m_rows * m_geoTransform[5];
             m_geoTransform[5] = -m_geoTransform[5];
         }
-        if (OGRSpatialReferenceH reference = GDALGetSpatialRef(m_file.dataset())) {
+        if (OGRSpatialReferenceH stated = GDALGetSpatialRef(m_file.dataset())) {
+            // The rows are in metres: a vertical system in another unit would have the written
+            // file's heights read in it, so it is left out.
+            const std::unique_ptr<void, decltype(&OSRDestroySpatialReference)> reference(
+                OSRClone(stated), &OSRDestroySpatialReference);
+            if (OSRIsCompound(reference.get())
+                && OSRGetTargetLinearUnits(reference.get(), "VERT_CS", nullptr) != 1.0)
+                OSRStripVertical(reference.get());
             char *wkt = nullptr;
-            if (OSRExportToWkt(reference, &wkt) == OGRERR_NONE && wkt)
+            if (OSRExportToWkt(reference.get(), &wkt) == OGRERR_NONE && wkt)
                 m_referenceWkt = wkt;
             CPLFree(wkt);
         }
@@ -373,7 +377,6 @@ private:
     QString m_path;
     HeightfieldFile m_file;
     std::optional<Elevations> m_elevations;
-    bool m_rangeKnown = false;
     double m_unit = 1;
     GDALDataType m_type = GDT_Float64;
     int m_sampleBytes = 8;
@@ -517,7 +520,6 @@ std::unique_ptr<ElevationRows> OpenHeightfieldRows(
     auto plain = std::make_unique<HeightfieldRows>(path);
     if (noData == NoDataPoints::FillFromNearest && plain->mayLackData() && plain->error().empty())
         return std::make_unique<FilledRows>(*plain, preparing);
-    if (!plain->rangeKnown())
-        plain->spool();
+    plain->spool();
     return plain;
 }

@@ -7,12 +7,6 @@
 
 namespace {
 
-// A scale the header gives, or 1 where it gives none that makes sense.
-double UsableScale(float scale)
-{
-    return std::isfinite(scale) && scale > 0 ? double(scale) : 1.0;
-}
-
 // Sized for columns × rows points; the water heights follow the altitudes of the grey levels.
 HeightGrid EmptyGrid(int columns, int rows, double heightScale, int baseHeight, int altitudeScale)
 {
@@ -30,20 +24,18 @@ HeightGrid EmptyGrid(int columns, int rows, double heightScale, int baseHeight, 
 
 } // namespace
 
-HeightGrid SampleTerGrid(
-    const PieceReader &file, const TerrainHeader &header, std::int64_t dataOffset)
+HeightGrid SampleTerGrid(const PieceReader &file, const TerrainHeader &header,
+    const TerrainMetres &metres, std::int64_t dataOffset)
 {
     if (header.XPts == 0 || header.YPts == 0)
         return {};
     const int columns = SampledPoints(header.XPts);
     const int rows = SampledPoints(header.YPts);
-    const double scaleZ = UsableScale(header.ScalZ);
+    const double scaleZ = metres.z;
     HeightGrid grid = EmptyGrid(columns, rows, scaleZ, header.BaseHeight, header.HeightScale);
     // Sampled points lie further apart than the file's.
-    grid.spacingX
-        = UsableScale(header.ScalX) * (columns > 1 ? double(header.XPts - 1) / (columns - 1) : 1);
-    grid.spacingY
-        = UsableScale(header.ScalY) * (rows > 1 ? double(header.YPts - 1) / (rows - 1) : 1);
+    grid.spacingX = metres.x * (columns > 1 ? double(header.XPts - 1) / (columns - 1) : 1);
+    grid.spacingY = metres.y * (rows > 1 ? double(header.YPts - 1) / (rows - 1) : 1);
 
     // The file's first row is the southern edge; its rows are read forward.
     std::vector<int> fileRows(std::size_t(rows), 0);
@@ -78,7 +70,7 @@ HeightGrid SampleTerTerrain(const std::filesystem::path &path)
     file.readZeroFilled(0, reinterpret_cast<char *>(block), HeaderBlockSize);
     TerrainHeader header {};
     const std::int64_t dataOffset = ParseHeaderBlock(block, header);
-    return SampleTerGrid(file, header, dataOffset);
+    return SampleTerGrid(file, header, TerrainMetresOf(block, header), dataOffset);
 }
 
 HeightGrid SampleRawTerrain(const std::filesystem::path &path, bool flip)

@@ -27,6 +27,9 @@ public:
     double highest() const { return m_highest; }
     double spacingX() const { return m_spacingX; }
     double spacingY() const { return m_spacingY; }
+    // The elevations' unit where the file names one that is no known length: its elevations are
+    // then taken as metres. Empty otherwise.
+    const std::string &unknownUnit() const { return m_unknownUnit; }
     // Whether some points may hold no data (they read as NaN).
     bool mayLackData() const { return m_mayLackData; }
     // Where the rows lie on a map, for a heightfield that says: the geotransform of the north-up
@@ -55,7 +58,18 @@ protected:
     bool m_placed = false;
     std::array<double, 6> m_geoTransform { 0, 1, 0, 0, 0, 1 };
     std::string m_referenceWkt;
+    std::string m_unknownUnit;
     std::string m_error;
+
+    // Places rows that lie nowhere on a map on their own ground, in metres at their spacing, the
+    // south-western point at 0, 0, as Terragen lays out its terrains and GDAL reads them: so
+    // that what they are written as keeps how far apart their points lie.
+    void placeOnOwnGround()
+    {
+        m_placed = true;
+        m_geoTransform
+            = { -m_spacingX / 2, m_spacingX, 0, (m_rows - 0.5) * m_spacingY, 0, -m_spacingY };
+    }
 
     // Takes the shape, range, spacing and place of other rows.
     void takeShapeOf(const ElevationRows &other)
@@ -70,6 +84,7 @@ protected:
         m_placed = other.m_placed;
         m_geoTransform = other.m_geoTransform;
         m_referenceWkt = other.m_referenceWkt;
+        m_unknownUnit = other.m_unknownUnit;
         m_error = other.m_error;
     }
 };

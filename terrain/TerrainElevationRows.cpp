@@ -7,11 +7,6 @@
 
 namespace {
 
-double UsableScale(float scale)
-{
-    return std::isfinite(scale) && scale > 0 ? double(scale) : 1.0;
-}
-
 class TerrainRows : public ElevationRows
 {
 public:
@@ -25,11 +20,12 @@ public:
         m_dataOffset = ParseHeaderBlock(block, m_header);
         m_columns = m_header.XPts;
         m_rows = m_header.YPts;
-        m_spacingX = UsableScale(m_header.ScalX);
-        m_spacingY = UsableScale(m_header.ScalY);
-        const double scaleZ = UsableScale(m_header.ScalZ);
-        m_unit = scaleZ * m_header.HeightScale / 65536.0;
-        m_base = scaleZ * m_header.BaseHeight;
+        const TerrainMetres metres = TerrainMetresOf(block, m_header);
+        m_spacingX = metres.x;
+        m_spacingY = metres.y;
+        m_unit = metres.z * m_header.HeightScale / 65536.0;
+        m_base = metres.z * m_header.BaseHeight;
+        placeOnOwnGround();
         m_bytes.resize(std::size_t(m_columns) * 2);
 
         // The range of the stored values, read forward through the file.
@@ -88,7 +84,8 @@ public:
         // The whole file is 64 KiB.
         TerrainFileReader(path).readZeroFilled(0, m_bytes.data(), RawFileSize);
         m_columns = m_rows = RawSide;
-        m_spacingX = m_spacingY = RawMetresPerUnit;
+        m_spacingX = m_spacingY = TerragenMetresPerUnit;
+        placeOnOwnGround();
         const auto [low, high] = std::minmax_element(m_bytes.begin(), m_bytes.end(),
             [](char a, char b) { return std::uint8_t(a) < std::uint8_t(b); });
         m_lowest = metres(std::uint8_t(*low));
@@ -107,7 +104,7 @@ public:
 private:
     static double metres(std::uint8_t level)
     {
-        return RawMetresPerUnit * LevelToAltitude(level, RawBaseHeight, RawHeightScale);
+        return TerragenMetresPerUnit * LevelToAltitude(level, RawBaseHeight, RawHeightScale);
     }
 
     bool m_flip;

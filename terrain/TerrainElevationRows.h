@@ -8,8 +8,9 @@
 #include <memory>
 
 // A Terragen terrain's rows: a point stands for ScalZ × (BaseHeight + elevation × HeightScale /
-// 65536) metres, and points lie ScalX and ScalY metres apart (1 where the header's scale is not a
-// positive number, as the landscape view takes it). The file's first row is its southern edge.
+// 65536) metres, and points lie ScalX and ScalY metres apart (Terragen's default of 30 where the
+// file has no SCAL, or a scale that is no positive number: TerrainMetresOf). The file's first row
+// is its southern edge.
 // Opening reads the grid once for its range; what the file does not hold reads as zeros, as it
 // draws.
 std::unique_ptr<ElevationRows> OpenTerrainRows(const std::filesystem::path &path);
@@ -22,6 +23,3 @@ std::unique_ptr<ElevationRows> OpenRawRows(const std::filesystem::path &path, bo
 // The terrain rows' error when the file cannot be opened, in English: the Qt side translates it
 // (ElevationRowsError).
 inline constexpr char TerrainCannotBeOpened[] = "The file cannot be opened.";
-
-// The raw heightmap's metres per terrain unit.
-constexpr double RawMetresPerUnit = 30;

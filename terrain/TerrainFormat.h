@@ -27,6 +27,21 @@ constexpr std::uint8_t LevelOfHighByte(unsigned char highByte)
     return std::uint8_t(highByte ^ 0x80);
 }
 
+// Terragen's own default of 30 metres per terrain unit: what a terrain without a SCAL chunk is
+// taken at wherever metres matter (its header then reads the scales 1, 1, 1), and a raw heightmap,
+// which says nothing of its size.
+constexpr double TerragenMetresPerUnit = 30;
+
+// Metres per terrain unit along a row (x), down a column (y) and of the heights (z).
+struct TerrainMetres
+{
+    double x, y, z;
+};
+
+// The metres of a header block's terrain: its SCAL where it has one, a scale that is no positive
+// number taken at Terragen's default; all three at the default where it has none.
+TerrainMetres TerrainMetresOf(const unsigned char *block, const TerrainHeader &header);
+
 // Offset just past the first occurrence of a 4-byte marker that starts at offsets 9 to 124 of a
 // 128-byte header block (13 to 128), or 0 when there is none.
 int FindMarker(const unsigned char *block, const char *marker);

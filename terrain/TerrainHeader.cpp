@@ -2,13 +2,15 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
 namespace {
 
 // Copies width value bytes that start at offset p of the block; those past its end read as zero.
-template <std::size_t width> std::array<unsigned char, width> ValueBytes(const unsigned char *block, int p)
+template <std::size_t width>
+std::array<unsigned char, width> ValueBytes(const unsigned char *block, int p)
 {
     std::array<unsigned char, width> bytes {};
     for (std::size_t i = 0; i < width && p + int(i) < HeaderBlockSize; ++i)
@@ -22,7 +24,8 @@ std::uint16_t U16(const unsigned char *b)
 }
 std::uint32_t U32(const unsigned char *b)
 {
-    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
+    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16
+        | std::uint32_t(b[3]) << 24;
 }
 float F32(const unsigned char *b)
 {
@@ -88,4 +91,13 @@ float LevelToAltitude(int level, int baseHeight, int heightScale)
 {
     const std::int32_t product = (level - 128) * 256 * heightScale;
     return float(product / 65536.0 + baseHeight);
+}
+
+TerrainMetres TerrainMetresOf(const unsigned char *block, const TerrainHeader &header)
+{
+    const bool stated = FindMarker(block, "SCAL") != 0;
+    const auto metres = [stated](float scale) {
+        return stated && std::isfinite(scale) && scale > 0 ? double(scale) : TerragenMetresPerUnit;
+    };
+    return { metres(header.ScalX), metres(header.ScalY), metres(header.ScalZ) };
 }

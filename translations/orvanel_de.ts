@@ -334,6 +334,16 @@
         <source>%1 × %2 points</source>
         <translation>%1 × %2 Punkte</translation>
     </message>
+    <message>
+        <source>%1 (unknown, taken as metres)</source>
+        <extracomment>%1 is the unit the file names for its elevations, which is no length Orvanel knows</extracomment>
+        <translation>%1 (unbekannt, als Meter genommen)</translation>
+    </message>
+    <message>
+        <source>%1 (the file states %2)</source>
+        <extracomment>%1 is the altitude read from every point, %2 the one the file&apos;s statistics state</extracomment>
+        <translation>%1 (die Datei gibt %2 an)</translation>
+    </message>
 </context>
 <context>
     <name>LandscapeTerrain</name>
@@ -595,6 +605,16 @@
         <source>%1 × %2 points, %3 apart (assumed), %4 m to %5 m</source>
         <extracomment>The heightfield does not say how far apart its points lie: %3 is taken for it</extracomment>
         <translation>%1 × %2 Punkte im Abstand von %3 (angenommen), %4 m bis %5 m</translation>
+    </message>
+    <message>
+        <source>%1 × %2 points, resampled to square points %3 apart, %4 m to %5 m</source>
+        <extracomment>Its points lie further apart one way than the other: they are resampled so that they lie %3 apart both ways</extracomment>
+        <translation>%1 × %2 Punkte, auf quadratische Punkte im Abstand von %3 neu abgetastet, %4 m bis %5 m</translation>
+    </message>
+    <message>
+        <source>%1; its elevations are in “%2”, an unknown unit, taken as metres</source>
+        <extracomment>%1 says what will be written; %2 is the unit the file names for its elevations, which is no length Orvanel knows</extracomment>
+        <translation>%1; seine Höhen sind in „%2“, einer unbekannten Einheit, als Meter genommen</translation>
     </message>
 </context>
 <context>

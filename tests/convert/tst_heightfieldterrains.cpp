@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <variant>
 
 using gdalfixtures::Raster;
@@ -41,7 +42,73 @@ class TestHeightfieldTerrains : public QObject
         };
     }
 
-    // Saves the file's rows and compares the terrain with what they stood for.
+    // What the source stands for at a fractional north-up position: its four neighbours
+    // weighted by nearness, those without data left out, and the lowest where none holds data.
+    static double Bilinear(
+        const Metres &expected, int columns, int lines, double y, double x, double lowest)
+    {
+        const int top = std::min(int(y), lines - 2), left = std::min(int(x), columns - 2);
+        const double down = y - top, across = x - left;
+        double sum = 0, weight = 0;
+        for (const auto &[row, column, w] : { std::tuple { top, left, (1 - down) * (1 - across) },
+                 std::tuple { top, left + 1, (1 - down) * across },
+                 std::tuple { top + 1, left, down * (1 - across) },
+                 std::tuple { top + 1, left + 1, down * across } }) {
+            const double value = expected(row, column);
+            if (w > 0 && !std::isnan(value)) {
+                sum += w * value;
+                weight += w;
+            }
+        }
+        return weight > 0 ? sum / weight : lowest;
+    }
+
+    // A terrain as GDAL's own Terragen driver reads it: its points in metres (the band's scale
+    // and offset applied), north up, and the pixel size it gives them.
+    struct GdalTerrain
+    {
+        int columns = 0;
+        int rows = 0;
+        double pixelWidth = 0;
+        double pixelHeight = 0;
+        std::vector<double> metres;
+        double at(int row, int column) const
+        {
+            return metres[size_t(row) * size_t(columns) + size_t(column)];
+        }
+    };
+    static GdalTerrain ReadWithGdal(const QString &path)
+    {
+        GdalTerrain terrain;
+        GDALDatasetH dataset = GDALOpen(gdalfixtures::GdalName(path).constData(), GA_ReadOnly);
+        if (!dataset)
+            return terrain;
+        terrain.columns = GDALGetRasterXSize(dataset);
+        terrain.rows = GDALGetRasterYSize(dataset);
+        double transform[6] {};
+        GDALGetGeoTransform(dataset, transform);
+        terrain.pixelWidth = transform[1];
+        terrain.pixelHeight = std::abs(transform[5]);
+        GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
+        std::vector<double> lines(size_t(terrain.columns) * size_t(terrain.rows));
+        if (GDALRasterIO(band, GF_Read, 0, 0, terrain.columns, terrain.rows, lines.data(),
+                terrain.columns, terrain.rows, GDT_Float64, 0, 0)
+            == CE_None) {
+            const double scale = GDALGetRasterScale(band, nullptr);
+            const double offset = GDALGetRasterOffset(band, nullptr);
+            // GDAL turns a terrain's rows north up itself (though its geotransform's row step
+            // stays positive).
+            for (double &value : lines)
+                value = value * scale + offset;
+            terrain.metres = std::move(lines);
+        }
+        GDALClose(dataset);
+        return terrain;
+    }
+
+    // Saves the file's rows and compares the terrain, as GDAL reads it and as Orvanel does,
+    // with what they stood for: on square points over the same ground, at its own points where
+    // they are square and no size is asked for, each within half a height step.
     static void SaveAndCompare(const QString &source, const QString &terrain, NoDataPoints noData,
         int size, const Metres &expected, double lowest)
     {
@@ -53,25 +120,46 @@ class TestHeightfieldTerrains : public QObject
         const TerrainSaveResult saved = SaveTerrain(*rows, terrain, size, false);
         QVERIFY2(saved.saved, qPrintable(saved.error));
 
+        const TerrainPlan &plan = saved.plan;
+        const double spacing = plan.spacingX;
+        QCOMPARE(plan.spacingY, spacing);
+        QVERIFY(std::abs(spacing * (plan.columns - 1) - spacingX * (columns - 1)) <= spacing / 2);
+        QVERIFY(std::abs(spacing * (plan.rows - 1) - spacingY * (lines - 1)) <= spacing / 2);
+        if (size > 0) {
+            QCOMPARE(std::max(plan.columns, plan.rows), size);
+        } else if (std::abs(spacingX - spacingY) < 1e-6 * spacingX) {
+            QCOMPARE(plan.columns, columns);
+            QCOMPARE(plan.rows, lines);
+        } else {
+            QVERIFY(plan.squaredPoints);
+            QCOMPARE(std::min(spacingX, spacingY), spacing);
+        }
+
+        const GdalTerrain gdal = ReadWithGdal(terrain);
+        QCOMPARE(gdal.columns, plan.columns);
+        QCOMPARE(gdal.rows, plan.rows);
+        QCOMPARE(gdal.pixelWidth, double(float(spacing)));
+        QCOMPARE(gdal.pixelHeight, double(float(spacing)));
+        QVERIFY(!gdal.metres.empty());
         const auto read = OpenTerrainRows(terrain.toStdString());
-        const int points = size > 0 ? size : columns;
-        QCOMPARE(read->columns(), points);
-        QCOMPARE(read->spacingX(), double(float(spacingX * (columns - 1) / (points - 1))));
-        QCOMPARE(read->spacingY(),
-            double(float(spacingY * (lines - 1) / ((size > 0 ? size : lines) - 1))));
-        if (size > 0)
-            return;
-        const TerrainHeader &header = saved.plan.header;
+        QCOMPARE(read->spacingX(), double(float(spacing)));
+        QCOMPARE(read->spacingY(), double(float(spacing)));
+
+        const TerrainHeader &header = plan.header;
         const double halfStep = double(header.ScalZ) * header.HeightScale / 65536 / 2 * 1.000001;
-        std::vector<double> row(static_cast<size_t>(columns));
-        for (int y = 0; y < lines; ++y) {
+        std::vector<double> row(static_cast<size_t>(plan.columns));
+        for (int y = 0; y < plan.rows; ++y) {
             QVERIFY(read->readRow(y, row.data()));
-            for (int x = 0; x < columns; ++x) {
-                const double want = std::isnan(expected(y, x)) ? lowest : expected(y, x);
-                QVERIFY2(std::abs(row[size_t(x)] - want) <= halfStep,
-                    qPrintable(QStringLiteral("row %1 column %2: %3 for %4")
+            const double sourceY = double(y) * (lines - 1) / (plan.rows - 1);
+            for (int x = 0; x < plan.columns; ++x) {
+                const double sourceX = double(x) * (columns - 1) / (plan.columns - 1);
+                const double want = Bilinear(expected, columns, lines, sourceY, sourceX, lowest);
+                QVERIFY2(std::abs(gdal.at(y, x) - want) <= halfStep
+                        && std::abs(row[size_t(x)] - want) <= halfStep,
+                    qPrintable(QStringLiteral("row %1 column %2: GDAL reads %3, Orvanel %4, for %5")
                                    .arg(y)
                                    .arg(x)
+                                   .arg(gdal.at(y, x))
                                    .arg(row[size_t(x)])
                                    .arg(want)));
             }
@@ -82,6 +170,8 @@ private slots:
     void initTestCase();
     void everyListedFormat_data();
     void everyListedFormat();
+    void statedRangeIsNotTheData_data();
+    void statedRangeIsNotTheData();
     void pointsWithoutDataFilled();
     void largeGridSideBySide();
     void thumbnailAsTheSource();
@@ -158,6 +248,45 @@ void TestHeightfieldTerrains::everyListedFormat_data()
     QTest::newRow("elevations in feet") << "feet.tif"
                                         << "GTiff" << feet << 0.3048 << 30 / 0.9996;
 
+    Raster centimetres = utm;
+    centimetres.unit = "cm";
+    QTest::newRow("elevations in centimetres") << "cm.tif"
+                                               << "GTiff" << centimetres << 0.01 << 30 / 0.9996;
+
+    Raster surveyFeet = utm;
+    surveyFeet.unit = "Foot_US";
+    QTest::newRow("elevations in US survey feet, as ESRI spells them")
+        << "ftus.tif"
+        << "GTiff" << surveyFeet << 1200.0 / 3937.0 << 30 / 0.9996;
+
+    // Pixels twice as tall as they are wide: resampled onto square points 30 m apart.
+    Raster oblong = utm;
+    oblong.pixelHeight = 60;
+    QTest::newRow("pixels that are not square") << "oblong.tif"
+                                                << "GTiff" << oblong << 1.0 << 30 / 0.9996;
+
+    // An SRTM tile at 46.5° N: its points lie 64 m apart along a row and 93 m down a column.
+    Raster srtm;
+    srtm.width = srtm.height = 1201;
+    srtm.pixelSize = 1.0 / 1200;
+    srtm.reference = "EPSG:4326";
+    srtm.originX = 7 - 0.5 / 1200;
+    srtm.originY = 47 + 0.5 / 1200;
+    srtm.elevation = [](int row, int column) { return 200 + row * 20 - column * 7; };
+    QTest::newRow("SRTM tile") << "N46E007.hgt"
+                               << "SRTMHGT" << srtm << 1.0 << 63.97;
+
+    Raster png;
+    png.type = GDT_UInt16;
+    png.elevation = [](int row, int column) { return 1000 + row * 37 + column * 11; };
+    png.pixelSize = 10;
+    QTest::newRow("16-bit PNG") << "grey16.png"
+                                << "PNG" << png << 1.0 << 10.0;
+
+    Raster bil = utm;
+    QTest::newRow("ESRI .bil") << "dem.bil"
+                               << "EHdr" << bil << 1.0 << 30 / 0.9996;
+
     Raster ascii;
     ascii.pixelSize = 25;
     QTest::newRow("ASCII grid") << "grid.asc"
@@ -176,7 +305,8 @@ void TestHeightfieldTerrains::everyListedFormat()
     {
         const auto rows = OpenHeightfieldSource(source)->elevationRows(NoDataPoints::Lowest);
         // The ground's metres, whatever unit the elevations are in.
-        QVERIFY(std::abs(rows->spacingX() - spacingX) < 0.05);
+        QVERIFY2(std::abs(rows->spacingX() - spacingX) < 0.05,
+            qPrintable(QString::number(rows->spacingX())));
     }
     const Metres expected = Expected(raster, unitMetres);
     double lowest = INFINITY;
@@ -188,6 +318,65 @@ void TestHeightfieldTerrains::everyListedFormat()
         source, m_folder.filePath(name + ".ter"), NoDataPoints::Lowest, 0, expected, lowest);
     SaveAndCompare(
         source, m_folder.filePath(name + ".129.ter"), NoDataPoints::Lowest, 129, expected, lowest);
+}
+
+void TestHeightfieldTerrains::statedRangeIsNotTheData_data()
+{
+    QTest::addColumn<double>("statedMinimum");
+    QTest::addColumn<double>("statedMaximum");
+    QTest::newRow("narrower than the data") << 300.0 << 600.0;
+    QTest::newRow("wider than the data") << -500.0 << 5000.0;
+}
+
+// A file's statistics may say anything of its range: what is written spans the points' own,
+// and Terrain Information says where the two disagree.
+void TestHeightfieldTerrains::statedRangeIsNotTheData()
+{
+    QFETCH(double, statedMinimum);
+    QFETCH(double, statedMaximum);
+    Raster raster;
+    raster.pixelSize = 10;
+    raster.width = 41;
+    raster.height = 41;
+    raster.elevation
+        = [](int row, int column) { return std::round((row * 41 + column) * 1000.0 / 1680); };
+    const QString source = m_folder.filePath(QStringLiteral("stated %1.tif").arg(statedMinimum));
+    QVERIFY(gdalfixtures::Write(source, "GTiff", raster));
+    {
+        GDALDatasetH dataset = GDALOpen(gdalfixtures::GdalName(source).constData(), GA_ReadOnly);
+        QVERIFY(dataset);
+        GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
+        GDALSetMetadataItem(
+            band, "STATISTICS_MINIMUM", QByteArray::number(statedMinimum).constData(), nullptr);
+        GDALSetMetadataItem(
+            band, "STATISTICS_MAXIMUM", QByteArray::number(statedMaximum).constData(), nullptr);
+        GDALClose(dataset);
+    }
+    QVERIFY(QFile::exists(source + ".aux.xml"));
+
+    const auto rows = OpenHeightfieldSource(source)->elevationRows(NoDataPoints::Lowest);
+    QCOMPARE(rows->lowest(), 0.0);
+    QCOMPARE(rows->highest(), 1000.0);
+    SaveAndCompare(source, source + ".ter", NoDataPoints::Lowest, 0, Expected(raster), 0);
+
+    // A 16-bit raw heightmap spans 0 to 65535 over the data, none of its points stuck at an end.
+    const QString raw = source + ".r16";
+    QVERIFY(SaveHeightfield(*rows, raw, 0, false).saved);
+    const QByteArray samples = fixtures::ReadAll(raw);
+    QCOMPARE(samples.size(), 41 * 41 * 2);
+    std::vector<int> values;
+    for (int i = 0; i < 41 * 41; ++i)
+        values.push_back(std::uint8_t(samples[2 * i]) | std::uint8_t(samples[2 * i + 1]) << 8);
+    QCOMPARE(std::count(values.begin(), values.end(), 0), 1);
+    QCOMPARE(std::count(values.begin(), values.end(), 65535), 1);
+
+    const HeightfieldInfo info
+        = std::get<HeightfieldInfo>(OpenHeightfieldSource(source)->information());
+    QCOMPARE(info.minimum, 0.0);
+    QCOMPARE(info.maximum, 1000.0);
+    QVERIFY(info.statedRangeDiffers);
+    QCOMPARE(info.statedMinimum, statedMinimum);
+    QCOMPARE(info.statedMaximum, statedMaximum);
 }
 
 void TestHeightfieldTerrains::pointsWithoutDataFilled()

@@ -95,7 +95,7 @@ void TestTerrainSave::ownSize_data()
     QTest::addColumn<double>("low");
     QTest::addColumn<double>("high");
     QTest::newRow("a mountain at 30 m") << 33 << 29 << 30.0 << 30.0 << -12.0 << 4634.0;
-    QTest::newRow("40 m × 20 m points") << 20 << 41 << 40.0 << 20.0 << 100.0 << 350.0;
+    QTest::newRow("a strip at 40 m") << 20 << 41 << 40.0 << 40.0 << 100.0 << 350.0;
     QTest::newRow("a lidar lawn") << 64 << 3 << 0.5 << 0.5 << 10.0 << 10.4;
     QTest::newRow("deep sea") << 2 << 2 << 900.0 << 900.0 << -10900.0 << -20.0;
     QTest::newRow("flat") << 5 << 5 << 30.0 << 30.0 << 77.0 << 77.0;
@@ -141,29 +141,57 @@ void TestTerrainSave::resampled_data()
 {
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("spacingX");
+    QTest::addColumn<double>("spacingY");
     QTest::addColumn<int>("size");
-    QTest::newRow("40 × 25 up to 129") << 40 << 25 << 129;
-    QTest::newRow("300 × 280 down to 257") << 300 << 280 << 257;
-    QTest::newRow("2 × 2 up to 129") << 2 << 2 << 129;
+    QTest::addColumn<int>("plannedColumns");
+    QTest::addColumn<int>("plannedRows");
+    QTest::addColumn<double>("spacing");
+    QTest::newRow("40 × 25 up to 129")
+        << 40 << 25 << 30.0 << 20.0 << 129 << 129 << 54 << 1170.0 / 128;
+    QTest::newRow("300 × 280 down to 257")
+        << 300 << 280 << 30.0 << 30.0 << 257 << 257 << 240 << 8970.0 / 256;
+    QTest::newRow("2 × 2 up to 129") << 2 << 2 << 30.0 << 30.0 << 129 << 129 << 129 << 30.0 / 128;
+    // At their own size, points further apart one way are laid at the finer spacing.
+    QTest::newRow("40 m × 20 m points") << 20 << 41 << 40.0 << 20.0 << 0 << 39 << 41 << 20.0;
+    QTest::newRow("an SRTM tile's 21.5 m × 30.9 m")
+        << 181 << 181 << 21.5 << 30.9 << 0 << 181 << 260 << 21.5;
+    QTest::newRow("the same at 257")
+        << 181 << 181 << 21.5 << 30.9 << 257 << 179 << 257 << 180 * 30.9 / 256;
+    // Not past the largest Terragen size, where the finer spacing would take more points.
+    QTest::newRow("held within 8193 points")
+        << 300 << 3000 << 10.0 << 30.0 << 0 << 273 << 8193 << 89970.0 / 8192;
 }
 
+// Resampled onto square points over the same ground, at a size or at the finer of two spacings:
+// a tilted plane, which bilinear resampling keeps exactly at every point.
 void TestTerrainSave::resampled()
 {
     QFETCH(int, columns);
     QFETCH(int, rows);
+    QFETCH(double, spacingX);
+    QFETCH(double, spacingY);
     QFETCH(int, size);
-    // A tilted plane: bilinear resampling keeps every point of it exactly.
+    QFETCH(int, plannedColumns);
+    QFETCH(int, plannedRows);
+    QFETCH(double, spacing);
     const auto plane = [](double y, double x) { return 500 + 3.5 * x - 2.25 * y; };
-    TableRows source(columns, rows, 30, 20, [&](int y, int x) { return plane(y, x); });
+    TableRows source(columns, rows, spacingX, spacingY, [&](int y, int x) { return plane(y, x); });
+    const TerrainPlan plan = PlanTerrain(source, size);
+    QCOMPARE(plan.columns, plannedColumns);
+    QCOMPARE(plan.rows, plannedRows);
+    QCOMPARE(plan.spacingX, spacing);
+    QCOMPARE(plan.spacingY, spacing);
+    QCOMPARE(plan.header.ScalX, float(spacing));
+    QCOMPARE(plan.header.ScalY, float(spacing));
+    QCOMPARE(plan.header.ScalZ, float(spacing));
+    if (qint64(plannedColumns) * plannedRows > 1 << 20)
+        return;
     const TerrainSaveResult saved = SaveTerrain(source, path("out.ter"), size, false);
     QVERIFY2(saved.saved, qPrintable(saved.error));
-    QCOMPARE(saved.plan.columns, size);
-    QCOMPARE(saved.plan.rows, size);
-    // The ground keeps its extent.
-    QCOMPARE(saved.plan.spacingX * (size - 1), 30.0 * (columns - 1));
-    QCOMPARE(saved.plan.spacingY * (size - 1), 20.0 * (rows - 1));
     CompareTerrain(path("out.ter"), saved.plan, [&](int y, int x) {
-        return plane(double(y) * (rows - 1) / (size - 1), double(x) * (columns - 1) / (size - 1));
+        return plane(double(y) * (rows - 1) / (plannedRows - 1),
+            double(x) * (columns - 1) / (plannedColumns - 1));
     });
     // Each source row is read once.
     QCOMPARE(source.rowsRead, rows);
@@ -198,8 +226,10 @@ void TestTerrainSave::describes()
     QCOMPARE(DescribeTerrainPlan(PlanTerrain(square, 0)),
         QStringLiteral("1,201 × 1,201 points, 30.9 m apart, -12 m to 4,620 m"));
     TableRows uneven(181, 181, 21.5, 30.9, [](int, int x) { return x; });
+    QCOMPARE(DescribeTerrainPlan(PlanTerrain(uneven, 0)),
+        QStringLiteral("181 × 260 points, resampled to square points 21.5 m apart, 0 m to 180 m"));
     QCOMPARE(DescribeTerrainPlan(PlanTerrain(uneven, 257)),
-        QStringLiteral("257 × 257 points, 15.1 m × 21.7 m apart, 0 m to 180 m"));
+        QStringLiteral("179 × 257 points, resampled to square points 21.7 m apart, 0 m to 180 m"));
     TableRows unknown(10, 10, 0, 0, [](int, int) { return 1.0; });
     QCOMPARE(DescribeTerrainPlan(PlanTerrain(unknown, 0)),
         QStringLiteral("10 × 10 points, 30.0 m apart (assumed), 1 m to 1 m"));

@@ -85,7 +85,7 @@ void TestConvertCommand::writesAndSaysWhat()
     QCOMPARE(run.exit, 0);
     QCOMPARE(run.out,
         path("out/hills.ter")
-            + QStringLiteral(": 129 × 129 points, 3.75 m × 1.88 m apart, -3,163 m to 4,893 m"));
+            + QStringLiteral(": 129 × 65 points, 3.75 m apart, -3,163 m to 4,893 m"));
     QCOMPARE(OpenTerrainRows(path("out/hills.ter").toStdString())->columns(), 129);
 }
 

@@ -219,13 +219,12 @@ void TestSaveTerrain::savesAsChosen()
         });
         QCOMPARE(SaveAsTerrain(nullptr, dialog, path("hills.ter")), path("hills copy.ter"));
     }
-    QCOMPARE(
-        summary, QStringLiteral("129 × 129 points, 3.75 m × 1.88 m apart, -3,163 m to 4,893 m"));
+    QCOMPARE(summary, QStringLiteral("129 × 65 points, 3.75 m apart, -3,163 m to 4,893 m"));
     {
         // Closed before the file is removed, as Windows needs.
         const auto written = OpenTerrainRows(path("hills copy.ter").toStdString());
         QCOMPARE(written->columns(), 129);
-        QCOMPARE(written->rows(), 129);
+        QCOMPARE(written->rows(), 65);
     }
 
     // Cancelled, nothing is written.

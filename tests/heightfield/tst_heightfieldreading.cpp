@@ -186,9 +186,12 @@ void tst_HeightfieldReading::range_data()
         const auto [estimatedLow, estimatedHigh] = GdalMinMax(path);
         return estimatedLow > 100 && estimatedHigh < 3000 ? path : QString();
     }) << 100.0 << 3000.0;
-    QTest::newRow("exact statistics the file stores") << Fixture([](const QString &folder) {
-        return WithStatistics(Written(folder + "/a.tif", "GTiff", Hills()), -500, 5000, false);
-    }) << -500.0 << 5000.0;
+    // Information reads the points themselves, whatever the file states; the picture drawn
+    // after it stretches over the range it read.
+    QTest::newRow("exact statistics the file stores, wider than its data") << Fixture(
+        [](const QString &folder) {
+            return WithStatistics(Written(folder + "/a.tif", "GTiff", Hills()), -500, 5000, false);
+        }) << low << high;
     QTest::newRow("approximate statistics the file stores") << Fixture([](const QString &folder) {
         return WithStatistics(Written(folder + "/a.tif", "GTiff", Hills()), 0, 10, true);
     }) << low << high;
@@ -212,8 +215,8 @@ void tst_HeightfieldReading::range_data()
     }) << 0.0 << 0.0;
 }
 
-// Information and the stretch use the true range: statistics the file stores count only when
-// exact, and no point without data takes part.
+// Information and the stretch use the true range: no point without data takes part, and
+// statistics the file stores count for neither.
 void tst_HeightfieldReading::range()
 {
     QFETCH(Fixture, fixture);

@@ -106,7 +106,7 @@ private slots:
         TerrainHeader header {};
         const std::int64_t offset = ParseHeaderBlock(block, header);
         counting.bytes = 0;
-        const HeightGrid grid = SampleTerGrid(counting, header, offset);
+        const HeightGrid grid = SampleTerGrid(counting, header, TerrainMetresOf(block, header), offset);
         QCOMPARE(grid.rows, MostGridPoints);
         const std::int64_t rowBytes = 2 * points;
         QCOMPARE(counting.bytes, MostGridPoints * rowBytes);
