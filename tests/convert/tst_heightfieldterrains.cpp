@@ -178,6 +178,9 @@ private slots:
     void exported_data();
     void exported();
     void terrainsAndRawHeightmaps();
+    void terrainsExportedAsGdalReadsThem_data();
+    void terrainsExportedAsGdalReadsThem();
+    void verticalSystemInFeetLeftOut();
 };
 
 void TestHeightfieldTerrains::initTestCase()
@@ -609,3 +612,80 @@ void TestHeightfieldTerrains::terrainsAndRawHeightmaps()
 
 QTEST_MAIN(TestHeightfieldTerrains)
 #include "tst_heightfieldterrains.moc"
+
+void TestHeightfieldTerrains::terrainsExportedAsGdalReadsThem_data()
+{
+    QTest::addColumn<bool>("withScale");
+    QTest::newRow("SCAL 30") << true;
+    // GDAL writes no SCAL where the spacing is Terragen's default, 30 m.
+    QTest::newRow("no SCAL") << false;
+}
+
+// A terrain exported as a GeoTIFF is what GDAL's own Terragen reader makes of the terrain: its
+// points as far apart, each of the same height.
+void TestHeightfieldTerrains::terrainsExportedAsGdalReadsThem()
+{
+    QFETCH(bool, withScale);
+    QByteArray bytes = fixtures::TerrainBytes(
+        17, 9, [](int row, int column) { return row * 3000 - column * 700; });
+    if (!withScale)
+        bytes.remove(bytes.indexOf("SCAL"), 16);
+    const QString terrain = m_folder.filePath(withScale ? "scaled.ter" : "unscaled.ter");
+    QVERIFY(fixtures::WriteFile(terrain, bytes + "EOF "));
+    const GdalTerrain source = ReadWithGdal(terrain);
+    QCOMPARE(source.pixelWidth, 30.0);
+    QVERIFY(!source.metres.empty());
+
+    const QString exported = terrain + ".tif";
+    {
+        const auto rows = OpenHeightfieldSource(terrain)->elevationRows(NoDataPoints::Lowest);
+        const TerrainSaveResult saved = SaveHeightfield(*rows, exported, 0, false);
+        QVERIFY2(saved.saved, qPrintable(saved.error));
+    }
+    GDALDatasetH dataset = GDALOpen(gdalfixtures::GdalName(exported).constData(), GA_ReadOnly);
+    QVERIFY(dataset);
+    double transform[6] {};
+    QCOMPARE(GDALGetGeoTransform(dataset, transform), CE_None);
+    QCOMPARE(transform[1], 30.0);
+    QCOMPARE(transform[5], -30.0);
+    std::vector<double> metres(17 * 9);
+    QCOMPARE(GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 0, 0, 17, 9, metres.data(), 17, 9,
+                 GDT_Float64, 0, 0),
+        CE_None);
+    GDALClose(dataset);
+    for (size_t i = 0; i < metres.size(); ++i)
+        QVERIFY2(std::abs(metres[i] - source.metres[i]) < 1e-3,
+            qPrintable(
+                QStringLiteral("point %1: %2 for %3").arg(i).arg(metres[i]).arg(source.metres[i])));
+}
+
+// Elevations in US survey feet under a vertical system in feet are written in metres, so the
+// vertical system is left out of what is written: GDAL then reads no heights in feet.
+void TestHeightfieldTerrains::verticalSystemInFeetLeftOut()
+{
+    Raster feet;
+    feet.pixelSize = 100;
+    feet.reference = "EPSG:2272+6360";
+    feet.originX = 2500000;
+    feet.originY = 250000;
+    feet.unit = "US survey foot";
+    const QString source = m_folder.filePath("pennsylvania.tif");
+    QVERIFY(gdalfixtures::Write(source, "GTiff", feet));
+    const QString exported = m_folder.filePath("pennsylvania metres.tif");
+    {
+        const auto rows = OpenHeightfieldSource(source)->elevationRows(NoDataPoints::Lowest);
+        QVERIFY(SaveHeightfield(*rows, exported, 0, false).saved);
+    }
+    GDALDatasetH dataset = GDALOpen(gdalfixtures::GdalName(exported).constData(), GA_ReadOnly);
+    QVERIFY(dataset);
+    OGRSpatialReferenceH reference = GDALGetSpatialRef(dataset);
+    QVERIFY(reference);
+    QVERIFY(!OSRIsCompound(reference));
+    QVERIFY(OSRIsProjected(reference));
+    double value = 0;
+    QCOMPARE(GDALRasterIO(GDALGetRasterBand(dataset, 1), GF_Read, 3, 2, 1, 1, &value, 1, 1,
+                 GDT_Float64, 0, 0),
+        CE_None);
+    GDALClose(dataset);
+    QVERIFY(std::abs(value - feet.elevation(2, 3) * 1200 / 3937) < 1e-3);
+}
