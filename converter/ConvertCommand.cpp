@@ -162,7 +162,14 @@ int RunConvertCommand(const QStringList &arguments, std::FILE *out, std::FILE *e
         return UsageRefused;
     }
 
-    const auto rows = OpenHeightfieldSource(input.filePath())->elevationRows(request->noData);
+    QString notRead;
+    const auto source = OpenNamedHeightfield(input.filePath(), notRead);
+    if (!source) {
+        Complain(err,
+            QCoreApplication::translate("ConvertCommand", "%1: %2").arg(request->input, notRead));
+        return ConversionFailed;
+    }
+    const auto rows = source->elevationRows(request->noData);
     const TerrainSaveResult result = SaveHeightfield(*rows, output, request->size, request->force);
     if (!result.saved) {
         // What went wrong with the target names it; what went wrong with the input does not.

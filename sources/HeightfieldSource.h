@@ -101,3 +101,9 @@ private:
 // or a heightfield that GDAL reads. A raw heightmap's first row is the northern edge when flipRaw
 // is set (the browser's Flip Vertical).
 std::unique_ptr<HeightfieldSource> OpenHeightfieldSource(const QString &path, bool flipRaw = false);
+
+// The source for a file named by anyone (a command line), decided as the listing decides it: a
+// Terragen terrain (*.ter), a raw heightmap (*.raw of exactly 257 × 257 bytes) or a file of a
+// name that GDAL's heightfields take, which GDAL then reads or refuses itself. Null for any other
+// file, with why in refusal.
+std::unique_ptr<HeightfieldSource> OpenNamedHeightfield(const QString &path, QString &refusal);

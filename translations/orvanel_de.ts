@@ -262,6 +262,18 @@
     </message>
 </context>
 <context>
+    <name>HeightfieldSource</name>
+    <message>
+        <source>A raw heightmap is exactly 257 × 257 bytes (%1); this file has %2.</source>
+        <extracomment>%1 and %2 are numbers of bytes</extracomment>
+        <translation>Eine Raw-Höhenkarte hat genau 257 × 257 Bytes (%1); diese Datei hat %2.</translation>
+    </message>
+    <message>
+        <source>Its name is not one of a heightfield that Orvanel reads (.ter, .raw, .tif, .png, .hgt, ...).</source>
+        <translation>Ihr Name ist nicht der eines Höhenfelds, das Orvanel liest (.ter, .raw, .tif, .png, .hgt, ...).</translation>
+    </message>
+</context>
+<context>
     <name>HeightfieldText</name>
     <message>
         <source>not given</source>

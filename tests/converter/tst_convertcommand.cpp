@@ -66,6 +66,10 @@ void TestConvertCommand::initTestCase()
         fixtures::TerrainBytes(
             17, 9, [](int row, int column) { return row * 3000 - column * 700; })));
     QVERIFY(fixtures::WriteFile(path("broken.tif"), "II*\0 not a TIFF at all"));
+    // Files of other kinds, 66,049 bytes each as a raw heightmap would be.
+    for (const char *name : { "mosaic.vrt", "survey.img", "n46.dt1", "photo.jpg", "passwd" })
+        QVERIFY(fixtures::WriteFile(path(name), QByteArray(257 * 257, 'x')));
+    QVERIFY(fixtures::WriteFile(path("short.raw"), QByteArray(1000, 'x')));
     QVERIFY(QDir(m_folder.path()).mkdir("out"));
 }
 
@@ -111,6 +115,16 @@ void TestConvertCommand::refuses_data()
                                  << "orvanel-convert: " + hills + " is the input itself.";
     QTest::newRow("no such input") << QStringList { path("gone.tif"), path("a.ter") } << 1
                                    << "orvanel-convert: " + path("gone.tif") + " is no file.";
+    // Only what the browser would list is read: nothing is written of any other file.
+    const QString notListed = ": Its name is not one of a heightfield that Orvanel reads (.ter, "
+                              ".raw, .tif, .png, .hgt, ...).";
+    for (const char *name : { "mosaic.vrt", "survey.img", "n46.dt1", "photo.jpg", "passwd" })
+        QTest::newRow(name) << QStringList { path(name), path("a.ter") } << 1
+                            << "orvanel-convert: " + path(name) + notListed;
+    QTest::newRow("a raw file of another size")
+        << QStringList { path("short.raw"), path("a.ter") } << 1
+        << "orvanel-convert: " + path("short.raw")
+            + ": A raw heightmap is exactly 257 × 257 bytes (66,049); this file has 1,000.";
     // The system's own words follow.
     QTest::newRow("no folder for the output")
         << QStringList { hills, path("nowhere/a.ter") } << 1
