@@ -113,6 +113,10 @@ const std::vector<Goal> Goals {
     // Saved as a terrain at its own size: one read of the band for its range and its rows.
     { "convert/tif4097 striped, DEFLATE to ter", "heightfield/tif4097 striped, DEFLATE/whole band",
         Held::WithinTimes, 1.2 },
+    // A figure: an uncompressed grid is read at the speed of memory, where the writing of the
+    // terrain, and the copy that finds the range before it, cost more than reading.
+    { "convert/tif4097 tiled, exact statistics to ter",
+        "heightfield/tif4097 tiled, exact statistics/whole band", Held::NoGoal, 0 },
     { "heightfield/png4097", "heightfield/png4097/whole band", Held::WithinTimes, 1.15 },
     // A figure, no longer a goal: every candidate must be opened, and 52 ms for 1,000 files is
     // below what a user notices.

@@ -333,6 +333,10 @@ BENCHMARK_CAPTURE(WholeBandBench, png, Png)
 BENCHMARK_CAPTURE(ConvertBench, stripedDeflate, StripedDeflate)
     ->Name("convert/tif4097 striped, DEFLATE to ter")
     ->Unit(benchmark::kMillisecond);
+// Statistics the file states are not taken for its range: the points are read for it all the same.
+BENCHMARK_CAPTURE(ConvertBench, tiledStatistics, TiledWithStatistics)
+    ->Name("convert/tif4097 tiled, exact statistics to ter")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ListingOnBench)
     ->Name("heightfield/listing of 1000 candidates")
     ->Unit(benchmark::kMillisecond);
