@@ -18,6 +18,11 @@ public:
         unsigned char block[HeaderBlockSize];
         m_file.readZeroFilled(0, reinterpret_cast<char *>(block), HeaderBlockSize);
         m_dataOffset = ParseHeaderBlock(block, m_header);
+        if (m_error.empty()
+            && m_file.size() < m_dataOffset + std::int64_t(m_header.XPts) * m_header.YPts * 2) {
+            m_error = TerrainCutShort;
+            return;
+        }
         m_columns = m_header.XPts;
         m_rows = m_header.YPts;
         const TerrainMetres metres = TerrainMetresOf(block, m_header);
@@ -47,7 +52,7 @@ public:
 
     bool readRow(int row, double *metres) override
     {
-        if (!m_file.isOpen())
+        if (!m_error.empty() || row < 0 || row >= m_rows)
             return false;
         readFileRow(m_rows - 1 - row);
         for (int x = 0; x < m_columns; ++x)

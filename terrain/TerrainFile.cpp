@@ -52,3 +52,11 @@ void TerrainFileReader::readZeroFilled(std::span<const FilePiece> pieces) const
 {
     ReadPiecesZeroFilled(int(m_file), pieces);
 }
+
+std::int64_t TerrainFileReader::size() const
+{
+    struct stat status
+    {
+    };
+    return isOpen() && ::fstat(int(m_file), &status) == 0 ? std::int64_t(status.st_size) : 0;
+}

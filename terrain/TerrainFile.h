@@ -55,6 +55,8 @@ public:
     TerrainFileReader &operator=(const TerrainFileReader &) = delete;
 
     bool isOpen() const { return m_file != -1; }
+    // The file's length in bytes; 0 when it is not open.
+    std::int64_t size() const;
     using PieceReader::readZeroFilled;
     // On Linux many pieces at once, in about one system call.
     void readZeroFilled(std::span<const FilePiece> pieces) const override;

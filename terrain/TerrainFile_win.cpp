@@ -72,3 +72,11 @@ void TerrainFileReader::readZeroFilled(std::span<const FilePiece> pieces) const
     for (const FilePiece &piece : pieces)
         ReadZeroFilled(reinterpret_cast<HANDLE>(m_file), piece.offset, piece.buffer, piece.size);
 }
+
+std::int64_t TerrainFileReader::size() const
+{
+    LARGE_INTEGER size {};
+    return isOpen() && ::GetFileSizeEx(reinterpret_cast<HANDLE>(m_file), &size)
+        ? std::int64_t(size.QuadPart)
+        : 0;
+}

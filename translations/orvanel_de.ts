@@ -577,6 +577,11 @@
         <extracomment>A terrain file that cannot be read</extracomment>
         <translation>Die Datei kann nicht geöffnet werden.</translation>
     </message>
+    <message>
+        <source>It claims more than it holds: a grid of more points than the file has bytes for.</source>
+        <extracomment>&quot;It&quot; is a terrain file whose header claims more points than the file holds</extracomment>
+        <translation>Die Datei gibt mehr an, als sie enthält: ein Raster mit mehr Punkten, als die Datei Bytes dafür hat.</translation>
+    </message>
 </context>
 <context>
     <name>TerrainForTerragen</name>

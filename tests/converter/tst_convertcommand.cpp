@@ -70,6 +70,13 @@ void TestConvertCommand::initTestCase()
     for (const char *name : { "mosaic.vrt", "survey.img", "n46.dt1", "photo.jpg", "passwd" })
         QVERIFY(fixtures::WriteFile(path(name), QByteArray(257 * 257, 'x')));
     QVERIFY(fixtures::WriteFile(path("short.raw"), QByteArray(1000, 'x')));
+    // A header that claims 65,535 × 65,535 points over a few bytes, and a grid a row short.
+    QVERIFY(fixtures::WriteFile(path("damaged.ter"),
+        fixtures::TerrainBytes(
+            65535, 65535, [](int, int) { return 0; }, 1)));
+    QVERIFY(fixtures::WriteFile(path("cut.ter"),
+        fixtures::TerrainBytes(
+            17, 9, [](int row, int) { return row * 100; }, 8)));
     QVERIFY(QDir(m_folder.path()).mkdir("out"));
 }
 
@@ -125,6 +132,12 @@ void TestConvertCommand::refuses_data()
         << QStringList { path("short.raw"), path("a.ter") } << 1
         << "orvanel-convert: " + path("short.raw")
             + ": A raw heightmap is exactly 257 × 257 bytes (66,049); this file has 1,000.";
+    // A terrain is read only as far as it holds: nothing is made up of what it does not.
+    for (const char *name : { "damaged.ter", "cut.ter" })
+        QTest::newRow(name) << QStringList { path(name), path("a.ter") } << 1
+                            << "orvanel-convert: " + path(name)
+                + ": It claims more than it holds: a grid of more points than the file has "
+                  "bytes for.";
     // The system's own words follow.
     QTest::newRow("no folder for the output")
         << QStringList { hills, path("nowhere/a.ter") } << 1
