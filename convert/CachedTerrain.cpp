@@ -15,6 +15,21 @@ namespace {
 // Terragen's largest own size: a larger grid is resampled to it.
 constexpr int LargestTerrainSide = TerragenSizes.back();
 
+// The terrains are the user's own, as the thumbnails are: for no other user to read.
+constexpr QFile::Permissions PrivateFile = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions PrivateFolder = PrivateFile | QFile::ExeOwner;
+
+// Makes the folders of home, the cache's own folder and home private. Where the file system
+// keeps no owner's rights (FAT) the folders serve all the same.
+bool MakePrivateFolder(const QString &folder, const QString &home)
+{
+    if (!QDir().mkpath(home))
+        return false;
+    QFile::setPermissions(folder, PrivateFolder);
+    QFile::setPermissions(home, PrivateFolder);
+    return true;
+}
+
 QByteArray StampText(const SourceStamp &stamp)
 {
     return QByteArray::number(stamp.size) + ' ' + QByteArray::number(stamp.modified) + ' '
@@ -108,7 +123,7 @@ CachedTerrain TerrainForHeightfield(const QString &folder, const QString &path,
         MarkUsed(stampPath);
         return cached;
     }
-    if (!QDir().mkpath(home)) {
+    if (!MakePrivateFolder(folder, home)) {
         //: %1 is a folder's path
         cached.error = QCoreApplication::translate("CachedTerrain", "%1 cannot be made.")
                            .arg(QDir::toNativeSeparators(home));
@@ -130,6 +145,9 @@ CachedTerrain TerrainForHeightfield(const QString &folder, const QString &path,
         cached.path.clear();
         return cached;
     }
+    // Written before into the private folder, where no other user reaches them.
+    QFile::setPermissions(cached.path, PrivateFile);
+    QFile::setPermissions(stampPath, PrivateFile);
     KeepWithin(folder, bound, QFileInfo(home).absoluteFilePath());
     return cached;
 }

@@ -51,6 +51,7 @@ private slots:
     }
     void writtenAgainOnlyWhenChanged();
     void keptWithinBound();
+    void privateToTheUser();
 };
 
 void TestCachedTerrain::writtenAgainOnlyWhenChanged()
@@ -103,3 +104,27 @@ void TestCachedTerrain::keptWithinBound()
 
 QTEST_GUILESS_MAIN(TestCachedTerrain)
 #include "tst_cachedterrain.moc"
+
+// Like the thumbnails, the terrains and their folders are for the user alone.
+void TestCachedTerrain::privateToTheUser()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows keeps the user's folders private by their access lists, not by these bits");
+#endif
+    QVERIFY(fixtures::WriteFile(m_folder.filePath("private.tif"), "one"));
+    const CachedTerrain terrain = handed("private.tif");
+    QVERIFY2(terrain.error.isEmpty(), qPrintable(terrain.error));
+    const QFile::Permissions folder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QFile::Permissions file = QFile::ReadOwner | QFile::WriteOwner;
+    const auto bits = [](const QString &path) {
+        // Qt's "user" bits repeat the owner's; only the owner's and the others' count here.
+        return QFile::permissions(path)
+            & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                | QFile::ExeOther);
+    };
+    QCOMPARE(bits(cache()), folder);
+    QCOMPARE(bits(QFileInfo(terrain.path).absolutePath()), folder);
+    QCOMPARE(bits(terrain.path), file);
+    QCOMPARE(bits(terrain.path + ".stamp"), file);
+}
