@@ -1,5 +1,7 @@
 #include "controls/ShellTree.h"
 
+#include "controls/FolderIcons.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -51,6 +53,10 @@ ShellTree::ShellTree(QWidget *parent)
     m_changeTimer.setInterval(50);
     connect(&m_changeTimer, &QTimer::timeout, this, &ShellTree::onChangeTimeout);
 
+    // The model's gatherer thread may still ask for icons while the model goes, so the
+    // provider, which holds nothing, outlives every tree.
+    static FolderIcons icons;
+    m_model->setIconProvider(&icons);
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
     connect(m_model, &QFileSystemModel::directoryLoaded, this, &ShellTree::onDirectoryLoaded);
     m_model->setRootPath(RootPath);

@@ -131,6 +131,24 @@
     </message>
 </context>
 <context>
+    <name>FolderIcons</name>
+    <message>
+        <source>Drive</source>
+        <extracomment>The kind of an entry of the folder tree</extracomment>
+        <translation>Laufwerk</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <extracomment>The kind of an entry of the folder tree</extracomment>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <extracomment>The kind of an entry of the folder tree</extracomment>
+        <translation>Datei</translation>
+    </message>
+</context>
+<context>
     <name>GdalSource</name>
     <message>
         <source>heightfield</source>

@@ -1,6 +1,7 @@
 #include "controls/ShellTree.h"
 #include "platform/SystemPaths.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -99,6 +100,7 @@ private slots:
     void changedOnceAfterBurst();
     void changeDelayRestarts();
     void listsFoldersOnly();
+    void iconsOpenNoFile();
     void rightClickSelects();
     void rootOpensAndClosesByMouse();
 };
@@ -231,6 +233,25 @@ void TestShellTree::listsFoldersOnly()
 
     f.tree.expand(modelOf(f.tree)->index(f.path(QStringLiteral("a/b"))));
     QTRY_COMPARE(childNames(f.tree, f.path(QStringLiteral("a/b"))), QStringList { "c" });
+}
+
+// The tree's icons and types come from the kind of entry alone, never from what a file holds:
+// reading it would block the window on a file that never answers (/proc/kmsg, a hung network
+// file system). A file whose bytes say PNG and whose name says nothing is a plain file to it.
+void TestShellTree::iconsOpenNoFile()
+{
+    Fixture f;
+    QVERIFY(f.setUp());
+    const QString picture = f.path(QStringLiteral("a/heightmap"));
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)) == 16);
+    file.close();
+    const QAbstractFileIconProvider *icons = modelOf(f.tree)->iconProvider();
+    QVERIFY(icons);
+    QCOMPARE(icons->type(QFileInfo(picture)), QStringLiteral("File"));
+    QCOMPARE(icons->type(QFileInfo(f.path(QStringLiteral("a/b")))), QStringLiteral("Folder"));
+    QFile::remove(picture);
 }
 
 void TestShellTree::rightClickSelects()
