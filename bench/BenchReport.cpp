@@ -123,6 +123,9 @@ const std::vector<Goal> Goals {
     { "heightfield/listing of 1000 candidates", "heightfield/listing of 1000 candidates/option off",
         Held::NoGoal, 0 },
     // 60 frames a second while the view turns; a draft first is fine while it moves.
+    // A settings file grown to a megabyte is parsed in one pass, where it took seconds.
+    { "settings/a setting of a 1 MB settings file",
+        "settings/a setting of a 1 MB settings file/bytes read", Held::NoGoal, 0 },
     { "landscape/frame 640x480 ter1025", "landscape/sky 640x480", Held::AtMost, 16 },
     { "landscape/draft 640x480 ter1025", "landscape/sky 640x480", Held::AtMost, 16 },
     { "landscape/frame 1280x960 ter1025", "landscape/sky 1280x960", Held::AtMost, 40 },

@@ -1,5 +1,6 @@
 #include "platform/RegFile.h"
 
+#include <QHash>
 #include <QStringConverter>
 #include <QStringList>
 #include <QtEndian>
@@ -107,11 +108,11 @@ public:
             if (line.startsWith(u'[')) {
                 if (!line.endsWith(u']') || line.size() < 3 || line.at(1) == u'-')
                     throw ParseError { QStringLiteral("bad section") };
-                current = &m_document.addKey(line.mid(1, line.size() - 2));
+                current = &addKey(line.mid(1, line.size() - 2));
             } else if (line.startsWith(u'"') || line.startsWith(u'@')) {
                 if (!current)
                     throw ParseError { QStringLiteral("a value before the first section") };
-                current->setValue(parseValue(line));
+                setValue(*current, parseValue(line));
             } else {
                 throw ParseError { QStringLiteral("not a section nor a value") };
             }
@@ -122,6 +123,32 @@ public:
     int lineNumber() const { return int(m_line) + 1; }
 
 private:
+    // RegDocument::addKey and RegKey::setValue, found by name in one step rather than by a walk
+    // through every key and value: a file of many values parses in one pass.
+    RegKey &addKey(const QString &path)
+    {
+        const QString name = path.toCaseFolded();
+        auto known = m_keyIndex.constFind(name);
+        if (known == m_keyIndex.cend()) {
+            known = m_keyIndex.insert(name, m_document.keys.size());
+            m_document.keys.append(RegKey { path, {} });
+        }
+        return m_document.keys[*known];
+    }
+    void setValue(RegKey &key, const RegValue &value)
+    {
+        QHash<QString, qsizetype> &names = m_valueIndex[&key - m_document.keys.data()];
+        const QString name = value.name.toCaseFolded();
+        const auto known = names.constFind(name);
+        if (known == names.cend()) {
+            names.insert(name, key.values.size());
+            key.values.append(value);
+            return;
+        }
+        key.values[*known].type = value.type;
+        key.values[*known].data = value.data;
+    }
+
     RegValue parseValue(const QString &line)
     {
         RegValue value;
@@ -184,6 +211,10 @@ private:
     const bool m_utf16;
     qsizetype m_line = 0;
     RegDocument m_document;
+    // Each key's place in m_document.keys, and each of its values' place in it, by the name in
+    // the letter case the registry compares names in.
+    QHash<QString, qsizetype> m_keyIndex;
+    QHash<qsizetype, QHash<QString, qsizetype>> m_valueIndex;
 };
 
 QString decode(const QByteArray &bytes, bool &utf16)
