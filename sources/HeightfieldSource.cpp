@@ -5,9 +5,14 @@
 #include "sources/GdalSource.h"
 #include "sources/TerrainSources.h"
 
-bool HeightfieldSource::rename(const QString &newPath) const
+bool HeightfieldSource::rename(const OtherHeightfieldParts &, const QString &newPath) const
 {
     return MoveFileNoReplace(m_path, newPath);
+}
+
+QString HeightfieldSource::renameRefusal(const QString &) const
+{
+    return {};
 }
 
 std::unique_ptr<HeightfieldSource> OpenHeightfieldSource(const QString &path, bool flipRaw)
