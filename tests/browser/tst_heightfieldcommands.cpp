@@ -502,12 +502,14 @@ private slots:
             shown << box.title;
         QCOMPARE(shown, titles);
         for (const MessageBoxRequest &box : std::as_const(boxes)) {
-            // The mosaic's question names it, with the warning icon, and only Yes acts.
+            // The mosaic's question names it and the file, with the warning icon; only Yes acts.
             if (box.text.contains(".vrt'")) {
                 QVERIFY(box.text.contains("'" + selected + "'"));
                 QVERIFY(box.text.contains("'mosaic.vrt'"));
                 QCOMPARE(box.icon, QMessageBox::Warning);
                 QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+                // Enter does not break a mosaic.
+                QCOMPARE(box.defaultButton, QMessageBox::No);
             }
         }
         QStringList entries = FolderEntries();
