@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogQuestions.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/ReadAside.h"
 #include "platform/FileOperations.h"
 #include "platform/SystemPaths.h"
 #include "sources/HeightfieldSource.h"
@@ -9,6 +10,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -35,6 +39,61 @@ QString QuotedNames(const QStringList &files)
         .arg(names.join(QStringLiteral(", ")), last);
 }
 
+// What Delete and Rename act on: the file's parts, and the VRT mosaics of the folder that read
+// one of its own files.
+struct FoundFiles
+{
+    OtherHeightfieldParts parts;
+    QStringList mosaics;
+};
+
+// Finding them opens the folder's files that may share the heightfield's side files, and its
+// VRTs: aside, so that the windows stay drawn. Nothing when the user gave up waiting.
+std::optional<FoundFiles> FindFilesAside(
+    QWidget *parent, const std::shared_ptr<const HeightfieldSource> &source)
+{
+    const auto found = std::make_shared<FoundFiles>();
+    if (!ReadAside(
+            [found, source] {
+                found->parts = source->parts();
+                found->mosaics = MosaicsReferringTo(found->parts.own);
+            },
+            //: %1 is a file name
+            QCoreApplication::translate("FileCommands", "Reading %1")
+                .arg(FileNamePart(source->path())),
+            parent))
+        return std::nullopt;
+    return *found;
+}
+
+// A tile renamed or deleted leaves the mosaics that read it unreadable: true when none reads it
+// or the user goes on all the same.
+bool GoOnDespiteMosaics(
+    QWidget *parent, const QString &path, const QStringList &mosaics, bool deleting)
+{
+    if (mosaics.isEmpty())
+        return true;
+    const QString name = FileNamePart(path);
+    const MessageBoxRequest request = deleting
+        ? MessageBoxRequest { QMessageBox::Warning,
+              QCoreApplication::translate("FileCommands", "Confirm File Delete"),
+              //: %1 is a file name, %2 one quoted VRT file name or several: 'a.vrt' and 'b.vrt'
+              QCoreApplication::translate("FileCommands",
+                  "GDAL reads '%1' as part of %2, which cannot be read as before without it.\r\r"
+                  "Delete it all the same?")
+                  .arg(name, QuotedNames(mosaics)),
+              QMessageBox::Yes | QMessageBox::No, QMessageBox::No }
+        : MessageBoxRequest { QMessageBox::Warning,
+              QCoreApplication::translate("FileCommands", "Confirm File Rename"),
+              //: %1 is a file name, %2 one quoted VRT file name or several: 'a.vrt' and 'b.vrt'
+              QCoreApplication::translate("FileCommands",
+                  "GDAL reads '%1' as part of %2, which cannot be read as before once it is "
+                  "renamed.\r\rRename it all the same?")
+                  .arg(name, QuotedNames(mosaics)),
+              QMessageBox::Yes | QMessageBox::No, QMessageBox::No };
+    return ShowMessageBox(parent, request) == QMessageBox::Yes;
+}
+
 } // namespace
 
 bool HasInvalidChar(const QString &name)
@@ -42,9 +101,10 @@ bool HasInvalidChar(const QString &name)
     return std::any_of(name.begin(), name.end(), [](QChar c) { return InvalidChars.contains(c); });
 }
 
-bool TryRename(TfrmRename &rename, const QString &folder, const QString &currentPath,
-    const QString &extension, QString &newPath)
+bool TryRename(TfrmRename &rename, const QString &folder, const HeightfieldSource &source,
+    const OtherHeightfieldParts &parts, const QString &extension, QString &newPath)
 {
+    const QString &currentPath = source.path();
     newPath.clear();
     const std::optional<QString> answer = AskForName(rename);
     if (!answer)
@@ -59,8 +119,13 @@ bool TryRename(TfrmRename &rename, const QString &folder, const QString &current
     }
     const QString target = (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'))
         + WindowsNameToPath(typed) + extension;
+    // An SRTM tile under a name GDAL takes no place from would be lost.
+    if (const QString refusal = source.renameRefusal(target); !refusal.isEmpty()) {
+        ShowRenameError(refusal);
+        return false;
+    }
     // A heightfield of another format takes its side files along.
-    if (OpenHeightfieldSource(currentPath)->rename(target)) {
+    if (source.rename(parts, target)) {
         // As the system writes paths, as the folder's listing names its files.
         newPath = QDir::toNativeSeparators(QDir::cleanPath(target));
         return true;
@@ -86,9 +151,12 @@ bool TryRename(TfrmRename &rename, const QString &folder, const QString &current
 
 bool ConfirmAndDelete(QWidget *parent, const QString &path)
 {
+    const std::optional<FoundFiles> found = FindFilesAside(parent, OpenHeightfieldSource(path));
+    if (!found || !GoOnDespiteMosaics(parent, path, found->mosaics, true))
+        return false;
     // A heightfield of another format goes with its own side files, a terrain file alone; exactly
     // the files named in the question go, even when the folder changes meanwhile.
-    const QStringList files = OpenHeightfieldSource(path)->files();
+    const QStringList &files = found->parts.own;
     const auto answer = ShowMessageBox(parent,
         { QMessageBox::Warning, QCoreApplication::translate("FileCommands", "Confirm File Delete"),
             //: %1 is one quoted file name, or several: 'a.bil', 'a.hdr' and 'a.prj'
@@ -111,10 +179,15 @@ bool ConfirmAndDelete(QWidget *parent, const QString &path)
     return false;
 }
 
-QString RenameInDialog(TfrmRename &rename, const QString &folder, const QString &path)
+QString RenameInDialog(
+    QWidget *parent, TfrmRename &rename, const QString &folder, const QString &path)
 {
+    const std::shared_ptr<const HeightfieldSource> source = OpenHeightfieldSource(path);
+    const std::optional<FoundFiles> found = FindFilesAside(parent, source);
+    if (!found || !GoOnDespiteMosaics(parent, path, found->mosaics, false))
+        return {};
     SetNameToRename(rename, BaseNamePart(path));
     QString newPath;
-    while (!TryRename(rename, folder, path, ExtensionPart(path), newPath)) { }
+    while (!TryRename(rename, folder, *source, found->parts, ExtensionPart(path), newPath)) { }
     return newPath;
 }

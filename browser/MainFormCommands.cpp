@@ -62,7 +62,7 @@ void TfrmMain::pmiRenameClick()
         const ThumbnailWorkers::Hold held(*Workers, path);
         if (!held.WaitForReaders(this))
             return QString();
-        return RenameInDialog(*frmRename, ui->tvwFolders->selectedPath(), path);
+        return RenameInDialog(this, *frmRename, ui->tvwFolders->selectedPath(), path);
     }();
     const int at = int(TerrainFiles.indexOf(path));
     if (newPath.isEmpty() || at < 0)

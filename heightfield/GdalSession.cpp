@@ -110,6 +110,15 @@ GdalDataset OpenCandidate(const QString &path)
     return OpenCheckedCandidate(name);
 }
 
+GdalDataset OpenAnyDataset(const QString &path)
+{
+    const QByteArray name = GdalFileName(path);
+    if (KindOf(name) != EntryKind::Regular || !SidecarsAreFiles(name))
+        return nullptr;
+    return GdalDataset(GDALOpenEx(name.constData(),
+        GDAL_OF_RASTER | GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+}
+
 GdalDataset OpenElevations(const QString &path, QString &gdalType)
 {
     gdalType.clear();

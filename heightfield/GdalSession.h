@@ -34,6 +34,11 @@ QString LastGdalMessage(const QString &otherwise);
 // GDAL's reads. Null when the name is no candidate or GDAL cannot open it.
 GdalDataset OpenCandidate(const QString &path);
 
+// Opens any file read-only with whichever of GDAL's raster or vector drivers reads it (a
+// shapefile, a photo with its world file, a VRT), to learn which files it reads with it; the same
+// guards as OpenCandidate. Null when no driver reads it.
+GdalDataset OpenAnyDataset(const QString &path);
+
 // The open of a heightfield whose elevations are to be read, as OpenCandidate. An ASCII grid of
 // whole numbers is read as the integers GDAL makes of it: GDAL reads the text to its end at open
 // to tell (a quick scan), and integers then parse in two thirds of the time doubles take. One with

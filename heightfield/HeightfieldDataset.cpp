@@ -75,15 +75,16 @@ bool ByName(const QString &a, const QString &b)
     return order != 0 ? order < 0 : a < b;
 }
 
-// Whether the other heightfields of a folder read a file, by GDAL's file list of each, which is
-// asked once. GDAL names the files it reads with a dataset after it, so only a heightfield whose
-// name without extension starts the file's name is asked at all.
+// Whether any other file of the folder reads a file, by GDAL's file list of the dataset GDAL or
+// OGR opens there (a shapefile reads site.prj, a photo ortho.wld), which is asked once. GDAL
+// names the files it reads with a dataset after it, so only a file whose name without extension
+// starts the file's name is opened at all; the heightfield's own files are never asked.
 class OtherReaders
 {
 public:
-    OtherReaders(const QString &folder, const QString &name, const QStringList &entries)
+    OtherReaders(const QString &folder, const QStringList &ours, const QStringList &entries)
         : m_folder(folder)
-        , m_name(name)
+        , m_ours(ours)
         , m_entries(entries)
     {
     }
@@ -91,26 +92,30 @@ public:
     bool read(const QString &file)
     {
         return std::any_of(m_entries.begin(), m_entries.end(), [&](const QString &entry) {
-            return entry != m_name && !SuffixAfter(file, FileStem(entry)).isEmpty()
-                && IsHeightfieldCandidateName(entry)
+            return !SuffixAfter(file, FileStem(entry)).isEmpty()
+                && !m_ours.contains(entry, Qt::CaseInsensitive)
                 && filesOf(entry).contains(file, Qt::CaseInsensitive);
         });
     }
 
 private:
-    // The names of the folder's files that GDAL reads with the heightfield; none when GDAL cannot
-    // open it, as then it reads nothing.
+    // The names of the folder's files that GDAL reads with the entry; none when GDAL cannot
+    // open it, as then it reads nothing. A heightfield candidate opens as the listing opens it.
     const QStringList &filesOf(const QString &entry)
     {
         auto found = m_files.find(entry);
         if (found == m_files.end()) {
             QStringList names;
-            if (const GdalDataset dataset = OpenCandidate(m_folder + entry)) {
+            const QString path = m_folder + entry;
+            GdalDataset dataset = IsHeightfieldCandidateName(entry) ? OpenCandidate(path) : nullptr;
+            if (!dataset)
+                dataset = OpenAnyDataset(path);
+            if (dataset) {
                 char **list = GDALGetFileList(dataset.get());
                 for (char **name = list; name && *name; ++name) {
-                    const QString path = FromGdalFileName(*name);
-                    if (SameFolder(FolderOf(path), m_folder))
-                        names.append(FileNamePart(path));
+                    const QString listed = FromGdalFileName(*name);
+                    if (SameFolder(FolderOf(listed), m_folder))
+                        names.append(FileNamePart(listed));
                 }
                 CSLDestroy(list);
             }
@@ -120,7 +125,7 @@ private:
     }
 
     const QString &m_folder;
-    const QString &m_name;
+    const QStringList &m_ours;
     const QStringList &m_entries;
     QHash<QString, QStringList> m_files;
 };
@@ -183,7 +188,9 @@ DatasetFiles HeightfieldDatasetParts(const HeightfieldFile &heightfield)
     }
     candidates.removeDuplicates();
 
-    OtherReaders others(folder, name, entries);
+    // The heightfield and the files that are its by GDAL's list or by name are never asked.
+    const QStringList ours = QStringList { name } + candidates;
+    OtherReaders others(folder, ours, entries);
     QStringList own, shared;
     for (const QString &file : std::as_const(candidates)) {
         if (file == name || IsHeightfieldCandidateName(file))

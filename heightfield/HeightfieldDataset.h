@@ -9,27 +9,30 @@ class HeightfieldFile;
 
 // A heightfield is a dataset: a .bil is nothing without its .hdr, a GeoTIFF loses its place on
 // the map without its .tfw. Deleting and renaming act on all of its own files together, and on
-// none that another heightfield of the folder reads.
+// none that another file of the folder reads: another heightfield, a shapefile (site.prj of
+// site.shp), a photo (ortho.wld of ortho.jpg), whatever GDAL or OGR opens there.
 
 // The files of a dataset, by whom they serve. Files GDAL names outside the folder are in neither.
 struct DatasetFiles
 {
     // The given file first, then by name the files GDAL reads with it and the side files of its
     // name beside it that GDAL, ESRI's programs or QGIS keep (IsSideFileName), which no other
-    // heightfield of the folder reads. They go with it.
+    // file of the folder reads. They go with it.
     QStringList own;
-    // By name, the files GDAL reads with it that another heightfield of the folder reads too
-    // (shared.prj of shared.asc and shared.bil). They stay for the other; a renamed dataset takes
-    // a copy of each.
+    // By name, the files GDAL reads with it that another file of the folder reads too
+    // (shared.prj of shared.asc and shared.bil, site.prj of site.asc and the shapefile site.shp).
+    // They stay for the other; a renamed dataset takes a copy of each.
     QStringList shared;
 
     // Every file the dataset is read from: the given one first, then the others by name.
     QStringList all() const;
 };
 
-// Another heightfield of the folder reads a file when GDAL lists it among that dataset's files:
-// dem.tif does not read dem.hdr, though the name would fit it. A side file by name alone that
-// another reads and this one does not is the other's. A file that is itself a heightfield
+// Another file of the folder reads a file when GDAL lists it among the files of the dataset that
+// GDAL or OGR opens there: dem.tif does not read dem.hdr, though the name would fit it. Only the
+// files whose name without extension starts the side file's name are opened. A side file by
+// name alone that another reads and this one does not is the other's (ortho.wld of ortho.jpg
+// beside a GeoTIFF that holds its own georeferencing). A file that is itself a heightfield
 // candidate is never a side file. Just the given path for a name that is no candidate (a .ter).
 DatasetFiles HeightfieldDatasetParts(const QString &path);
 // The same for a heightfield already open (hold a GdalSession around it).

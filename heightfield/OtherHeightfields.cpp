@@ -2,6 +2,7 @@
 
 #include "heightfield/HeightfieldDataset.h"
 #include "heightfield/HeightfieldFile.h"
+#include "heightfield/HeightfieldMosaics.h"
 #include "heightfield/HeightfieldName.h"
 #include "heightfield/HeightfieldRaster.h"
 #include "heightfield/HeightfieldRead.h"
@@ -70,9 +71,35 @@ QStringList OtherHeightfieldFiles(const QString &path)
     return HeightfieldDatasetFiles(path);
 }
 
+OtherHeightfieldParts FindOtherHeightfieldParts(const QString &path)
+{
+    DatasetFiles parts = HeightfieldDatasetParts(path);
+    return { std::move(parts.own), std::move(parts.shared) };
+}
+
 bool RenameOtherHeightfield(const QString &path, const QString &newPath)
 {
-    return RenameHeightfieldDataset(path, newPath) == DatasetRename::Renamed;
+    return RenameOtherHeightfield(FindOtherHeightfieldParts(path), path, newPath);
+}
+
+bool RenameOtherHeightfield(
+    const OtherHeightfieldParts &parts, const QString &path, const QString &newPath)
+{
+    if (CheckTileRename(path, newPath) != TileRename::Fits)
+        return false;
+    return MoveAllNoReplace(
+               DatasetMoves(parts.own, path, newPath), DatasetMoves(parts.shared, path, newPath))
+        == DatasetRename::Renamed;
+}
+
+TileRename CheckOtherHeightfieldRename(const QString &path, const QString &newPath)
+{
+    return CheckTileRename(path, newPath);
+}
+
+QStringList MosaicsReferringTo(const QStringList &files)
+{
+    return VrtsReferringTo(files);
 }
 
 ReliefStrengths OtherHeightfieldReliefStrength(const HeightfieldInfo &info)

@@ -3,6 +3,7 @@
 #include "heightfield/HeightfieldInfo.h"
 #include "heightfield/HeightfieldPicture.h"
 #include "heightfield/ScanVerdicts.h"
+#include "heightfield/SrtmTileName.h"
 #include "terrain/ElevationRows.h"
 #include "terrain/TerrainData.h"
 
@@ -59,15 +60,35 @@ std::unique_ptr<ElevationRows> OpenOtherHeightfieldRows(
 
 // The dataset's own files, the heightfield first and the rest by name: what GDAL reads with it
 // and the side files of its name beside it (a .bil's .hdr and .prj, a GeoTIFF's .tfw and
-// .tif.aux.xml), less any that another heightfield of the folder uses too (shared.prj of
-// shared.asc and shared.bil). Just the path for any other file (a .ter, or in a build without
-// GDAL).
+// .tif.aux.xml), less any that another file of the folder reads too (shared.prj of shared.asc
+// and shared.bil, site.prj of the shapefile site.shp). Just the path for any other file (a .ter,
+// or in a build without GDAL).
 QStringList OtherHeightfieldFiles(const QString &path);
 
-// Renames every file of the dataset (OtherHeightfieldFiles) to the new base name, never
-// replacing a file. True when all were renamed; otherwise (a name taken, a failure part way)
-// none is.
+// The files of a dataset by whom they serve: its own (OtherHeightfieldFiles), and those it reads
+// that another file of the folder reads too, which stay where they are.
+struct OtherHeightfieldParts
+{
+    QStringList own;
+    QStringList shared;
+};
+// Opens the files of the folder that may read the dataset's side files: it may take long.
+OtherHeightfieldParts FindOtherHeightfieldParts(const QString &path);
+
+// Renames every own file of the dataset to the new base name and copies each shared one under
+// it, never replacing a file. True when all were renamed; otherwise (a name taken, a failure part
+// way) none is.
 bool RenameOtherHeightfield(const QString &path, const QString &newPath);
+bool RenameOtherHeightfield(
+    const OtherHeightfieldParts &parts, const QString &path, const QString &newPath);
+
+// Whether GDAL still reads the heightfield under the new name (SrtmTileName.h): an SRTM tile
+// takes its place from its name. Fits for every other file, and in a build without GDAL.
+TileRename CheckOtherHeightfieldRename(const QString &path, const QString &newPath);
+
+// The VRT mosaics of the files' folder that refer to any of the files (HeightfieldMosaics.h);
+// none in a build without GDAL.
+QStringList MosaicsReferringTo(const QStringList &files);
 
 // The viewer's relief strength, on the scale of a .ter file's, and the altitude of a grey level.
 ReliefStrengths OtherHeightfieldReliefStrength(const HeightfieldInfo &info);

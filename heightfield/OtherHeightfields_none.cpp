@@ -80,9 +80,29 @@ QStringList OtherHeightfieldFiles(const QString &path)
     return { path };
 }
 
+OtherHeightfieldParts FindOtherHeightfieldParts(const QString &path)
+{
+    return { { path }, {} };
+}
+
 bool RenameOtherHeightfield(const QString &, const QString &)
 {
     return false;
+}
+
+bool RenameOtherHeightfield(const OtherHeightfieldParts &, const QString &, const QString &)
+{
+    return false;
+}
+
+TileRename CheckOtherHeightfieldRename(const QString &, const QString &)
+{
+    return TileRename::Fits;
+}
+
+QStringList MosaicsReferringTo(const QStringList &)
+{
+    return {};
 }
 
 ReliefStrengths OtherHeightfieldReliefStrength(const HeightfieldInfo &)

@@ -142,13 +142,42 @@ std::unique_ptr<ElevationRows> GdalSource::elevationRows(
     return OpenOtherHeightfieldRows(path(), noData, preparing);
 }
 
-QStringList GdalSource::files() const
+OtherHeightfieldParts GdalSource::parts() const
 {
-    return OtherHeightfieldFiles(path());
+    return FindOtherHeightfieldParts(path());
 }
 
-bool GdalSource::rename(const QString &newPath) const
+bool GdalSource::rename(const OtherHeightfieldParts &parts, const QString &newPath) const
 {
     // A .bil is lost data without its .hdr: its other files go with it, all or none.
-    return RenameOtherHeightfield(path(), newPath);
+    return RenameOtherHeightfield(parts, path(), newPath);
+}
+
+QString GdalSource::renameRefusal(const QString &newPath) const
+{
+    const QString name = BaseNamePart(path());
+    // A zipped tile keeps .zip as its extension: the name typed ends in .hgt.
+    const QString hgt = name.endsWith(QLatin1String(".hgt"), Qt::CaseInsensitive)
+        ? QStringLiteral(".hgt")
+        : QString();
+    switch (CheckOtherHeightfieldRename(path(), newPath)) {
+    case TileRename::Fits:
+        break;
+    case TileRename::NotATileName:
+        //: %1 is the file's name without its extension; %2, %3 and %4 are examples of names
+        return QCoreApplication::translate("GdalSource",
+            "Cannot rename %1.  GDAL reads an SRTM tile's place from its name\r"
+            "Specify a tile's name, such as %2 or %3, or words after it: %4.")
+            .arg(name, QStringLiteral("N46E007") + hgt, QStringLiteral("s01w072") + hgt,
+                QStringLiteral("N46E007.alps") + hgt);
+    case TileRename::NotTheZippedTile:
+        //: %1 is the file's name without its extension, %2 the name of the tile in the zip file
+        return QCoreApplication::translate("GdalSource",
+            "Cannot rename %1.  GDAL reads the tile %2 in this zip file only under a name that "
+            "begins with %3\r"
+            "Specify a different filename.")
+            .arg(name, ZippedTileName(FileNamePart(path())),
+                ZippedTileName(FileNamePart(path())).left(7));
+    }
+    return {};
 }

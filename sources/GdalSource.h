@@ -21,8 +21,10 @@ public:
     HeightGrid landscapeGrid() const override;
     std::unique_ptr<ElevationRows> elevationRows(
         NoDataPoints noData, const RowProgress &preparing = {}) const override;
-    QStringList files() const override;
-    bool rename(const QString &newPath) const override;
+    OtherHeightfieldParts parts() const override;
+    using HeightfieldSource::rename;
+    bool rename(const OtherHeightfieldParts &parts, const QString &newPath) const override;
+    QString renameRefusal(const QString &newPath) const override;
 };
 
 // The thumbnail, and in info what the file says of itself with the range its levels were

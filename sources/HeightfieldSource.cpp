@@ -14,9 +14,14 @@
 #include <QFileInfo>
 #include <QLocale>
 
-bool HeightfieldSource::rename(const QString &newPath) const
+bool HeightfieldSource::rename(const OtherHeightfieldParts &, const QString &newPath) const
 {
     return MoveFileNoReplace(m_path, newPath);
+}
+
+QString HeightfieldSource::renameRefusal(const QString &) const
+{
+    return {};
 }
 
 std::unique_ptr<HeightfieldSource> OpenHeightfieldSource(const QString &path, bool flipRaw)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "heightfield/HeightfieldInfo.h"
+#include "heightfield/OtherHeightfields.h"
 #include "landscape/HeightGrid.h"
 #include "terrain/ElevationRows.h"
 #include "terrain/TerrainData.h"
@@ -89,9 +90,17 @@ public:
         NoDataPoints noData, const RowProgress &preparing = {}) const = 0;
 
     // The files that are this heightfield: the file itself first. Delete takes them all.
-    virtual QStringList files() const { return { m_path }; }
+    QStringList files() const { return parts().own; }
+    // Its own files, and the files it reads that another file of the folder reads too. Finding
+    // them may open the folder's other files: run it aside.
+    virtual OtherHeightfieldParts parts() const { return { { m_path }, {} }; }
     // Moves every one of its files to the new path's name, never replacing a file; all or none.
-    virtual bool rename(const QString &newPath) const;
+    bool rename(const QString &newPath) const { return rename(parts(), newPath); }
+    // The same with the parts found before; a shared file is copied under the new name.
+    virtual bool rename(const OtherHeightfieldParts &parts, const QString &newPath) const;
+    // Why the heightfield cannot take the new name (an SRTM tile GDAL would no longer place), as
+    // the user reads it; empty when it can.
+    virtual QString renameRefusal(const QString &newPath) const;
 
 private:
     QString m_path;

@@ -129,6 +129,25 @@
         <source>Unable to delete file.<byte value="xd"/><byte value="xd"/>The file may be in use by another application, <byte value="xd"/>or the disk may be write protected</source>
         <translation>Die Datei kann nicht gelöscht werden.<byte value="xd"/><byte value="xd"/>Sie wird möglicherweise von einer anderen Anwendung verwendet, <byte value="xd"/>oder der Datenträger ist schreibgeschützt</translation>
     </message>
+    <message>
+        <source>Reading %1</source>
+        <extracomment>%1 is a file name</extracomment>
+        <translation>%1 wird gelesen</translation>
+    </message>
+    <message>
+        <source>GDAL reads &apos;%1&apos; as part of %2, which cannot be read as before without it.<byte value="xd"/><byte value="xd"/>Delete it all the same?</source>
+        <extracomment>%1 is a file name, %2 one quoted VRT file name or several: &apos;a.vrt&apos; and &apos;b.vrt&apos;</extracomment>
+        <translation>GDAL liest &apos;%1&apos; als Teil von %2, das ohne diese Datei nicht mehr wie bisher gelesen werden kann.<byte value="xd"/><byte value="xd"/>Möchten Sie die Datei trotzdem löschen?</translation>
+    </message>
+    <message>
+        <source>Confirm File Rename</source>
+        <translation>Umbenennen der Datei bestätigen</translation>
+    </message>
+    <message>
+        <source>GDAL reads &apos;%1&apos; as part of %2, which cannot be read as before once it is renamed.<byte value="xd"/><byte value="xd"/>Rename it all the same?</source>
+        <extracomment>%1 is a file name, %2 one quoted VRT file name or several: &apos;a.vrt&apos; and &apos;b.vrt&apos;</extracomment>
+        <translation>GDAL liest &apos;%1&apos; als Teil von %2, das nicht mehr wie bisher gelesen werden kann, sobald die Datei umbenannt ist.<byte value="xd"/><byte value="xd"/>Möchten Sie die Datei trotzdem umbenennen?</translation>
+    </message>
 </context>
 <context>
     <name>FolderIcons</name>
@@ -159,6 +178,16 @@
         <source>%1 heightfield</source>
         <extracomment>The kind of a file, read out after its name; %1 is GDAL&apos;s name of its format, as GeoTIFF</extracomment>
         <translation>%1-Höhenfeld</translation>
+    </message>
+    <message>
+        <source>Cannot rename %1.  GDAL reads an SRTM tile&apos;s place from its name<byte value="xd"/>Specify a tile&apos;s name, such as %2 or %3, or words after it: %4.</source>
+        <extracomment>%1 is the file&apos;s name without its extension; %2, %3 and %4 are examples of names</extracomment>
+        <translation>%1 kann nicht umbenannt werden.  GDAL liest die Lage einer SRTM-Kachel aus ihrem Namen.<byte value="xd"/>Geben Sie den Namen einer Kachel an, etwa %2 oder %3, oder Wörter nach ihm: %4.</translation>
+    </message>
+    <message>
+        <source>Cannot rename %1.  GDAL reads the tile %2 in this zip file only under a name that begins with %3<byte value="xd"/>Specify a different filename.</source>
+        <extracomment>%1 is the file&apos;s name without its extension, %2 the name of the tile in the zip file</extracomment>
+        <translation>%1 kann nicht umbenannt werden.  GDAL liest die Kachel %2 in dieser ZIP-Datei nur unter einem Namen, der mit %3 beginnt.<byte value="xd"/>Geben Sie einen anderen Dateinamen an.</translation>
     </message>
 </context>
 <context>

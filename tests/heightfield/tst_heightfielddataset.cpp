@@ -1,11 +1,15 @@
 #include "GdalFixtures.h"
 
 #include "heightfield/HeightfieldDataset.h"
+#include "heightfield/HeightfieldMosaics.h"
 #include "heightfield/HeightfieldRead.h"
 #include "heightfield/HeightfieldScan.h"
+#include "heightfield/SrtmTileName.h"
 #include "platform/FileOperations.h"
 
+#include <cpl_vsi.h>
 #include <gdal_alg.h>
+#include <gdal_utils.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,6 +73,10 @@ private slots:
     void otherHeightfieldsStayWhole();
     void namesOfAnyKind_data();
     void namesOfAnyKind();
+    void tileNames_data();
+    void tileNames();
+    void mosaicsReferringToAFile_data();
+    void mosaicsReferringToAFile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -553,6 +561,160 @@ void tst_HeightfieldDataset::namesOfAnyKind()
         (QStringList { QStringLiteral("Spitze é.tif"), QStringLiteral("Tal ö.bil"),
             QStringLiteral("Tal ö.hdr"), QStringLiteral("Tal ö.prj") }));
     QCOMPARE(ReadHeightfieldInfo(in(QStringLiteral("Tal ö.bil"))).yPoints, raster.height);
+}
+
+// An SRTM-3 tile's 1201 × 1201 big-endian elevations, which GDAL places by the file's name.
+static QByteArray SrtmTile()
+{
+    return QByteArray(1201 * 1201 * 2, char(1));
+}
+
+// New names of the tile N46E007.hgt (or the zipped N46E007.hgt.zip, holding N46E007.hgt), each
+// checked against GDAL's own SRTM driver: written under that name, GDAL opens it and places it
+// where the name says, or it does not open it at all.
+void tst_HeightfieldDataset::tileNames_data()
+{
+    QTest::addColumn<bool>("zipped");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("check"); // TileRename
+    QTest::addColumn<double>("west"); // where GDAL places the tile's north-west corner
+    QTest::addColumn<double>("north");
+    const int fits = int(TileRename::Fits);
+    const int noTile = int(TileRename::NotATileName);
+    QTest::newRow("another tile") << false << "N46E008.hgt" << fits << 8.0 << 47.0;
+    QTest::newRow("small letters") << false << "n46e007.hgt" << fits << 7.0 << 47.0;
+    QTest::newRow("south and west") << false << "s01w072.hgt" << fits << -72.0 << 0.0;
+    QTest::newRow("words after a full stop") << false << "N46E007.alps.hgt" << fits << 7.0 << 47.0;
+    QTest::newRow("extension in capitals") << false << "N46E007.HGT" << fits << 7.0 << 47.0;
+    QTest::newRow("no place") << false << "alps.hgt" << noTile << 0.0 << 0.0;
+    QTest::newRow("words glued to the place") << false << "N46E007alps.hgt" << noTile << 0.0 << 0.0;
+    QTest::newRow("one digit short") << false << "N46E07.hgt" << noTile << 0.0 << 0.0;
+    QTest::newRow("hemisphere unknown") << false << "X46E007.hgt" << noTile << 0.0 << 0.0;
+    QTest::newRow("zipped, words after a full stop")
+        << true << "N46E007.v2.hgt.zip" << fits << 7.0 << 47.0;
+    // GDAL's zip reader tells the letter case of the names in a zip apart.
+    QTest::newRow("zipped, small letters")
+        << true << "n46e007.hgt.zip" << int(TileRename::NotTheZippedTile) << 0.0 << 0.0;
+    QTest::newRow("zipped, another tile's name")
+        << true << "N47E007.hgt.zip" << int(TileRename::NotTheZippedTile) << 0.0 << 0.0;
+    QTest::newRow("zipped, without .hgt") << true << "N46E007.zip" << noTile << 0.0 << 0.0;
+}
+
+void tst_HeightfieldDataset::tileNames()
+{
+    QFETCH(bool, zipped);
+    QFETCH(QString, name);
+    QFETCH(int, check);
+    QFETCH(double, west);
+    QFETCH(double, north);
+    const QString tile = path(zipped ? "N46E007.hgt.zip" : "N46E007.hgt");
+    if (zipped) {
+        const GdalSession session;
+        const QByteArray member = "/vsizip/" + gdalfixtures::GdalName(tile) + "/N46E007.hgt";
+        VSILFILE *file = VSIFOpenL(member.constData(), "wb");
+        QVERIFY(file);
+        const QByteArray bytes = SrtmTile();
+        QCOMPARE(
+            VSIFWriteL(bytes.constData(), 1, size_t(bytes.size()), file), size_t(bytes.size()));
+        QCOMPARE(VSIFCloseL(file), 0);
+    } else {
+        QFile file(tile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(SrtmTile());
+    }
+
+    QCOMPARE(int(CheckTileRename(tile, path(name))), check);
+
+    // What GDAL makes of the tile under the new name, whatever the check said.
+    QVERIFY(QFile::rename(tile, path(name)));
+    const GdalSession session;
+    const char *const srtm[] = { "SRTMHGT", nullptr };
+    const GdalDataset dataset(GDALOpenEx(gdalfixtures::GdalName(path(name)).constData(),
+        GDAL_OF_RASTER | GDAL_OF_READONLY, srtm, nullptr, nullptr));
+    if (check != int(TileRename::Fits)) {
+        // GDAL opens a tile under a name with other letters than digits, but places it at 0°.
+        if (dataset) {
+            double transform[6] = {};
+            QCOMPARE(GDALGetGeoTransform(dataset.get(), transform), CE_None);
+            QVERIFY(qAbs(transform[0]) < 1 && qAbs(transform[3]) < 2);
+        }
+        return;
+    }
+    QVERIFY(dataset);
+    double transform[6] = {};
+    QCOMPARE(GDALGetGeoTransform(dataset.get(), transform), CE_None);
+    // The corner point's centre lies half a point's width beyond the square degree.
+    QCOMPARE(transform[0] + 0.5 / 1200, west);
+    QCOMPARE(transform[3] - 0.5 / 1200, north);
+}
+
+// Which VRTs of the folder refer to a tile: gdalbuildvrt's mosaics, which name their tiles
+// relative to the VRT, VRTs written by hand that name it by its whole path or that GDAL cannot
+// open for a tile they lack, and ones that read other tiles only.
+void tst_HeightfieldDataset::mosaicsReferringToAFile_data()
+{
+    QTest::addColumn<QString>("vrt");
+    QTest::addColumn<QStringList>("tiles"); // built with gdalbuildvrt
+    QTest::addColumn<QString>("xml"); // or written by hand, {folder} the folder
+    QTest::addColumn<bool>("refers");
+    const QString source
+        = "<VRTDataset rasterXSize=\"66\" rasterYSize=\"29\">\n"
+          " <VRTRasterBand dataType=\"Int16\" band=\"1\">\n"
+          "  <SimpleSource><SourceFilename relativeToVRT=\"%2\">%3</SourceFilename>"
+          "<SourceBand>1</SourceBand></SimpleSource>\n"
+          "  <SimpleSource><SourceFilename relativeToVRT=\"0\">/nowhere/gone.tif"
+          "</SourceFilename><SourceBand>1</SourceBand></SimpleSource>\n"
+          " </VRTRasterBand>\n"
+          "</VRTDataset>\n";
+    QTest::newRow("mosaic of both tiles")
+        << "mosaic.vrt" << QStringList { "tile.tif", "tile2.tif" } << "" << true;
+    QTest::newRow("mosaic in capitals") << "MOSAIC.VRT" << QStringList { "tile.tif" } << "" << true;
+    QTest::newRow("mosaic of the other tile")
+        << "other.vrt" << QStringList { "tile2.tif" } << "" << false;
+    QTest::newRow("unreadable, naming the tile relative to it")
+        << "broken.vrt" << QStringList() << source.arg("1", "tile.tif") << true;
+    QTest::newRow("unreadable, naming the tile by its whole path")
+        << "whole.vrt" << QStringList() << source.arg("0", "{folder}/tile.tif") << true;
+    QTest::newRow("unreadable, naming the other tile")
+        << "other.vrt" << QStringList() << source.arg("1", "tile2.tif") << false;
+}
+
+void tst_HeightfieldDataset::mosaicsReferringToAFile()
+{
+    QFETCH(QString, vrt);
+    QFETCH(QStringList, tiles);
+    QFETCH(QString, xml);
+    QFETCH(bool, refers);
+    Raster raster;
+    raster.pixelSize = 25;
+    raster.reference = "EPSG:32632";
+    QVERIFY(gdalfixtures::Write(path("tile.tif"), "GTiff", raster));
+    raster.originX = raster.width * raster.pixelSize;
+    QVERIFY(gdalfixtures::Write(path("tile2.tif"), "GTiff", raster));
+    writeDataset("tile.bil");
+
+    if (!xml.isEmpty()) {
+        QFile file(path(vrt));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(xml.replace("{folder}", m_folder->path()).toUtf8());
+    } else {
+        QList<QByteArray> names;
+        for (const QString &tile : tiles)
+            names << gdalfixtures::GdalName(path(tile));
+        std::vector<const char *> list;
+        for (const QByteArray &name : names)
+            list.push_back(name.constData());
+        const GdalSession session;
+        int usageError = 0;
+        QVERIFY(GdalDataset(GDALBuildVRT(gdalfixtures::GdalName(path(vrt)).constData(),
+            int(list.size()), nullptr, list.data(), nullptr, &usageError)));
+    }
+    QVERIFY(QFile::exists(path(vrt)));
+
+    const QStringList expected = refers ? QStringList { path(vrt) } : QStringList();
+    QCOMPARE(VrtsReferringTo({ path("tile.tif") }), expected);
+    // The tile's .bil namesake is no source of any of them.
+    QCOMPARE(VrtsReferringTo({ path("tile.bil"), path("tile.hdr") }), QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_HeightfieldDataset)
