@@ -64,7 +64,8 @@ std::optional<Request> ReadArguments(const QStringList &arguments, QString &refu
     const QCommandLineOption size(QStringLiteral("size"),
         //: N is the option's value, as the help names it: keep it. %1 lists the sizes.
         QCoreApplication::translate("ConvertCommand",
-            "Resample to N × N points, a Terragen size (%1), keeping the ground's extent.")
+            "Resample to N points along the longer side, a Terragen size (%1), on square "
+            "points over the same ground.")
             .arg(SizeList()),
         QStringLiteral("N"));
     const QCommandLineOption noData(QStringLiteral("nodata"),

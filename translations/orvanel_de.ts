@@ -32,11 +32,6 @@
         <translation>Die zu schreibende Datei oder ein Ordner für den Namen von INPUT mit .ter.</translation>
     </message>
     <message>
-        <source>Resample to N × N points, a Terragen size (%1), keeping the ground&apos;s extent.</source>
-        <extracomment>N is the option&apos;s value, as the help names it: keep it. %1 lists the sizes.</extracomment>
-        <translation>Auf N × N Punkte neu abtasten (eine Terragen-Größe: %1); die Ausdehnung des Geländes bleibt erhalten.</translation>
-    </message>
-    <message>
         <source>Points that hold no data: filled from the nearest that do (fill, the default) or set to the lowest elevation (lowest).</source>
         <extracomment>fill and lowest are the option&apos;s values: keep them</extracomment>
         <translation>Punkte ohne Daten: aus den nächstgelegenen Punkten mit Daten aufgefüllt (fill, die Vorgabe) oder auf die niedrigste Höhe gesetzt (lowest).</translation>
@@ -85,6 +80,11 @@
         <source>%1 --force replaces it.</source>
         <extracomment>%1 says that the output exists; --force is the option&apos;s name: keep it</extracomment>
         <translation>%1 Mit --force wird die Datei ersetzt.</translation>
+    </message>
+    <message>
+        <source>Resample to N points along the longer side, a Terragen size (%1), on square points over the same ground.</source>
+        <extracomment>N is the option&apos;s value, as the help names it: keep it. %1 lists the sizes.</extracomment>
+        <translation>Auf N Punkte entlang der längeren Seite neu abtasten (eine Terragen-Größe: %1), auf quadratische Punkte über demselben Gelände.</translation>
     </message>
 </context>
 <context>
