@@ -198,6 +198,25 @@ private slots:
         QTest::addColumn<QString>("text");
 
         const HeightfieldInfo srtm = fixtures::SrtmTileInfo();
+        const auto stated = [](HeightfieldInfo &i) {
+            i.minimum = 0;
+            i.maximum = 1000;
+            i.statedRangeDiffers = true;
+            i.statedMinimum = 300;
+            i.statedMaximum = 600;
+        };
+        QTest::newRow("minimum the file states otherwise") << With(srtm, stated) << "lblMinimum"
+                                                           << "0.000 (the file states 300.000)";
+        QTest::newRow("maximum the file states otherwise") << With(srtm, stated) << "lblMaximum"
+                                                           << "1000.000 (the file states 600.000)";
+        QTest::newRow("a unit that is no length")
+            << With(srtm, [](HeightfieldInfo &i) { i.verticalUnit = "furlong"; })
+            << "lblVerticalUnit"
+            << "furlong (unknown, taken as metres)";
+        QTest::newRow("a unit in ESRI's spelling")
+            << With(srtm, [](HeightfieldInfo &i) { i.verticalUnit = "Foot_US"; })
+            << "lblVerticalUnit"
+            << "Foot_US";
         QTest::newRow("format") << srtm << "lblFormat"
                                 << "SRTMHGT File Format (SRTMHGT)";
         QTest::newRow("format without a long name")
@@ -395,6 +414,14 @@ private slots:
             i.maximum = 99999.999;
             i.rangeExact = false;
             i.noData = -3.4028234663852886e38;
+        }) << "/data/dem.tif";
+        QTest::newRow("a stated range far from the data's") << With(Utm(), [](HeightfieldInfo &i) {
+            i.minimum = -99999.999;
+            i.maximum = 99999.999;
+            i.statedRangeDiffers = true;
+            i.statedMinimum = -99998.999;
+            i.statedMaximum = 99998.999;
+            i.verticalUnit = "hundredths of a furlong";
         }) << "/data/dem.tif";
         QTest::newRow("long reference name") << With(Utm(), [](HeightfieldInfo &i) {
             i.referenceName = "NAD83(2011) / UTM zone 10N + NAVD88 height - Geoid12B "
