@@ -140,6 +140,8 @@ void TfrmViewer::ViewTerrain(const QString &path)
 
 bool TfrmViewer::DrawPictures()
 {
+    // Taken before the read: a change made meanwhile draws the picture again before a save.
+    DrawnStamp = StampOfSource(TerrainPath);
     if (Source->readsTakeLong()) {
         if (!DrawAside())
             return false;
@@ -292,8 +294,13 @@ void TfrmViewer::mmiInfoClick()
 
 void TfrmViewer::mmiSaveAsTerrainClick()
 {
-    if (!TerrainPath.isEmpty())
-        emit SaveAsTerrainRequested(TerrainPath, Flipped);
+    if (TerrainPath.isEmpty())
+        return;
+    // A file replaced since it was drawn is shown as it is now before it is saved, so that what
+    // is saved is what the viewer shows. Giving up on the read saves nothing.
+    if (StampOfSource(TerrainPath) != DrawnStamp && !DrawPictures())
+        return;
+    emit SaveAsTerrainRequested(TerrainPath, Flipped);
 }
 
 void TfrmViewer::mmiCloseClick()

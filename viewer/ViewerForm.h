@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/WheelNotches.h"
+#include "platform/SourceStamp.h"
 #include "sources/HeightfieldSource.h"
 #include "viewer/ViewerSettings.h"
 
@@ -99,6 +100,8 @@ private:
     QString TerrainPath;
     bool Flipped = false; // the browser's Flip Vertical when the file was loaded
     std::shared_ptr<const HeightfieldSource> Source;
+    // The file as it was when the picture was drawn: Save as Terrain saves what the viewer shows.
+    SourceStamp DrawnStamp;
     // What the picture shows: its readout, its water and its relief follow the file's scale.
     std::unique_ptr<DrawnHeightfield> Drawn = NothingDrawn();
 };

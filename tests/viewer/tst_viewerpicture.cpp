@@ -65,6 +65,31 @@ private slots:
         QVERIFY(m_errors.isEmpty());
     }
 
+    // A file replaced since the viewer drew it is drawn again before it is saved: what is saved
+    // is what the viewer shows.
+    void replacedFileShownBeforeSaving()
+    {
+        const StoredOptions stored;
+        Store(stored);
+        const QString path = file("Changing.ter", UniformTerrain(40, 257));
+        auto f = make();
+        f->viewer.LoadTerrain(path);
+        const QImage before = f->shown();
+        QVERIFY(WriteFile(path, GradientTer(257)));
+        QSignalSpy saving(&f->viewer, &TfrmViewer::SaveAsTerrainRequested);
+        f->action("mmiSaveAsTerrain")->trigger();
+        QCOMPARE(saving.size(), 1);
+        QCOMPARE(saving.at(0).at(0).toString(), path);
+        QVERIFY(f->shown() != before);
+        QCOMPARE(f->shown(),
+            Expected(path, false).display(*stored.relief, *stored.scaled, -*stored.waterLevel));
+
+        // Unchanged, it is saved as it is shown, without a second read.
+        f->action("mmiSaveAsTerrain")->trigger();
+        QCOMPARE(saving.size(), 2);
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('\n')));
+    }
+
     void realtimeWaterRedrawsAtOnce()
     {
         Store({});
