@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <cmath>
 #include <cpl_string.h>
@@ -225,6 +226,13 @@ void HeightfieldSeeds()
         const QByteArray side = kind.side ? ReadAllOf(sides[kind.side]) : QByteArray();
         Seed("fuzz_heightfield", kind.name,
             HeightfieldInput(kind.format, kind.side, side, ReadAllOf(path)));
+        // The writers' input: the kind's index among theirs, filled at its own size.
+        const int writersKind
+            = QByteArrayList { "ter", "raw", "tif", "png", "asc", "bt", "hgt", "bil", "flt" }
+                  .indexOf(extensions[kind.format]);
+        if (kind.side == 0 && writersKind >= 0)
+            Seed("fuzz_writers", kind.name,
+                QByteArray(1, char(writersKind)) + char(4) + ReadAllOf(path));
     }
     // A PNG whose text claims 2 GiB.
     Seed(
@@ -249,6 +257,30 @@ void ThumbnailCacheSeeds()
     Seed("fuzz_thumbnail_cache", "entry", entry);
     Seed("fuzz_thumbnail_cache", "cut", entry.left(entry.size() / 2));
     Seed("fuzz_thumbnail_cache", "claiming", pngfixtures::ClaimingPng(entry));
+
+    // A verdict as the cache writes it, for the stamp that comes before it in the input.
+    const QByteArray stamp = "scan 2\nN45E006.tif\t1024\t1700000000000\n";
+    const QString verdictSource = QStringLiteral("/fuzz/dem.tif");
+    const QByteArray verdict = QUrl::fromLocalFile(verdictSource).toEncoded() + '\n' + stamp + '\n';
+    Seed("fuzz_verdicts", "heightfield", char(stamp.size()) + stamp + verdict + '1');
+    Seed("fuzz_verdicts", "not", char(stamp.size()) + stamp + verdict + '0');
+    Seed("fuzz_verdicts", "cut", char(stamp.size()) + stamp + verdict.left(verdict.size() / 2));
+}
+
+// A terrain and a raw heightmap for the writers (their kinds 0 and 1), at a size and filled.
+void WriterSeeds()
+{
+    Seed("fuzz_writers", "ter",
+        QByteArray("\0\1", 2)
+            + TerrainBytes(33, 17, [](int row, int column) { return row * 900 - column * 400; }));
+    Seed("fuzz_writers", "ter-cut",
+        QByteArray("\0\0", 2)
+            + TerrainBytes(
+                33, 17, [](int, int) { return 7; }, 5));
+    QByteArray raw(257 * 257, 0);
+    for (int i = 0; i < raw.size(); ++i)
+        raw[i] = char(i % 251);
+    Seed("fuzz_writers", "raw", QByteArray("\1\2", 2) + raw);
 }
 
 } // namespace
@@ -266,5 +298,6 @@ int main(int argc, char **argv)
     PngHeaderSeeds();
     HeightfieldSeeds();
     ThumbnailCacheSeeds();
+    WriterSeeds();
     return 0;
 }
