@@ -70,6 +70,11 @@ QStringList OtherHeightfieldFiles(const QString &path)
     return HeightfieldDatasetFiles(path);
 }
 
+QStringList ReplacedHeightfieldFiles(const QString &path)
+{
+    return ReplacedDatasetFiles(path);
+}
+
 bool RenameOtherHeightfield(const QString &path, const QString &newPath)
 {
     return RenameHeightfieldDataset(path, newPath) == DatasetRename::Renamed;

@@ -64,6 +64,11 @@ std::unique_ptr<ElevationRows> OpenOtherHeightfieldRows(
 // GDAL).
 QStringList OtherHeightfieldFiles(const QString &path);
 
+// What a write that replaces the file at path (of any format, a .ter too) replaces with it: the
+// file and its own side files that exist, none that another heightfield of the folder reads;
+// empty when nothing takes the name. Just the file itself in a build without GDAL.
+QStringList ReplacedHeightfieldFiles(const QString &path);
+
 // Renames every file of the dataset (OtherHeightfieldFiles) to the new base name, never
 // replacing a file. True when all were renamed; otherwise (a name taken, a failure part way)
 // none is.

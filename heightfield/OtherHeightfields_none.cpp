@@ -3,6 +3,7 @@
 #include "HeightfieldExport.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QImage>
 
 // Built without GDAL: no other heightfields, and the calls fail as for unreadable files.
@@ -80,6 +81,13 @@ QStringList OtherHeightfieldFiles(const QString &path)
     return { path };
 }
 
+QStringList ReplacedHeightfieldFiles(const QString &path)
+{
+    if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+        return { path };
+    return {};
+}
+
 bool RenameOtherHeightfield(const QString &, const QString &)
 {
     return false;
@@ -96,7 +104,7 @@ double OtherHeightfieldLevelAltitude(int, const HeightfieldInfo &)
 }
 
 ExportResult ExportHeightfield(
-    ElevationRows &, const QString &, ExportFormat, bool, const RowProgress &)
+    ElevationRows &, const QString &, ExportFormat, bool, NoDataPoints, const RowProgress &)
 {
     ExportResult result;
     result.error = QCoreApplication::translate(

@@ -331,7 +331,7 @@ void TestHeightfieldTerrains::exported()
     QVERIFY(gdalfixtures::Write(source, "GTiff", raster));
     const QString target = m_folder.filePath(name);
     const auto rows = OpenHeightfieldSource(source)->elevationRows(NoDataPoints::Lowest);
-    const TerrainSaveResult saved = SaveHeightfield(*rows, target, 0, false);
+    const TerrainSaveResult saved = SaveHeightfield(*rows, target, 0, false, NoDataPoints::Lowest);
     QVERIFY2(saved.saved, qPrintable(saved.error));
     // No working files stay behind.
     QCOMPARE(QDir(m_folder.path()).entryList({ ".orvanel-*" }, QDir::AllEntries | QDir::Hidden),
@@ -361,7 +361,7 @@ void TestHeightfieldTerrains::exported()
 
     // The name taken: nothing is written, not even beside it.
     const QStringList before = QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden);
-    const TerrainSaveResult again = SaveHeightfield(*rows, target, 0, false);
+    const TerrainSaveResult again = SaveHeightfield(*rows, target, 0, false, NoDataPoints::Lowest);
     QVERIFY(!again.saved);
     QCOMPARE(again.error, target + QStringLiteral(" already exists."));
     QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), before);
@@ -369,7 +369,7 @@ void TestHeightfieldTerrains::exported()
     // Asked to, a new export takes the old one's place, every file of it. (Closed first: Windows
     // replaces no file that is open.)
     read.reset();
-    const TerrainSaveResult replaced = SaveHeightfield(*rows, target, 129, true);
+    const TerrainSaveResult replaced = SaveHeightfield(*rows, target, 129, true, NoDataPoints::Lowest);
     QVERIFY2(replaced.saved, qPrintable(replaced.error));
     QCOMPARE(OpenOtherHeightfieldRows(target, NoDataPoints::Lowest)->columns(), 129);
     QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), before);
@@ -408,7 +408,7 @@ void TestHeightfieldTerrains::terrainsAndRawHeightmaps()
 
     // As a 16-bit raw heightmap: little-endian samples over the range, the northern row first.
     const auto rows = OpenHeightfieldSource(raw)->elevationRows(NoDataPoints::Lowest);
-    QVERIFY(SaveHeightfield(*rows, m_folder.filePath("plain.r16"), 0, false).saved);
+    QVERIFY(SaveHeightfield(*rows, m_folder.filePath("plain.r16"), 0, false, NoDataPoints::Lowest).saved);
     const QByteArray samples = fixtures::ReadAll(m_folder.filePath("plain.r16"));
     QCOMPARE(samples.size(), 257 * 257 * 2);
     const double low = rows->lowest(), high = rows->highest();
