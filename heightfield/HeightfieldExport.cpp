@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <cpl_error.h>
+#include <cpl_minixml.h>
 #include <cpl_string.h>
 #include <ogr_srs_api.h>
 
@@ -154,9 +155,27 @@ bool WriteGeoTiff(const QString &path, const Writing &writing)
     return Closed(std::move(dataset));
 }
 
+// GDAL's PNG driver marks NoData in the PNG's tRNS chunk alone, and keeps a NoData set on the
+// written file to itself; its .png.aux.xml gets it here, as GDAL's PAM writes a band's NoData,
+// for readers of the side file.
+bool NoDataIntoAuxXml(const QString &png)
+{
+    const QByteArray aux = GdalFileName(png + QStringLiteral(".aux.xml"));
+    CPLXMLNode *root = CPLParseXMLFile(aux.constData());
+    CPLXMLNode *band = root ? CPLGetXMLNode(root, "=PAMDataset.PAMRasterBand") : nullptr;
+    bool written = false;
+    if (band) {
+        CPLCreateXMLElementAndValue(
+            band, "NoDataValue", QByteArray::number(SixteenBits::NoData).constData());
+        written = CPLSerializeXMLTreeToFile(root, aux.constData());
+    }
+    CPLDestroyXMLNode(root);
+    return written;
+}
+
 // GDAL writes a PNG only whole, from another dataset: a 16-bit GeoTIFF of the samples, beside it
 // in the hidden folder, that goes with the folder. The PNG's driver keeps the NoData sample as
-// the grey that its tRNS chunk makes transparent, and in the .png.aux.xml with the scale.
+// the grey that its tRNS chunk makes transparent.
 bool WriteGreyPng(const QString &path, const Writing &writing)
 {
     ElevationRows &rows = writing.rows;
@@ -184,6 +203,8 @@ bool WriteGreyPng(const QString &path, const Writing &writing)
         GdalDataset png(GDALCreateCopy(GDALGetDriverByName("PNG"), GdalFileName(path).constData(),
             samples.get(), FALSE, const_cast<char **>(options), nullptr, nullptr));
         if (!png || !Closed(std::move(png)))
+            return false;
+        if (writing.keepNoData && !NoDataIntoAuxXml(path))
             return false;
     }
     return QFile::remove(samplesPath);
