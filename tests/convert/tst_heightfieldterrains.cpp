@@ -426,27 +426,6 @@ Q_DECLARE_METATYPE(NoDataPoints)
 
 namespace {
 
-// A slope of 1000 m + 10 m a row with a round hole of points without data in it, placed in UTM.
-const auto InSlopeHole
-    = [](int row, int column) { return (row - 14) * (row - 14) + (column - 16) * (column - 16) < 25; };
-
-Raster HoledSlope()
-{
-    Raster slope;
-    slope.type = GDT_Float32;
-    slope.hasNoData = true;
-    slope.noData = -9999;
-    slope.pixelSize = 30;
-    slope.reference = "EPSG:32632";
-    slope.originX = 500000;
-    slope.originY = 5100000;
-    // As the Float32 file holds them.
-    slope.elevation = [](int row, int column) {
-        return InSlopeHole(row, column) ? -9999 : double(float(1000.0 + row * 10 + column * 0.37));
-    };
-    return slope;
-}
-
 // What GDAL reads back of a saved file: a path, or for a raw heightmap a VRT over it.
 QByteArray GdalNameOf(const QString &path, int width, int height)
 {
@@ -490,7 +469,7 @@ void TestHeightfieldTerrains::roundTripThroughGdal()
     QFETCH(QString, name);
     QFETCH(NoDataPoints, noData);
     QFETCH(bool, keeps);
-    const Raster slope = HoledSlope();
+    const Raster slope = gdalfixtures::SlopeWithHole();
     const QString source = m_folder.filePath("round-source.tif");
     QVERIFY(gdalfixtures::Write(source, "GTiff", slope));
     QTemporaryDir folder(m_folder.filePath("round-XXXXXX"));
@@ -534,7 +513,7 @@ void TestHeightfieldTerrains::roundTripThroughGdal()
                                       .arg(x)
                                       .arg(value, 0, 'f', 6)
                                       .arg(slope.elevation(y, x), 0, 'f', 6);
-            if (!InSlopeHole(y, x)) {
+            if (!gdalfixtures::InSlopeHole(y, x)) {
                 QVERIFY2(std::abs(value - slope.elevation(y, x)) <= halfStep, qPrintable(where));
             } else if (noData == NoDataPoints::Keep) {
                 QVERIFY2(std::isnan(value), qPrintable(where));
@@ -618,7 +597,7 @@ void TestHeightfieldTerrains::replacesTheWholeDataset()
     QVERIFY(fixtures::WriteFile(at("notes.txt"), "mine"));
     QStringList before = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
 
-    const Raster slope = HoledSlope();
+    const Raster slope = gdalfixtures::SlopeWithHole();
     const QString source = m_folder.filePath("replace-source.tif");
     QVERIFY(gdalfixtures::Write(source, "GTiff", slope));
     const NoDataPoints noData
@@ -665,7 +644,7 @@ void TestHeightfieldTerrains::replacesTheWholeDataset()
     const double halfStep = (name.endsWith(".tif") ? 2e-4 : read.scale) / 2 * 1.0001;
     for (int y = 0; y < slope.height; ++y) {
         for (int x = 0; x < slope.width; ++x) {
-            const double want = InSlopeHole(y, x)
+            const double want = gdalfixtures::InSlopeHole(y, x)
                 ? (noData == NoDataPoints::Keep ? std::nan("") : rows->lowest())
                 : slope.elevation(y, x);
             const double value = read.at(y, x);

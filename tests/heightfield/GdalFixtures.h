@@ -155,6 +155,31 @@ inline std::vector<double> NearestRead(const QString &path, int width, int heigh
     return read == CE_None ? values : std::vector<double>();
 }
 
+// Where SlopeWithHole holds no data: a round hole of 69 points.
+inline bool InSlopeHole(int row, int column)
+{
+    return (row - 14) * (row - 14) + (column - 16) * (column - 16) < 25;
+}
+
+// A Float32 slope, placed in UTM, of 1000 m + 10 m a row + 0.37 m a column, with a round hole of
+// points without data (NoData -9999) in it.
+inline Raster SlopeWithHole()
+{
+    Raster slope;
+    slope.type = GDT_Float32;
+    slope.hasNoData = true;
+    slope.noData = -9999;
+    slope.pixelSize = 30;
+    slope.reference = "EPSG:32632";
+    slope.originX = 500000;
+    slope.originY = 5100000;
+    // As the file holds them.
+    slope.elevation = [](int row, int column) {
+        return InSlopeHole(row, column) ? -9999 : double(float(1000.0 + row * 10 + column * 0.37));
+    };
+    return slope;
+}
+
 // Band 1 of a file as GDAL reads it (a Terragen terrain north up, though its geotransform's row
 // step is positive): metres after the band's scale and offset, NaN
 // where GDAL says a point holds no data.
