@@ -124,8 +124,8 @@ std::optional<Request> ReadArguments(const QStringList &arguments, QString &refu
         request.noData = NoDataPoints::Lowest;
     else if (parser.isSet(noData)) {
         //: --nodata, keep, fill and lowest are as the command takes them: keep them
-        refusal = QCoreApplication::translate(
-            "ConvertCommand", "--nodata takes keep, fill or lowest.");
+        refusal
+            = QCoreApplication::translate("ConvertCommand", "--nodata takes keep, fill or lowest.");
         return std::nullopt;
     }
     return request;

@@ -109,8 +109,8 @@ TerrainSaveChoice TfrmSaveTerrain::Choice() const
     choice.target = QDir::cleanPath(QDir(SourceFolder).absoluteFilePath(name));
     choice.size = ui->cbxSize->currentData().toInt();
     choice.noData = ui->rdoLowest->isChecked() ? NoDataPoints::Lowest
-        : ui->rdoKeep->isChecked()                ? NoDataPoints::Keep
-                                                  : NoDataPoints::FillFromNearest;
+        : ui->rdoKeep->isChecked()             ? NoDataPoints::Keep
+                                               : NoDataPoints::FillFromNearest;
     return choice;
 }
 
@@ -162,8 +162,8 @@ void TfrmSaveTerrain::cbxSizeChange()
 void TfrmSaveTerrain::edtFileNameChange()
 {
     // The format that is written: the name's, else the list's.
-    const SavedFormat format = SavedFormatOf(ui->edtFileName->text().trimmed())
-                                   .value_or(ChosenFormat());
+    const SavedFormat format
+        = SavedFormatOf(ui->edtFileName->text().trimmed()).value_or(ChosenFormat());
     const bool keeps = KeepsNoData(format);
     ui->rdoKeep->setEnabled(MayLackData && keeps);
     if ((ui->rdoKeep->isChecked() && !keeps) || !NoDataChosen) {

@@ -73,8 +73,7 @@ struct Writing
 
 // Reads the rows one by one into the callback, points without data NaN where they are kept and
 // at the lowest elevation where not.
-template <typename Row>
-bool EachRow(const Writing &writing, Row &&row)
+template <typename Row> bool EachRow(const Writing &writing, Row &&row)
 {
     ElevationRows &rows = writing.rows;
     const RowProgress &progress = writing.progress;

@@ -47,9 +47,18 @@ public:
     SmallFileSystem(const SmallFileSystem &) = delete;
     SmallFileSystem &operator=(const SmallFileSystem &) = delete;
 
-    bool mounted() const { return m_mounted; }
-    const QString &whyNot() const { return m_whyNot; }
-    QString filePath(const QString &name) const { return m_folder.filePath(name); }
+    bool mounted() const
+    {
+        return m_mounted;
+    }
+    const QString &whyNot() const
+    {
+        return m_whyNot;
+    }
+    QString filePath(const QString &name) const
+    {
+        return m_folder.filePath(name);
+    }
 
     // Takes up all its room but about `bytes` (a tmpfs frees whole pages of 4 KiB) with a file of
     // its own; false when that cannot be written.

@@ -373,7 +373,8 @@ void TestHeightfieldTerrains::exported()
     // Asked to, a new export takes the old one's place, every file of it. (Closed first: Windows
     // replaces no file that is open.)
     read.reset();
-    const TerrainSaveResult replaced = SaveHeightfield(*rows, target, 129, true, NoDataPoints::Lowest);
+    const TerrainSaveResult replaced
+        = SaveHeightfield(*rows, target, 129, true, NoDataPoints::Lowest);
     QVERIFY2(replaced.saved, qPrintable(replaced.error));
     QCOMPARE(OpenOtherHeightfieldRows(target, NoDataPoints::Lowest)->columns(), 129);
     QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), before);
@@ -412,7 +413,8 @@ void TestHeightfieldTerrains::terrainsAndRawHeightmaps()
 
     // As a 16-bit raw heightmap: little-endian samples over the range, the northern row first.
     const auto rows = OpenHeightfieldSource(raw)->elevationRows(NoDataPoints::Lowest);
-    QVERIFY(SaveHeightfield(*rows, m_folder.filePath("plain.r16"), 0, false, NoDataPoints::Lowest).saved);
+    QVERIFY(SaveHeightfield(*rows, m_folder.filePath("plain.r16"), 0, false, NoDataPoints::Lowest)
+                .saved);
     const QByteArray samples = fixtures::ReadAll(m_folder.filePath("plain.r16"));
     QCOMPARE(samples.size(), 257 * 257 * 2);
     const double low = rows->lowest(), high = rows->highest();
@@ -480,7 +482,8 @@ void TestHeightfieldTerrains::roundTripThroughGdal()
     if (noData == NoDataPoints::Keep && !keeps) {
         QVERIFY(!saved.saved);
         QVERIFY2(saved.error.contains("holds no points without data"), qPrintable(saved.error));
-        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QCOMPARE(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList());
         return;
     }
@@ -494,9 +497,9 @@ void TestHeightfieldTerrains::roundTripThroughGdal()
     QCOMPARE(read.hasNoData, noData == NoDataPoints::Keep);
     // Half a step of the heights written: a 16-bit sample's (the raw heightmap's spans the range
     // over its 65535 steps), a float's rounding.
-    const double halfStep = (name.endsWith(".r16") ? (high - low) / 65535
-                                : name.endsWith(".tif") ? 2e-4
-                                                        : read.scale)
+    const double halfStep = (name.endsWith(".r16")          ? (high - low) / 65535
+                                    : name.endsWith(".tif") ? 2e-4
+                                                            : read.scale)
         / 2 * 1.0001;
     if (!name.endsWith(".r16") && !name.endsWith(".ter")) {
         QCOMPARE(read.geoTransform[0], 500000.0);
@@ -521,8 +524,8 @@ void TestHeightfieldTerrains::roundTripThroughGdal()
                 QVERIFY2(std::abs(value - low) <= halfStep, qPrintable(where));
             } else {
                 // Between the heights at the hole's northern and southern edges.
-                QVERIFY2(value > 1000 + 9 * 10 && value < 1000 + 19 * 10 + 33 * 0.37,
-                    qPrintable(where));
+                QVERIFY2(
+                    value > 1000 + 9 * 10 && value < 1000 + 19 * 10 + 33 * 0.37, qPrintable(where));
             }
         }
     }
@@ -600,8 +603,9 @@ void TestHeightfieldTerrains::replacesTheWholeDataset()
     const Raster slope = gdalfixtures::SlopeWithHole();
     const QString source = m_folder.filePath("replace-source.tif");
     QVERIFY(gdalfixtures::Write(source, "GTiff", slope));
-    const NoDataPoints noData
-        = name.endsWith(".tif") || name.endsWith(".png") ? NoDataPoints::Keep : NoDataPoints::Lowest;
+    const NoDataPoints noData = name.endsWith(".tif") || name.endsWith(".png")
+        ? NoDataPoints::Keep
+        : NoDataPoints::Lowest;
     const auto rows = OpenHeightfieldSource(source)->elevationRows(noData);
     // Not without being asked to.
     const TerrainSaveResult refused = SaveHeightfield(*rows, target, 0, false, noData);

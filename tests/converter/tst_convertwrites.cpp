@@ -112,8 +112,7 @@ void TestConvertWrites::pointsWithoutData_data()
     QTest::newRow("PNG, at the lowest as asked")
         << "b.png" << QStringList { "--nodata", "lowest" } << 0 << "lowest";
     QTest::newRow("terrain, filled by default") << "a.ter" << QStringList() << 0 << "filled";
-    QTest::newRow("raw heightmap, filled by default")
-        << "a.r16" << QStringList() << 0 << "filled";
+    QTest::newRow("raw heightmap, filled by default") << "a.r16" << QStringList() << 0 << "filled";
     QTest::newRow("terrain, at the lowest as asked")
         << "b.ter" << QStringList { "--nodata", "lowest" } << 0 << "lowest";
     QTest::newRow("terrain cannot keep them")
@@ -189,7 +188,8 @@ void TestConvertWrites::fullDisk()
     const Run run = Convert({ "--force", m_noise, target });
     QCOMPARE(run.exit, 1);
     QCOMPARE(run.err,
-        "orvanel-convert: " + target + QStringLiteral(" could not be written: No space left on device"));
+        "orvanel-convert: " + target
+            + QStringLiteral(" could not be written: No space left on device"));
     QCOMPARE(FolderContents(disk.filePath(QString())), before);
 }
 

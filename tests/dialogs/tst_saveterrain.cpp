@@ -282,18 +282,15 @@ void TestSaveTerrain::asksBeforeReplacing()
 void TestSaveTerrain::keepOfferedWhereTheFormatKeepsIt()
 {
     TfrmSaveTerrain dialog;
-    const auto plan = [](int, SavedFormat) {
-        return TerrainPlan { {}, 3, 3 };
-    };
+    const auto plan = [](int, SavedFormat) { return TerrainPlan { {}, 3, 3 }; };
     dialog.Prepare(path("dem.tif"), plan, true);
     auto *formats = dialog.findChild<QComboBox *>("cbxFormat");
     auto *name = dialog.findChild<QLineEdit *>("edtFileName");
     auto *keep = dialog.findChild<QRadioButton *>("rdoKeep");
     auto *fill = dialog.findChild<QRadioButton *>("rdoFill");
     auto *lowest = dialog.findChild<QRadioButton *>("rdoLowest");
-    const auto pick = [&](SavedFormat format) {
-        formats->setCurrentIndex(formats->findData(int(format)));
-    };
+    const auto pick
+        = [&](SavedFormat format) { formats->setCurrentIndex(formats->findData(int(format))); };
     QVERIFY(!keep->isEnabled());
     QVERIFY(fill->isChecked());
     QVERIFY(dialog.Choice().noData == NoDataPoints::FillFromNearest);
@@ -367,7 +364,8 @@ void TestSaveTerrain::fullDiskSaysWhy()
         "The terrain could not be saved: " + target
             + " could not be written: No space left on device");
     QCOMPARE(fixtures::ReadAll(target), QByteArray("mine"));
-    QCOMPARE(QDir(disk.filePath(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(disk.filePath(QString()))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList({ "filler", "taken.ter" }));
 }
 
