@@ -20,6 +20,7 @@
 #include <ogr_srs_api.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -172,10 +173,40 @@ bool NoDataIntoAuxXml(const QString &png)
     return written;
 }
 
+// Whether GDAL reads the PNG back with the scale, offset, place and NoData it was written with:
+// GDAL writes its .png.aux.xml and .wld and closes them without a word when the disk fills.
+bool ReadsBackAsWritten(
+    const QString &path, const ElevationRows &rows, const SixteenBits &sixteen, bool keepNoData)
+{
+    const char *const drivers[] = { "PNG", nullptr };
+    GdalDataset png(GDALOpenEx(GdalFileName(path).constData(), GDAL_OF_RASTER | GDAL_OF_READONLY,
+        drivers, nullptr, nullptr));
+    if (!png)
+        return false;
+    // The side files hold decimals (a world file ten places after the point).
+    const auto near = [](double a, double b) {
+        return std::abs(a - b) <= 1e-9 * std::max({ 1.0, std::abs(a), std::abs(b) });
+    };
+    GDALRasterBandH band = GDALGetRasterBand(png.get(), 1);
+    int hasNoData = 0;
+    GDALGetRasterNoDataValue(band, &hasNoData);
+    if (!near(GDALGetRasterScale(band, nullptr), sixteen.scale())
+        || !near(GDALGetRasterOffset(band, nullptr), sixteen.offset())
+        || (hasNoData != 0) != keepNoData)
+        return false;
+    if (!rows.placed())
+        return true;
+    std::array<double, 6> place {};
+    if (GDALGetGeoTransform(png.get(), place.data()) != CE_None
+        || !std::equal(place.begin(), place.end(), rows.geoTransform().begin(), near))
+        return false;
+    return rows.referenceWkt().empty() || *GDALGetProjectionRef(png.get()) != '\0';
+}
+
 // GDAL writes a PNG only whole, from another dataset: a 16-bit GeoTIFF of the samples, beside it
 // in the hidden folder, that goes with the folder. The PNG's driver keeps the NoData sample as
 // the grey that its tRNS chunk makes transparent.
-bool WriteGreyPng(const QString &path, const Writing &writing)
+bool WriteGreyPng(const QString &path, const Writing &writing, QString &reason)
 {
     ElevationRows &rows = writing.rows;
     const QString samplesPath = path + QStringLiteral(".samples.tif");
@@ -205,6 +236,12 @@ bool WriteGreyPng(const QString &path, const Writing &writing)
             return false;
         if (writing.keepNoData && !NoDataIntoAuxXml(path))
             return false;
+    }
+    // Taken before the read back, whose looks for side files may leave another errno.
+    const QString closing = SystemWriteError();
+    if (!ReadsBackAsWritten(path, rows, sixteen, writing.keepNoData)) {
+        reason = closing;
+        return false;
     }
     return QFile::remove(samplesPath);
 }
@@ -296,7 +333,7 @@ ExportResult ExportHeightfield(ElevationRows &rows, const QString &target, Expor
         const GdalWriteFailure failure;
         switch (format) {
         case ExportFormat::GreyPng:
-            written = WriteGreyPng(staged, writing);
+            written = WriteGreyPng(staged, writing, reason);
             break;
         case ExportFormat::FloatGeoTiff:
             written = WriteGeoTiff(staged, writing);

@@ -4,6 +4,7 @@
 #include "tests/heightfield/GdalFixtures.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +76,7 @@ private slots:
     void pointsWithoutData();
     void fullDisk_data();
     void fullDisk();
+    void pngSideFilesOnAFullDisk();
 };
 
 void TestConvertWrites::initTestCase()
@@ -191,6 +193,50 @@ void TestConvertWrites::fullDisk()
         "orvanel-convert: " + target
             + QStringLiteral(" could not be written: No space left on device"));
     QCOMPARE(FolderContents(disk.filePath(QString())), before);
+}
+
+// A disk that fills while the PNG's side files are written, which GDAL closes without a word:
+// at every room around the PNG's own size, the PNG is either written whole, GDAL reading its
+// scale, offset and place back, or refused with the system's reason, nothing left behind.
+void TestConvertWrites::pngSideFilesOnAFullDisk()
+{
+    const QString alone = m_folder.filePath("alone.png");
+    QCOMPARE(Convert({ "--nodata", "lowest", m_noise, alone }).exit, 0);
+    const gdalfixtures::GdalGrid whole = gdalfixtures::ReadThroughGdal(GdalNameOf(alone));
+    // The side files are written while the PNG's samples are still held beside it, in a
+    // GeoTIFF of 2 bytes a point.
+    qint64 size = 200 * 200 * 2;
+    for (const QString &file : { alone, alone + ".aux.xml", m_folder.filePath("alone.wld") })
+        size += QFileInfo(file).size();
+    int written = 0, refused = 0;
+    for (qint64 room = size - 6 * 4096; room <= size + 6 * 4096; room += 4096) {
+        const SmallFileSystem disk(400);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        QVERIFY(disk.fillLeaving(room));
+        const QString target = disk.filePath("dem.png");
+        const Run run = Convert({ "--nodata", "lowest", m_noise, target });
+        if (run.exit == 0) {
+            ++written;
+            const gdalfixtures::GdalGrid read = gdalfixtures::ReadThroughGdal(GdalNameOf(target));
+            QVERIFY(read.opened);
+            QCOMPARE(read.scale, whole.scale);
+            QCOMPARE(read.geoTransform, whole.geoTransform);
+            QCOMPARE(read.metres, whole.metres);
+            continue;
+        }
+        ++refused;
+        QCOMPARE(run.exit, 1);
+        QCOMPARE(run.err,
+            "orvanel-convert: " + target
+                + QStringLiteral(" could not be written: No space left on device"));
+        QCOMPARE(QDir(disk.filePath(QString()))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList { "filler" });
+    }
+    // Both sides of the edge were met.
+    QVERIFY(written > 0);
+    QVERIFY(refused > 0);
 }
 
 QTEST_GUILESS_MAIN(TestConvertWrites)
