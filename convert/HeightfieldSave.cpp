@@ -28,13 +28,34 @@ QString SavedFormatNames()
         "16-bit raw heightmap (.r16)");
 }
 
+bool KeepsNoData(SavedFormat format)
+{
+    return format == SavedFormat::GreyPng || format == SavedFormat::FloatGeoTiff;
+}
+
+NoDataPoints DefaultNoDataPoints(SavedFormat format)
+{
+    return KeepsNoData(format) ? NoDataPoints::Keep : NoDataPoints::FillFromNearest;
+}
+
+QString CannotKeepNoData(SavedFormat format)
+{
+    return format == SavedFormat::Raw16
+        ? QCoreApplication::translate("HeightfieldSave",
+            "A 16-bit raw heightmap holds no points without data: fill them in or set them to the "
+            "lowest elevation.")
+        : QCoreApplication::translate("HeightfieldSave",
+            "A Terragen terrain holds no points without data: fill them in or set them to the "
+            "lowest elevation.");
+}
+
 TerrainPlan PlanSaved(const ElevationRows &rows, int size, SavedFormat format)
 {
     return format == SavedFormat::Terrain ? PlanTerrain(rows, size) : PlanGrid(rows, size);
 }
 
-TerrainSaveResult SaveHeightfield(
-    ElevationRows &rows, const QString &target, int size, bool replace, const RowProgress &progress)
+TerrainSaveResult SaveHeightfield(ElevationRows &rows, const QString &target, int size,
+    bool replace, NoDataPoints noData, const RowProgress &progress)
 {
     const std::optional<SavedFormat> format = SavedFormatOf(target);
     if (!format) {
@@ -43,6 +64,12 @@ TerrainSaveResult SaveHeightfield(
         result.error = QCoreApplication::translate(
             "HeightfieldSave", "%1 names no format it writes: name %2.")
                            .arg(QFileInfo(target).fileName(), SavedFormatNames());
+        result.targetFailed = true;
+        return result;
+    }
+    if (noData == NoDataPoints::Keep && !KeepsNoData(*format)) {
+        TerrainSaveResult result;
+        result.error = CannotKeepNoData(*format);
         result.targetFailed = true;
         return result;
     }
@@ -60,7 +87,8 @@ TerrainSaveResult SaveHeightfield(
     const ExportFormat exported = *format == SavedFormat::GreyPng ? ExportFormat::GreyPng
         : *format == SavedFormat::FloatGeoTiff                    ? ExportFormat::FloatGeoTiff
                                                                   : ExportFormat::Raw16;
-    const ExportResult done = ExportHeightfield(written, target, exported, replace, progress);
+    const ExportResult done
+        = ExportHeightfield(written, target, exported, replace, noData, progress);
     result.saved = done.saved;
     result.error = done.error;
     result.stopped = done.stopped;

@@ -1,12 +1,17 @@
 #include "TerrainSave.h"
 
 #include "convert/ResampledRows.h"
+#include "heightfield/OtherHeightfields.h"
+#include "platform/FilesAside.h"
 #include "platform/NewFile.h"
+#include "platform/SystemWriteError.h"
 #include "terrain/ElevationRowsError.h"
 #include "terrain/TerrainWriter.h"
 
 #include <QCoreApplication>
 #include <QFileDevice>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -23,7 +28,17 @@ constexpr int MostEncoders = 8;
 
 bool WriteAt(QIODevice &device, qint64 offset, const void *bytes, qint64 size)
 {
+    ClearSystemWriteError();
     return device.seek(offset) && device.write(static_cast<const char *>(bytes), size) == size;
+}
+
+// The old terrain's own side files (a .ter.aux.xml that GDAL keeps, a world file) go with it
+// when it is replaced, so that GDAL reads the new terrain alone.
+QStringList ReplacedSideFiles(const QString &target)
+{
+    QStringList sides = ReplacedHeightfieldFiles(target);
+    sides.removeIf([&](const QString &file) { return QFileInfo(file) == QFileInfo(target); });
+    return sides;
 }
 
 } // namespace
@@ -101,7 +116,10 @@ bool WriteTerrainRows(ElevationRows &rows, const TerrainPlan &plan, QIODevice &d
         && WriteAt(device, TerrainEndOffset(header),
             TerrainEndBytes.data() + TerrainEndBytes.size() - endSize, endSize);
     if (!written) {
-        error = device.errorString();
+        // Qt says "Unknown error" after a short write (a full disk); errno says why.
+        error = SystemWriteError();
+        if (error.isEmpty())
+            error = device.errorString();
         return false;
     }
     if (progress)
@@ -132,13 +150,34 @@ TerrainSaveResult SaveTerrain(
         return !result.stopped;
     };
     if (!WriteTerrainRows(written, result.plan, file.device(), watched, result.error)) {
-        result.targetFailed = file.device().error() != QFileDevice::NoError;
+        // Stopped, or a row that could not be read, has said why; else the file failed.
+        result.targetFailed = !result.stopped && written.error().empty();
+        if (result.targetFailed)
+            result.error = file.writeFailed(result.error);
+        return result;
+    }
+    const QStringList sides = replace ? ReplacedSideFiles(target) : QStringList();
+    std::optional<QTemporaryDir> asideFolder;
+    if (!sides.isEmpty()) {
+        asideFolder.emplace(QFileInfo(target).absolutePath() + QStringLiteral("/.orvanel-XXXXXX"));
+        if (!asideFolder->isValid()) {
+            result.error = file.writeFailed(asideFolder->errorString());
+            result.targetFailed = true;
+            return result;
+        }
+    }
+    FilesAside aside(asideFolder ? asideFolder->path() : QString());
+    if (!aside.setAside(sides)) {
+        result.error = aside.error();
+        result.targetFailed = true;
         return result;
     }
     result.saved = file.commit();
     if (!result.saved) {
         result.error = file.error();
         result.targetFailed = true;
+        return result;
     }
+    aside.replaced();
     return result;
 }

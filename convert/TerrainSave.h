@@ -26,8 +26,9 @@ struct TerrainSaveResult
 };
 
 // Saves the rows as the Terragen terrain target, at their own size (size 0) or resampled to a
-// square size; an existing target is replaced only with replace. Written beside the target and
-// moved into place whole, so that a failure or a stop leaves nothing behind. Memory stays a few
-// rows whatever the size.
+// square size; an existing target is replaced only with replace, its own side files (a
+// .ter.aux.xml) with it. Written beside the target and moved into place whole, so that a failure
+// or a stop leaves nothing behind and the old target as it was; a failed write says the system's
+// reason. Memory stays a few rows whatever the size.
 TerrainSaveResult SaveTerrain(ElevationRows &rows, const QString &target, int size, bool replace,
     const RowProgress &progress = {});

@@ -18,7 +18,8 @@ struct Request
     QString input;
     QString output;
     int size = 0;
-    NoDataPoints noData = NoDataPoints::FillFromNearest;
+    // None when not asked for: then the output's format chooses (DefaultNoDataPoints).
+    std::optional<NoDataPoints> noData;
     bool force = false;
 };
 
@@ -69,11 +70,12 @@ std::optional<Request> ReadArguments(const QStringList &arguments, QString &refu
             .arg(SizeList()),
         QStringLiteral("N"));
     const QCommandLineOption noData(QStringLiteral("nodata"),
-        //: fill and lowest are the option's values: keep them
+        //: keep, fill and lowest are the option's values: keep them
         QCoreApplication::translate("ConvertCommand",
-            "Points that hold no data: filled from the nearest that do (fill, the default) or set "
-            "to the lowest elevation (lowest)."),
-        QStringLiteral("fill|lowest"), QStringLiteral("fill"));
+            "Points that hold no data: kept as NoData (keep, the default for .tif and .png), "
+            "filled from the nearest that do (fill, the default for .ter and .r16) or set to the "
+            "lowest elevation (lowest)."),
+        QStringLiteral("keep|fill|lowest"));
     const QCommandLineOption force(QStringLiteral("force"),
         //: OUTPUT is the name of an argument: keep it
         QCoreApplication::translate("ConvertCommand", "Replace OUTPUT if it exists."));
@@ -115,11 +117,16 @@ std::optional<Request> ReadArguments(const QStringList &arguments, QString &refu
         }
     }
     const QString noDataValue = parser.value(noData);
-    if (noDataValue == QLatin1String("lowest"))
+    if (noDataValue == QLatin1String("keep"))
+        request.noData = NoDataPoints::Keep;
+    else if (noDataValue == QLatin1String("fill"))
+        request.noData = NoDataPoints::FillFromNearest;
+    else if (noDataValue == QLatin1String("lowest"))
         request.noData = NoDataPoints::Lowest;
-    else if (noDataValue != QLatin1String("fill")) {
-        //: --nodata, fill and lowest are as the command takes them: keep them
-        refusal = QCoreApplication::translate("ConvertCommand", "--nodata takes fill or lowest.");
+    else if (parser.isSet(noData)) {
+        //: --nodata, keep, fill and lowest are as the command takes them: keep them
+        refusal
+            = QCoreApplication::translate("ConvertCommand", "--nodata takes keep, fill or lowest.");
         return std::nullopt;
     }
     return request;
@@ -149,11 +156,20 @@ int RunConvertCommand(const QStringList &arguments, std::FILE *out, std::FILE *e
     QString output = request->output;
     if (QFileInfo(output).isDir())
         output = QDir(output).filePath(input.completeBaseName() + QStringLiteral(".ter"));
-    if (!SavedFormatOf(output)) {
+    const std::optional<SavedFormat> format = SavedFormatOf(output);
+    if (!format) {
         //: %1 is the output's path, %2 lists the formats, as "a Terragen terrain (.ter), ..."
         Complain(err,
             QCoreApplication::translate("ConvertCommand", "%1: it writes %2.")
                 .arg(output, SavedFormatNames()));
+        return UsageRefused;
+    }
+    const NoDataPoints noData = request->noData.value_or(DefaultNoDataPoints(*format));
+    if (noData == NoDataPoints::Keep && !KeepsNoData(*format)) {
+        //: %1 is the output's path, %2 why its format cannot keep points without data
+        Complain(err,
+            QCoreApplication::translate("ConvertCommand", "%1: %2")
+                .arg(output, CannotKeepNoData(*format)));
         return UsageRefused;
     }
     if (QFileInfo(output).absoluteFilePath() == input.absoluteFilePath()) {
@@ -170,8 +186,9 @@ int RunConvertCommand(const QStringList &arguments, std::FILE *out, std::FILE *e
             QCoreApplication::translate("ConvertCommand", "%1: %2").arg(request->input, notRead));
         return ConversionFailed;
     }
-    const auto rows = source->elevationRows(request->noData);
-    const TerrainSaveResult result = SaveHeightfield(*rows, output, request->size, request->force);
+    const auto rows = source->elevationRows(noData);
+    const TerrainSaveResult result
+        = SaveHeightfield(*rows, output, request->size, request->force, noData);
     if (!result.saved) {
         // What went wrong with the target names it; what went wrong with the input does not.
         const bool taken = result.targetFailed && !request->force && QFileInfo::exists(output);

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-// orvanel-convert INPUT OUTPUT [--size N] [--nodata fill|lowest] [--force]: any heightfield
+// orvanel-convert INPUT OUTPUT [--size N] [--nodata keep|fill|lowest] [--force]: any heightfield
 // Orvanel lists, written as a Terragen terrain, or as the 16-bit PNG, float GeoTIFF or 16-bit raw
 // heightmap OUTPUT's extension names. OUTPUT may be a folder, which then receives INPUT's name
 // with ".ter". What it wrote goes to out, what went wrong to err.

@@ -89,7 +89,8 @@ QString SaveAsTerrain(QWidget *parent, TfrmSaveTerrain &dialog, const QString &p
                     return !stopped;
                 });
             }
-            result = SaveHeightfield(*written, choice.target, choice.size, replace, progress);
+            result = SaveHeightfield(
+                *written, choice.target, choice.size, replace, choice.noData, progress);
             result.stopped = result.stopped || stopped;
             return result.saved;
         },

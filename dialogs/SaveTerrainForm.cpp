@@ -57,6 +57,10 @@ TfrmSaveTerrain::TfrmSaveTerrain(QWidget *parent)
     connect(
         ui->cbxFormat, &QComboBox::currentIndexChanged, this, &TfrmSaveTerrain::cbxFormatChange);
     connect(ui->cbxSize, &QComboBox::currentIndexChanged, this, &TfrmSaveTerrain::cbxSizeChange);
+    connect(ui->edtFileName, &QLineEdit::textChanged, this, &TfrmSaveTerrain::edtFileNameChange);
+    connect(ui->rdoFill, &QRadioButton::clicked, this, &TfrmSaveTerrain::rdoNoDataClick);
+    connect(ui->rdoLowest, &QRadioButton::clicked, this, &TfrmSaveTerrain::rdoNoDataClick);
+    connect(ui->rdoKeep, &QRadioButton::clicked, this, &TfrmSaveTerrain::rdoNoDataClick);
 }
 
 TfrmSaveTerrain::~TfrmSaveTerrain() = default;
@@ -66,6 +70,8 @@ void TfrmSaveTerrain::Prepare(const QString &path, Planner planner, bool mayLack
     const QFileInfo source(path);
     SourceFolder = source.absolutePath();
     Plan = std::move(planner);
+    MayLackData = mayLackData;
+    NoDataChosen = false;
     // A terrain's copy beside it needs a name of its own.
     const bool terrain = source.suffix().compare(QLatin1String("ter"), Qt::CaseInsensitive) == 0;
     //: Added to a terrain's name for the name of its copy: "hills copy.ter"
@@ -90,6 +96,7 @@ void TfrmSaveTerrain::Prepare(const QString &path, Planner planner, bool mayLack
     ui->lblNoData->setEnabled(mayLackData);
     ui->rdoFill->setEnabled(mayLackData);
     ui->rdoLowest->setEnabled(mayLackData);
+    edtFileNameChange();
     cbxSizeChange();
 }
 
@@ -101,8 +108,9 @@ TerrainSaveChoice TfrmSaveTerrain::Choice() const
         name += ExtensionOf(ChosenFormat());
     choice.target = QDir::cleanPath(QDir(SourceFolder).absoluteFilePath(name));
     choice.size = ui->cbxSize->currentData().toInt();
-    choice.noData
-        = ui->rdoLowest->isChecked() ? NoDataPoints::Lowest : NoDataPoints::FillFromNearest;
+    choice.noData = ui->rdoLowest->isChecked() ? NoDataPoints::Lowest
+        : ui->rdoKeep->isChecked()             ? NoDataPoints::Keep
+                                               : NoDataPoints::FillFromNearest;
     return choice;
 }
 
@@ -149,4 +157,22 @@ void TfrmSaveTerrain::cbxSizeChange()
     const TerrainPlan plan = Plan(ui->cbxSize->currentData().toInt(), ChosenFormat());
     ui->lblSummary->setText(plan.problem.isEmpty() ? DescribeTerrainPlan(plan) : plan.problem);
     ui->btnsSave->button(QDialogButtonBox::Save)->setEnabled(plan.problem.isEmpty());
+}
+
+void TfrmSaveTerrain::edtFileNameChange()
+{
+    // The format that is written: the name's, else the list's.
+    const SavedFormat format
+        = SavedFormatOf(ui->edtFileName->text().trimmed()).value_or(ChosenFormat());
+    const bool keeps = KeepsNoData(format);
+    ui->rdoKeep->setEnabled(MayLackData && keeps);
+    if ((ui->rdoKeep->isChecked() && !keeps) || !NoDataChosen) {
+        const NoDataPoints chosen = DefaultNoDataPoints(format);
+        (chosen == NoDataPoints::Keep ? ui->rdoKeep : ui->rdoFill)->setChecked(true);
+    }
+}
+
+void TfrmSaveTerrain::rdoNoDataClick()
+{
+    NoDataChosen = true;
 }

@@ -23,8 +23,10 @@ struct TerrainSaveChoice
 // Asks where and how to save a heightfield as a Terragen terrain, or export it to a format other
 // tools read: the file name (the heightfield's own with .ter, in its folder; a terrain's with
 // " copy"), the format, the size (its own, or a square Terragen size) and, for a heightfield that
-// may lack data, what to do with the points that do. A line under them says what will be
-// written; Save is offered only when it can be.
+// may lack data, what to do with the points that do: keeping them as NoData is offered for the
+// formats that keep it (those of the name, or else of the format chosen) and taken for them
+// unless the user chose otherwise; for the others filling them in is. A line under them says
+// what will be written; Save is offered only when it can be.
 class TfrmSaveTerrain : public QDialog
 {
     Q_OBJECT
@@ -48,9 +50,14 @@ private:
     void btnBrowseClick();
     void cbxFormatChange();
     void cbxSizeChange();
+    void edtFileNameChange();
+    void rdoNoDataClick();
     SavedFormat ChosenFormat() const;
 
     std::unique_ptr<Ui::TfrmSaveTerrain> ui;
     QString SourceFolder;
     Planner Plan;
+    bool MayLackData = false;
+    // Whether the user picked what becomes of points without data, which a format then keeps.
+    bool NoDataChosen = false;
 };

@@ -58,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const int size_choice = data[1] & 3;
     const int asked = size_choice == 0 ? 0 : size_choice == 1 ? 129 : 257;
-    const NoDataPoints noData = data[1] & 4 ? NoDataPoints::FillFromNearest : NoDataPoints::Lowest;
+    const NoDataPoints noData = data[1] & 4 ? NoDataPoints::FillFromNearest
+        : data[1] & 8                       ? NoDataPoints::Keep
+                                            : NoDataPoints::Lowest;
 
     QString refusal;
     const auto source = OpenNamedHeightfield(input, refusal);
@@ -70,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList before = Entries(dir);
     for (const char *target : Targets) {
         const QString path = dir.filePath(QLatin1String(target));
-        const TerrainSaveResult saved = SaveHeightfield(*rows, path, asked, false);
+        const TerrainSaveResult saved = SaveHeightfield(*rows, path, asked, false, noData);
         if (!saved.saved) {
             // A failed write leaves the folder as it was.
             if (Entries(dir) != before)

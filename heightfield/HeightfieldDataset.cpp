@@ -167,15 +167,18 @@ DatasetFiles HeightfieldDatasetParts(const QString &path)
     return HeightfieldDatasetParts(HeightfieldFile(path));
 }
 
-DatasetFiles HeightfieldDatasetParts(const HeightfieldFile &heightfield)
+namespace {
+
+// The parts of the dataset at path, which GDAL reads from the files gdalFiles (none for a file
+// GDAL does not read, whose side files are then known by name alone).
+DatasetFiles PartsOf(const QString &path, const QStringList &gdalFiles)
 {
-    const QString path = FromGdalFileName(heightfield.path());
     const QString folder = FolderOf(path);
     const QString name = FileNamePart(path);
     const QStringList entries = FolderEntryNames(folder);
 
     QStringList read;
-    for (const QString &file : heightfield.files()) {
+    for (const QString &file : gdalFiles) {
         if (SameFolder(FolderOf(file), folder))
             read.append(AsSpelledIn(entries, FileNamePart(file)));
     }
@@ -209,6 +212,30 @@ DatasetFiles HeightfieldDatasetParts(const HeightfieldFile &heightfield)
     for (const QString &file : std::as_const(shared))
         parts.shared.append(folder + file);
     return parts;
+}
+
+} // namespace
+
+DatasetFiles HeightfieldDatasetParts(const HeightfieldFile &heightfield)
+{
+    return PartsOf(FromGdalFileName(heightfield.path()), heightfield.files());
+}
+
+QStringList ReplacedDatasetFiles(const QString &path)
+{
+    DatasetFiles parts;
+    if (IsHeightfieldCandidateName(path)) {
+        parts = HeightfieldDatasetParts(path);
+    } else {
+        const GdalSession session;
+        parts = PartsOf(path, {});
+    }
+    QStringList replaced;
+    for (const QString &file : std::as_const(parts.own)) {
+        if (NameIsTaken(GdalFileName(file)))
+            replaced.append(file);
+    }
+    return replaced;
 }
 
 QStringList HeightfieldDatasetFiles(const QString &path)

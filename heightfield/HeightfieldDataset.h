@@ -41,6 +41,12 @@ DatasetFiles HeightfieldDatasetParts(const HeightfieldFile &heightfield);
 // The own files alone: what deleting the heightfield deletes.
 QStringList HeightfieldDatasetFiles(const QString &path);
 
+// What a write that replaces the file at path replaces with it, so that GDAL reads the new file
+// alone: the file and its own side files that exist, of any name, a .ter's or .r16's too (their
+// .aux.xml, .prj, world file by the names GDAL looks for); none that another heightfield of the
+// folder reads. Empty when nothing takes the name.
+QStringList ReplacedDatasetFiles(const QString &path);
+
 // True when the file name (not a path) is, in any letter case, a side file of the heightfield
 // named heightfieldName (dem.tif, site.bil):
 // - after its whole name: .aux.xml (GDAL's statistics), .xml (ESRI's metadata), .ovr, .msk,

@@ -77,6 +77,11 @@ OtherHeightfieldParts FindOtherHeightfieldParts(const QString &path)
     return { std::move(parts.own), std::move(parts.shared) };
 }
 
+QStringList ReplacedHeightfieldFiles(const QString &path)
+{
+    return ReplacedDatasetFiles(path);
+}
+
 bool RenameOtherHeightfield(const QString &path, const QString &newPath)
 {
     return RenameOtherHeightfield(FindOtherHeightfieldParts(path), path, newPath);

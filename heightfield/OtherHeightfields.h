@@ -65,6 +65,11 @@ std::unique_ptr<ElevationRows> OpenOtherHeightfieldRows(
 // or in a build without GDAL).
 QStringList OtherHeightfieldFiles(const QString &path);
 
+// What a write that replaces the file at path (of any format, a .ter too) replaces with it: the
+// file and its own side files that exist, none that another file of the folder reads;
+// empty when nothing takes the name. Just the file itself in a build without GDAL.
+QStringList ReplacedHeightfieldFiles(const QString &path);
+
 // The files of a dataset by whom they serve: its own (OtherHeightfieldFiles), and those it reads
 // that another file of the folder reads too, which stay where they are.
 struct OtherHeightfieldParts

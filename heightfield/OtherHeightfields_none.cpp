@@ -3,6 +3,7 @@
 #include "HeightfieldExport.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QImage>
 
 // Built without GDAL: no other heightfields, and the calls fail as for unreadable files.
@@ -85,6 +86,13 @@ OtherHeightfieldParts FindOtherHeightfieldParts(const QString &path)
     return { { path }, {} };
 }
 
+QStringList ReplacedHeightfieldFiles(const QString &path)
+{
+    if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+        return { path };
+    return {};
+}
+
 bool RenameOtherHeightfield(const QString &, const QString &)
 {
     return false;
@@ -116,7 +124,7 @@ double OtherHeightfieldLevelAltitude(int, const HeightfieldInfo &)
 }
 
 ExportResult ExportHeightfield(
-    ElevationRows &, const QString &, ExportFormat, bool, const RowProgress &)
+    ElevationRows &, const QString &, ExportFormat, bool, NoDataPoints, const RowProgress &)
 {
     ExportResult result;
     result.error = QCoreApplication::translate(

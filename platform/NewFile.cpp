@@ -1,5 +1,7 @@
 #include "NewFile.h"
 
+#include "platform/SystemWriteError.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -29,25 +31,37 @@ bool NewFile::open()
     return false;
 }
 
+QString NewFile::writeFailed(const QString &reason) const
+{
+    //: %1 is the file's path, %2 the system's reason
+    return QCoreApplication::translate("NewFile", "%1 could not be written: %2")
+        .arg(m_target, reason);
+}
+
+QString NewFile::failedWriteReason()
+{
+    // Qt says "Unknown error" after a short write (a full disk); errno says why.
+    const QString reason = SystemWriteError();
+    return reason.isEmpty() ? device().errorString() : reason;
+}
+
 bool NewFile::commit()
 {
     if (!device().isOpen()) {
         m_error = QCoreApplication::translate("NewFile", "The file was not written.");
         return false;
     }
+    ClearSystemWriteError();
     if (m_replace) {
         // Replacing keeps the replaced file's permissions, and makes a new one as the user's
         // settings make files.
         if (m_replacement.commit())
             return true;
-        //: %1 is the file's path, %2 the system's reason
-        m_error = QCoreApplication::translate("NewFile", "%1 could not be written: %2")
-                      .arg(m_target, m_replacement.errorString());
+        m_error = writeFailed(failedWriteReason());
         return false;
     }
     if (!m_new.flush()) {
-        m_error = QCoreApplication::translate("NewFile", "%1 could not be written: %2")
-                      .arg(m_target, m_new.errorString());
+        m_error = writeFailed(failedWriteReason());
         return false;
     }
     // A new file is readable by all, as one the user saves elsewhere, not the temporary file's
@@ -61,7 +75,6 @@ bool NewFile::commit()
     }
     m_error = QFileInfo::exists(m_target)
         ? QCoreApplication::translate("NewFile", "%1 already exists.").arg(m_target)
-        : QCoreApplication::translate("NewFile", "%1 could not be written: %2")
-              .arg(m_target, m_new.errorString());
+        : writeFailed(m_new.errorString());
     return false;
 }

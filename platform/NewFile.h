@@ -26,6 +26,12 @@ public:
     bool commit();
     const QString &error() const { return m_error; }
 
+    // "<target> could not be written: <reason>".
+    QString writeFailed(const QString &reason) const;
+    // The system's reason the last write to device() failed: errno's where Qt lost it (a full
+    // disk), else the device's own. Clear errno (ClearSystemWriteError) before the writes.
+    QString failedWriteReason();
+
 private:
     QString m_target;
     bool m_replace;

@@ -4,10 +4,11 @@
 #include <functional>
 #include <string>
 
-// What becomes of the points of a heightfield that hold no data when it is written where every
-// point must hold one (a Terragen terrain): filled in from the nearest points that hold data, or
-// set to its lowest elevation.
-enum class NoDataPoints { FillFromNearest, Lowest };
+// What becomes of the points of a heightfield that hold no data when it is written: filled in
+// from the nearest points that hold data, set to its lowest elevation, or kept as NoData where the
+// format written marks points so (a float GeoTIFF, a 16-bit PNG; never a Terragen terrain, where
+// every point holds one). Kept and lowest read the same rows, NaN where a point holds no data.
+enum class NoDataPoints { FillFromNearest, Lowest, Keep };
 
 // A heightfield's elevations in metres, row by row, whatever its format: row 0 is the northern
 // edge and each row runs from west to east. What writes a terrain or another format reads

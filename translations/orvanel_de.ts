@@ -32,11 +32,6 @@
         <translation>Die zu schreibende Datei oder ein Ordner für den Namen von INPUT mit .ter.</translation>
     </message>
     <message>
-        <source>Points that hold no data: filled from the nearest that do (fill, the default) or set to the lowest elevation (lowest).</source>
-        <extracomment>fill and lowest are the option&apos;s values: keep them</extracomment>
-        <translation>Punkte ohne Daten: aus den nächstgelegenen Punkten mit Daten aufgefüllt (fill, die Vorgabe) oder auf die niedrigste Höhe gesetzt (lowest).</translation>
-    </message>
-    <message>
         <source>Replace OUTPUT if it exists.</source>
         <extracomment>OUTPUT is the name of an argument: keep it</extracomment>
         <translation>OUTPUT ersetzen, falls vorhanden.</translation>
@@ -50,11 +45,6 @@
         <source>--size takes a Terragen size: %1.</source>
         <extracomment>--size is the option&apos;s name: keep it. %1 lists the sizes.</extracomment>
         <translation>--size erwartet eine Terragen-Größe: %1.</translation>
-    </message>
-    <message>
-        <source>--nodata takes fill or lowest.</source>
-        <extracomment>--nodata, fill and lowest are as the command takes them: keep them</extracomment>
-        <translation>--nodata erwartet fill oder lowest.</translation>
     </message>
     <message>
         <source>%1 is no file.</source>
@@ -73,7 +63,9 @@
     </message>
     <message>
         <source>%1: %2</source>
-        <extracomment>%1 is a file&apos;s path, %2 what became of it: why the input cannot be read, or what was written</extracomment>
+        <extracomment>%1 is the output&apos;s path, %2 why its format cannot keep points without data
+----------
+%1 is a file&apos;s path, %2 what became of it: why the input cannot be read, or what was written</extracomment>
         <translation>%1: %2</translation>
     </message>
     <message>
@@ -85,6 +77,16 @@
         <source>Resample to N points along the longer side, a Terragen size (%1), on square points over the same ground.</source>
         <extracomment>N is the option&apos;s value, as the help names it: keep it. %1 lists the sizes.</extracomment>
         <translation>Auf N Punkte entlang der längeren Seite neu abtasten (eine Terragen-Größe: %1), auf quadratische Punkte über demselben Gelände.</translation>
+    </message>
+    <message>
+        <source>Points that hold no data: kept as NoData (keep, the default for .tif and .png), filled from the nearest that do (fill, the default for .ter and .r16) or set to the lowest elevation (lowest).</source>
+        <extracomment>keep, fill and lowest are the option&apos;s values: keep them</extracomment>
+        <translation>Punkte ohne Daten: als NoData beibehalten (keep, die Vorgabe für .tif und .png), aus den nächstgelegenen Punkten mit Daten aufgefüllt (fill, die Vorgabe für .ter und .r16) oder auf die niedrigste Höhe gesetzt (lowest).</translation>
+    </message>
+    <message>
+        <source>--nodata takes keep, fill or lowest.</source>
+        <extracomment>--nodata, keep, fill and lowest are as the command takes them: keep them</extracomment>
+        <translation>--nodata erwartet keep, fill oder lowest.</translation>
     </message>
 </context>
 <context>
@@ -150,6 +152,14 @@
     </message>
 </context>
 <context>
+    <name>FilesAside</name>
+    <message>
+        <source>%1 could not be replaced: %2</source>
+        <extracomment>%1 is a file&apos;s path, %2 the system&apos;s reason</extracomment>
+        <translation>%1 konnte nicht ersetzt werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>FolderIcons</name>
     <message>
         <source>Drive</source>
@@ -206,13 +216,18 @@
         <translation>%1 konnte nicht geschrieben werden.</translation>
     </message>
     <message>
-        <source>%1 cannot be written.</source>
-        <extracomment>%1 is a folder&apos;s path</extracomment>
-        <translation>In %1 kann nicht geschrieben werden.</translation>
-    </message>
-    <message>
         <source>GDAL could not write it.</source>
         <translation>GDAL konnte die Datei nicht schreiben.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <extracomment>%1 is a folder&apos;s path, %2 the system&apos;s reason</extracomment>
+        <translation>In %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <extracomment>%1 is a file&apos;s path, %2 the system&apos;s reason</extracomment>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
     </message>
 </context>
 <context>
@@ -306,6 +321,14 @@
         <source>%1 names no format it writes: name %2.</source>
         <extracomment>%1 is a file name; %2 lists the formats, as &quot;a Terragen terrain (.ter), ...&quot;</extracomment>
         <translation>%1 nennt kein Format, das geschrieben werden kann. Möglich ist %2.</translation>
+    </message>
+    <message>
+        <source>A 16-bit raw heightmap holds no points without data: fill them in or set them to the lowest elevation.</source>
+        <translation>Eine 16-Bit-Raw-Höhenkarte enthält keine Punkte ohne Daten: Füllen Sie sie auf oder setzen Sie sie auf die niedrigste Höhe.</translation>
+    </message>
+    <message>
+        <source>A Terragen terrain holds no points without data: fill them in or set them to the lowest elevation.</source>
+        <translation>Ein Terragen-Terrain enthält keine Punkte ohne Daten: Füllen Sie sie auf oder setzen Sie sie auf die niedrigste Höhe.</translation>
     </message>
 </context>
 <context>
@@ -1111,6 +1134,10 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
     <message>
         <source>%1 × %1 points</source>
         <translation>%1 × %1 Punkte</translation>
+    </message>
+    <message>
+        <source>&amp;Keep as NoData</source>
+        <translation>Als NoData &amp;beibehalten</translation>
     </message>
 </context>
 <context>

@@ -181,6 +181,10 @@ private slots:
     void terrainsExportedAsGdalReadsThem_data();
     void terrainsExportedAsGdalReadsThem();
     void verticalSystemInFeetLeftOut();
+    void roundTripThroughGdal_data();
+    void roundTripThroughGdal();
+    void replacesTheWholeDataset_data();
+    void replacesTheWholeDataset();
 };
 
 void TestHeightfieldTerrains::initTestCase()
@@ -364,7 +368,7 @@ void TestHeightfieldTerrains::statedRangeIsNotTheData()
 
     // A 16-bit raw heightmap spans 0 to 65535 over the data, none of its points stuck at an end.
     const QString raw = source + ".r16";
-    QVERIFY(SaveHeightfield(*rows, raw, 0, false).saved);
+    QVERIFY(SaveHeightfield(*rows, raw, 0, false, NoDataPoints::Lowest).saved);
     const QByteArray samples = fixtures::ReadAll(raw);
     QCOMPARE(samples.size(), 41 * 41 * 2);
     std::vector<int> values;
@@ -523,7 +527,7 @@ void TestHeightfieldTerrains::exported()
     QVERIFY(gdalfixtures::Write(source, "GTiff", raster));
     const QString target = m_folder.filePath(name);
     const auto rows = OpenHeightfieldSource(source)->elevationRows(NoDataPoints::Lowest);
-    const TerrainSaveResult saved = SaveHeightfield(*rows, target, 0, false);
+    const TerrainSaveResult saved = SaveHeightfield(*rows, target, 0, false, NoDataPoints::Lowest);
     QVERIFY2(saved.saved, qPrintable(saved.error));
     // No working files stay behind.
     QCOMPARE(QDir(m_folder.path()).entryList({ ".orvanel-*" }, QDir::AllEntries | QDir::Hidden),
@@ -553,7 +557,7 @@ void TestHeightfieldTerrains::exported()
 
     // The name taken: nothing is written, not even beside it.
     const QStringList before = QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden);
-    const TerrainSaveResult again = SaveHeightfield(*rows, target, 0, false);
+    const TerrainSaveResult again = SaveHeightfield(*rows, target, 0, false, NoDataPoints::Lowest);
     QVERIFY(!again.saved);
     QCOMPARE(again.error, target + QStringLiteral(" already exists."));
     QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), before);
@@ -561,7 +565,8 @@ void TestHeightfieldTerrains::exported()
     // Asked to, a new export takes the old one's place, every file of it. (Closed first: Windows
     // replaces no file that is open.)
     read.reset();
-    const TerrainSaveResult replaced = SaveHeightfield(*rows, target, 129, true);
+    const TerrainSaveResult replaced
+        = SaveHeightfield(*rows, target, 129, true, NoDataPoints::Lowest);
     QVERIFY2(replaced.saved, qPrintable(replaced.error));
     QCOMPARE(OpenOtherHeightfieldRows(target, NoDataPoints::Lowest)->columns(), 129);
     QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), before);
@@ -600,13 +605,252 @@ void TestHeightfieldTerrains::terrainsAndRawHeightmaps()
 
     // As a 16-bit raw heightmap: little-endian samples over the range, the northern row first.
     const auto rows = OpenHeightfieldSource(raw)->elevationRows(NoDataPoints::Lowest);
-    QVERIFY(SaveHeightfield(*rows, m_folder.filePath("plain.r16"), 0, false).saved);
+    QVERIFY(SaveHeightfield(*rows, m_folder.filePath("plain.r16"), 0, false, NoDataPoints::Lowest)
+                .saved);
     const QByteArray samples = fixtures::ReadAll(m_folder.filePath("plain.r16"));
     QCOMPARE(samples.size(), 257 * 257 * 2);
     const double low = rows->lowest(), high = rows->highest();
     for (int i : { 0, 1, 256, 257 * 100 + 3, 257 * 257 - 1 }) {
         const int sample = std::uint8_t(samples[2 * i]) | std::uint8_t(samples[2 * i + 1]) << 8;
         QCOMPARE(sample, qRound((rawMetres(i / 257, i % 257) - low) / (high - low) * 65535));
+    }
+}
+
+Q_DECLARE_METATYPE(NoDataPoints)
+
+namespace {
+
+// What GDAL reads back of a saved file: a path, or for a raw heightmap a VRT over it.
+QByteArray GdalNameOf(const QString &path, int width, int height)
+{
+    return path.endsWith(QLatin1String(".r16"))
+        ? gdalfixtures::RawSixteenBitVrt(path, width, height)
+        : gdalfixtures::GdalName(path);
+}
+
+} // namespace
+
+void TestHeightfieldTerrains::roundTripThroughGdal_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<NoDataPoints>("noData");
+    QTest::addColumn<bool>("keeps");
+    const struct
+    {
+        const char *name;
+        bool keeps;
+    } formats[] = { { "round.png", true }, { "round.tif", true }, { "round.r16", false },
+        { "round.ter", false } };
+    const struct
+    {
+        const char *name;
+        NoDataPoints noData;
+    } choices[] = { { "kept", NoDataPoints::Keep }, { "filled", NoDataPoints::FillFromNearest },
+        { "lowest", NoDataPoints::Lowest } };
+    for (const auto &format : formats) {
+        for (const auto &choice : choices)
+            QTest::addRow("%s %s", format.name, choice.name)
+                << QString::fromLatin1(format.name) << choice.noData << format.keeps;
+    }
+}
+
+// Every format saved from a grid with a hole in it, each way of treating the hole, read back
+// through GDAL's own drivers: every point within half a height step of the source, the hole kept
+// as NoData where asked and where the format keeps it, filled from around it, or at the lowest
+// elevation; keeping refused where the format cannot.
+void TestHeightfieldTerrains::roundTripThroughGdal()
+{
+    QFETCH(QString, name);
+    QFETCH(NoDataPoints, noData);
+    QFETCH(bool, keeps);
+    const Raster slope = gdalfixtures::SlopeWithHole();
+    const QString source = m_folder.filePath("round-source.tif");
+    QVERIFY(gdalfixtures::Write(source, "GTiff", slope));
+    QTemporaryDir folder(m_folder.filePath("round-XXXXXX"));
+    const QString target = folder.filePath(name);
+    const auto rows = OpenHeightfieldSource(source)->elevationRows(noData);
+    const double low = rows->lowest(), high = rows->highest();
+    const TerrainSaveResult saved = SaveHeightfield(*rows, target, 0, false, noData);
+    if (noData == NoDataPoints::Keep && !keeps) {
+        QVERIFY(!saved.saved);
+        QVERIFY2(saved.error.contains("holds no points without data"), qPrintable(saved.error));
+        QCOMPARE(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
+        return;
+    }
+    QVERIFY2(saved.saved, qPrintable(saved.error));
+
+    const gdalfixtures::GdalGrid read
+        = gdalfixtures::ReadThroughGdal(GdalNameOf(target, slope.width, slope.height));
+    QVERIFY(read.opened);
+    QCOMPARE(read.width, slope.width);
+    QCOMPARE(read.height, slope.height);
+    QCOMPARE(read.hasNoData, noData == NoDataPoints::Keep);
+    // Half a step of the heights written: a 16-bit sample's (the raw heightmap's spans the range
+    // over its 65535 steps), a float's rounding.
+    const double halfStep = (name.endsWith(".r16")          ? (high - low) / 65535
+                                    : name.endsWith(".tif") ? 2e-4
+                                                            : read.scale)
+        / 2 * 1.0001;
+    if (!name.endsWith(".r16") && !name.endsWith(".ter")) {
+        QCOMPARE(read.geoTransform[0], 500000.0);
+        QCOMPARE(read.geoTransform[3], 5100000.0);
+        QCOMPARE(read.geoTransform[1], 30.0);
+    }
+    for (int y = 0; y < slope.height; ++y) {
+        for (int x = 0; x < slope.width; ++x) {
+            double value = read.at(y, x);
+            if (name.endsWith(".r16"))
+                value = low + value * (high - low) / 65535;
+            const QString where = QStringLiteral("row %1 column %2: %3 for %4")
+                                      .arg(y)
+                                      .arg(x)
+                                      .arg(value, 0, 'f', 6)
+                                      .arg(slope.elevation(y, x), 0, 'f', 6);
+            if (!gdalfixtures::InSlopeHole(y, x)) {
+                QVERIFY2(std::abs(value - slope.elevation(y, x)) <= halfStep, qPrintable(where));
+            } else if (noData == NoDataPoints::Keep) {
+                QVERIFY2(std::isnan(value), qPrintable(where));
+            } else if (noData == NoDataPoints::Lowest) {
+                QVERIFY2(std::abs(value - low) <= halfStep, qPrintable(where));
+            } else {
+                // Between the heights at the hole's northern and southern edges.
+                QVERIFY2(
+                    value > 1000 + 9 * 10 && value < 1000 + 19 * 10 + 33 * 0.37, qPrintable(where));
+            }
+        }
+    }
+}
+
+void TestHeightfieldTerrains::replacesTheWholeDataset_data()
+{
+    QTest::addColumn<QString>("name");
+    // The old dataset's own side files, which the new one must not inherit.
+    QTest::addColumn<QStringList>("oldSideFiles");
+    // The new write's own files besides the target.
+    QTest::addColumn<QStringList>("newSideFiles");
+    QTest::newRow("GeoTIFF") << "dem.tif"
+                             << QStringList { "dem.tif.aux.xml", "dem.tif.ovr", "dem.tfw",
+                                    "dem.tif.msk", "dem.tifw" }
+                             << QStringList {};
+    QTest::newRow("16-bit PNG") << "dem.png"
+                                << QStringList { "dem.png.aux.xml", "dem.wld", "dem.pgw",
+                                       "dem.png.ovr", "dem.prj" }
+                                << QStringList { "dem.png.aux.xml", "dem.wld" };
+    QTest::newRow("raw heightmap")
+        << "dem.r16" << QStringList { "dem.r16.aux.xml", "dem.stx" } << QStringList {};
+    QTest::newRow("Terragen terrain")
+        << "dem.ter" << QStringList { "dem.ter.aux.xml", "dem.prj" } << QStringList {};
+}
+
+// Replacing a file replaces its dataset whole: a GeoTIFF's old .tif.aux.xml (another place, 50 m
+// points, NoData and an offset of 1000 m), overviews and world file would otherwise make GDAL
+// read the new file in the old one's place and heights. A side file that another heightfield of
+// the folder reads stays, as do the folder's other files.
+void TestHeightfieldTerrains::replacesTheWholeDataset()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, oldSideFiles);
+    QFETCH(QStringList, newSideFiles);
+    QTemporaryDir folder(m_folder.filePath("replace-XXXXXX"));
+    const QString target = folder.filePath(name);
+    const auto at = [&](const QString &file) { return folder.filePath(file); };
+
+    // The old dataset: a GeoTIFF where GDAL reads one, else bytes of the format's name.
+    Raster old;
+    old.width = old.height = 8;
+    old.elevation = [](int, int) { return 500; };
+    if (name.endsWith(".tif")) {
+        QVERIFY(gdalfixtures::Write(target, "GTiff", old));
+        GDALDatasetH dataset = GDALOpen(gdalfixtures::GdalName(target).constData(), GA_ReadOnly);
+        int level = 2;
+        QCOMPARE(GDALBuildOverviews(dataset, "NEAREST", 1, &level, 0, nullptr, nullptr, nullptr),
+            CE_None);
+        GDALClose(dataset);
+        QVERIFY(QFile::exists(at("dem.tif.ovr")));
+    } else {
+        QVERIFY(fixtures::WriteFile(target, "old"));
+    }
+    const QByteArray oldAux = "<PAMDataset><GeoTransform>0, 50, 0, 50000, 0, -50</GeoTransform>"
+                              "<PAMRasterBand band=\"1\"><NoDataValue>500</NoDataValue>"
+                              "<Offset>1000</Offset><Scale>1</Scale></PAMRasterBand></PAMDataset>";
+    for (const QString &side : oldSideFiles) {
+        const bool world = side.endsWith("w") || side.endsWith(".wld");
+        if (!QFile::exists(at(side)))
+            QVERIFY(fixtures::WriteFile(at(side),
+                side.endsWith(".aux.xml") ? oldAux
+                    : world               ? QByteArray("50\n0\n0\n-50\n100\n200\n")
+                                          : QByteArray("old")));
+    }
+    // Another heightfield that reads a file of the target's name, and a file of nobody's.
+    Raster other = old;
+    other.pixelSize = 50;
+    other.reference = "EPSG:32632";
+    QVERIFY(gdalfixtures::Write(at("dem.asc"), "AAIGrid", other));
+    QVERIFY(QFile::exists(at("dem.prj")));
+    QVERIFY(fixtures::WriteFile(at("notes.txt"), "mine"));
+    QStringList before = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+
+    const Raster slope = gdalfixtures::SlopeWithHole();
+    const QString source = m_folder.filePath("replace-source.tif");
+    QVERIFY(gdalfixtures::Write(source, "GTiff", slope));
+    const NoDataPoints noData = name.endsWith(".tif") || name.endsWith(".png")
+        ? NoDataPoints::Keep
+        : NoDataPoints::Lowest;
+    const auto rows = OpenHeightfieldSource(source)->elevationRows(noData);
+    // Not without being asked to.
+    const TerrainSaveResult refused = SaveHeightfield(*rows, target, 0, false, noData);
+    QVERIFY(!refused.saved);
+    QCOMPARE(refused.error, target + QStringLiteral(" already exists."));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), before);
+
+    const TerrainSaveResult saved = SaveHeightfield(*rows, target, 0, true, noData);
+    QVERIFY2(saved.saved, qPrintable(saved.error));
+    // The old side files gone but the other heightfield's .prj, the new ones in their place, and
+    // nothing left of the work.
+    QStringList expected = before;
+    for (const QString &side : oldSideFiles) {
+        if (side != "dem.prj")
+            expected.removeOne(side);
+    }
+    expected += newSideFiles;
+    expected.sort();
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
+    QCOMPARE(fixtures::ReadAll(at("notes.txt")), QByteArray("mine"));
+
+    // GDAL reads the new values, place and NoData alone.
+    const gdalfixtures::GdalGrid read
+        = gdalfixtures::ReadThroughGdal(GdalNameOf(target, slope.width, slope.height));
+    QVERIFY(read.opened);
+    QCOMPARE(read.width, slope.width);
+    QCOMPARE(read.overviews, 0);
+    QCOMPARE(read.hasNoData, noData == NoDataPoints::Keep);
+    for (const QString &file : std::as_const(read.files))
+        QVERIFY2(file == name || newSideFiles.contains(file), qPrintable(file));
+    if (name.endsWith(".r16"))
+        return;
+    if (!name.endsWith(".ter")) {
+        QCOMPARE(read.geoTransform[0], 500000.0);
+        QCOMPARE(read.geoTransform[3], 5100000.0);
+        QCOMPARE(read.geoTransform[1], 30.0);
+    }
+    const double halfStep = (name.endsWith(".tif") ? 2e-4 : read.scale) / 2 * 1.0001;
+    for (int y = 0; y < slope.height; ++y) {
+        for (int x = 0; x < slope.width; ++x) {
+            const double want = gdalfixtures::InSlopeHole(y, x)
+                ? (noData == NoDataPoints::Keep ? std::nan("") : rows->lowest())
+                : slope.elevation(y, x);
+            const double value = read.at(y, x);
+            QVERIFY2(std::isnan(want) ? std::isnan(value) : std::abs(value - want) <= halfStep,
+                qPrintable(QStringLiteral("row %1 column %2: %3 for %4")
+                               .arg(y)
+                               .arg(x)
+                               .arg(value)
+                               .arg(want)));
+        }
     }
 }
 
@@ -639,7 +883,8 @@ void TestHeightfieldTerrains::terrainsExportedAsGdalReadsThem()
     const QString exported = terrain + ".tif";
     {
         const auto rows = OpenHeightfieldSource(terrain)->elevationRows(NoDataPoints::Lowest);
-        const TerrainSaveResult saved = SaveHeightfield(*rows, exported, 0, false);
+        const TerrainSaveResult saved
+            = SaveHeightfield(*rows, exported, 0, false, NoDataPoints::Lowest);
         QVERIFY2(saved.saved, qPrintable(saved.error));
     }
     GDALDatasetH dataset = GDALOpen(gdalfixtures::GdalName(exported).constData(), GA_ReadOnly);
@@ -674,7 +919,7 @@ void TestHeightfieldTerrains::verticalSystemInFeetLeftOut()
     const QString exported = m_folder.filePath("pennsylvania metres.tif");
     {
         const auto rows = OpenHeightfieldSource(source)->elevationRows(NoDataPoints::Lowest);
-        QVERIFY(SaveHeightfield(*rows, exported, 0, false).saved);
+        QVERIFY(SaveHeightfield(*rows, exported, 0, false, NoDataPoints::Lowest).saved);
     }
     GDALDatasetH dataset = GDALOpen(gdalfixtures::GdalName(exported).constData(), GA_ReadOnly);
     QVERIFY(dataset);

@@ -113,7 +113,7 @@ void TestConvertCommand::refuses_data()
         << QStringList { "--size", "1000", hills, path("a.ter") } << 2
         << "orvanel-convert: --size takes a Terragen size: 129, 257, 513, 1025, 2049, 4097, 8193.";
     QTest::newRow("no such choice") << QStringList { "--nodata", "zero", hills, path("a.ter") } << 2
-                                    << "orvanel-convert: --nodata takes fill or lowest.";
+                                    << "orvanel-convert: --nodata takes keep, fill or lowest.";
     QTest::newRow("no format's name") << QStringList { hills, path("a.bmp") } << 2
                                       << "orvanel-convert: " + path("a.bmp")
             + ": it writes a Terragen terrain (.ter), a 16-bit PNG (.png), a 32-bit float GeoTIFF "

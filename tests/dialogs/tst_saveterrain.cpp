@@ -4,6 +4,7 @@
 #include "terrain/TerrainElevationRows.h"
 #include "tests/common/AnswersIndication.h"
 #include "tests/common/MessageBoxAnswerer.h"
+#include "tests/common/SmallFileSystem.h"
 #include "tests/common/TerrainFixtures.h"
 #include "tests/common/UnansweredWindows.h"
 
@@ -90,6 +91,8 @@ private slots:
     void savesAsChosen();
     void asksBeforeReplacing_data();
     void asksBeforeReplacing();
+    void keepOfferedWhereTheFormatKeepsIt();
+    void fullDiskSaysWhy();
     void refusesTheHeightfieldItself();
     void unreadableSaysWhy();
     void stoppedWriteIsWaitedFor();
@@ -270,6 +273,99 @@ void TestSaveTerrain::asksBeforeReplacing()
         QCOMPARE(saved, path("taken.ter"));
         QCOMPARE(OpenTerrainRows(path("taken.ter").toStdString())->columns(), 17);
     }
+}
+
+// Keeping points without data is offered for the formats that keep them, and taken for them
+// until the user chooses; filling them in for the others. The name's extension speaks for the
+// format where it names one.
+void TestSaveTerrain::keepOfferedWhereTheFormatKeepsIt()
+{
+    TfrmSaveTerrain dialog;
+    const auto plan = [](int, SavedFormat) { return TerrainPlan { {}, 3, 3 }; };
+    dialog.Prepare(path("dem.tif"), plan, true);
+    auto *formats = dialog.findChild<QComboBox *>("cbxFormat");
+    auto *name = dialog.findChild<QLineEdit *>("edtFileName");
+    auto *keep = dialog.findChild<QRadioButton *>("rdoKeep");
+    auto *fill = dialog.findChild<QRadioButton *>("rdoFill");
+    auto *lowest = dialog.findChild<QRadioButton *>("rdoLowest");
+    const auto pick
+        = [&](SavedFormat format) { formats->setCurrentIndex(formats->findData(int(format))); };
+    QVERIFY(!keep->isEnabled());
+    QVERIFY(fill->isChecked());
+    QVERIFY(dialog.Choice().noData == NoDataPoints::FillFromNearest);
+    for (const SavedFormat format : { SavedFormat::GreyPng, SavedFormat::FloatGeoTiff }) {
+        pick(format);
+        QVERIFY(keep->isEnabled());
+        QVERIFY(keep->isChecked());
+        QVERIFY(dialog.Choice().noData == NoDataPoints::Keep);
+    }
+    pick(SavedFormat::Raw16);
+    QVERIFY(!keep->isEnabled());
+    QVERIFY(fill->isChecked());
+
+    // A typed terrain's name, whatever the list says.
+    pick(SavedFormat::FloatGeoTiff);
+    name->setText("valley.ter");
+    QVERIFY(!keep->isEnabled());
+    QVERIFY(dialog.Choice().noData == NoDataPoints::FillFromNearest);
+    QCOMPARE(dialog.Choice().target, path("valley.ter"));
+
+    // The user's choice stays wherever it is offered; a kept one gives way where it cannot be.
+    name->setText("valley");
+    QVERIFY(keep->isChecked());
+    lowest->click();
+    pick(SavedFormat::GreyPng);
+    QVERIFY(lowest->isChecked());
+    pick(SavedFormat::Terrain);
+    QVERIFY(dialog.Choice().noData == NoDataPoints::Lowest);
+    pick(SavedFormat::FloatGeoTiff);
+    keep->click();
+    pick(SavedFormat::Terrain);
+    QVERIFY(fill->isChecked());
+
+    // A heightfield that cannot lack data is offered no choice, and a new one starts afresh.
+    dialog.Prepare(path("hills.ter"), plan, false);
+    pick(SavedFormat::GreyPng);
+    QVERIFY(!keep->isEnabled());
+    QVERIFY(!fill->isEnabled());
+    dialog.Prepare(path("dem.tif"), plan, true);
+    pick(SavedFormat::GreyPng);
+    QVERIFY(keep->isChecked());
+}
+
+// Replacing a terrain on a full disk: the error says the system's reason, and the old terrain
+// is as it was.
+void TestSaveTerrain::fullDiskSaysWhy()
+{
+    const SmallFileSystem disk(400);
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.whyNot()));
+    QVERIFY(fixtures::WriteFile(path("large.ter"),
+        fixtures::TerrainBytes(
+            513, 513, [](int row, int column) { return (row * 7919 + column * 104729) % 9000; })));
+    const QString target = disk.filePath("taken.ter");
+    QVERIFY(fixtures::WriteFile(target, "mine"));
+    QVERIFY(disk.fillLeaving(8 * 1024));
+    TfrmSaveTerrain dialog;
+    AnswersDialog user(dialog, [&](TfrmSaveTerrain &shown) {
+        shown.findChild<QLineEdit *>("edtFileName")->setText(QDir::toNativeSeparators(target));
+        return QDialogButtonBox::Save;
+    });
+    QList<MessageBoxRequest> asked;
+    MessageBoxAnswerer boxes([&](const MessageBoxRequest &request) {
+        asked << request;
+        return request.buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+    QCOMPARE(SaveAsTerrain(nullptr, dialog, path("large.ter")), QString());
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[1].icon, QMessageBox::Critical);
+    QCOMPARE(asked[1].text,
+        "The terrain could not be saved: " + target
+            + " could not be written: No space left on device");
+    QCOMPARE(fixtures::ReadAll(target), QByteArray("mine"));
+    QCOMPARE(QDir(disk.filePath(QString()))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({ "filler", "taken.ter" }));
 }
 
 void TestSaveTerrain::refusesTheHeightfieldItself()

@@ -9,8 +9,14 @@
 #include <QTest>
 
 #include <cpl_string.h>
-#include <functional>
 #include <ogr_srs_api.h>
+
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
 #include <vector>
 
 // Heightfield files that the tests write through GDAL's own drivers.
@@ -147,6 +153,99 @@ inline std::vector<double> NearestRead(const QString &path, int width, int heigh
             GDALGetRasterYSize(dataset), values.data(), width, height, GDT_Float64, 0, 0, &extra);
     GDALClose(dataset);
     return read == CE_None ? values : std::vector<double>();
+}
+
+// Where SlopeWithHole holds no data: a round hole of 69 points.
+inline bool InSlopeHole(int row, int column)
+{
+    return (row - 14) * (row - 14) + (column - 16) * (column - 16) < 25;
+}
+
+// A Float32 slope, placed in UTM, of 1000 m + 10 m a row + 0.37 m a column, with a round hole of
+// points without data (NoData -9999) in it.
+inline Raster SlopeWithHole()
+{
+    Raster slope;
+    slope.type = GDT_Float32;
+    slope.hasNoData = true;
+    slope.noData = -9999;
+    slope.pixelSize = 30;
+    slope.reference = "EPSG:32632";
+    slope.originX = 500000;
+    slope.originY = 5100000;
+    // As the file holds them.
+    slope.elevation = [](int row, int column) {
+        return InSlopeHole(row, column) ? -9999 : double(float(1000.0 + row * 10 + column * 0.37));
+    };
+    return slope;
+}
+
+// Band 1 of a file as GDAL reads it (a Terragen terrain north up, though its geotransform's row
+// step is positive): metres after the band's scale and offset, NaN
+// where GDAL says a point holds no data.
+struct GdalGrid
+{
+    bool opened = false;
+    int width = 0;
+    int height = 0;
+    std::array<double, 6> geoTransform {};
+    bool hasNoData = false;
+    double scale = 1;
+    int overviews = 0;
+    QStringList files;
+    std::vector<double> metres;
+    double at(int row, int column) const { return metres[size_t(row) * size_t(width) + column]; }
+};
+
+// Opens name (a path, or a VRT's XML) with GDAL's own drivers and reads band 1 whole.
+inline GdalGrid ReadThroughGdal(const QByteArray &name)
+{
+    GdalGrid grid;
+    GDALDatasetH dataset = GDALOpen(name.constData(), GA_ReadOnly);
+    if (!dataset)
+        return grid;
+    GDALRasterBandH band = GDALGetRasterBand(dataset, 1);
+    grid.width = GDALGetRasterXSize(dataset);
+    grid.height = GDALGetRasterYSize(dataset);
+    GDALGetGeoTransform(dataset, grid.geoTransform.data());
+    int hasNoData = 0;
+    const double noData = GDALGetRasterNoDataValue(band, &hasNoData);
+    grid.hasNoData = hasNoData != 0;
+    grid.scale = GDALGetRasterScale(band, nullptr);
+    const double offset = GDALGetRasterOffset(band, nullptr);
+    grid.overviews = GDALGetOverviewCount(band);
+    char **files = GDALGetFileList(dataset);
+    for (char **file = files; file && *file; ++file)
+        grid.files << QFile::decodeName(*file).section(QLatin1Char('/'), -1);
+    CSLDestroy(files);
+    grid.metres.resize(size_t(grid.width) * size_t(grid.height));
+    grid.opened = GDALRasterIO(band, GF_Read, 0, 0, grid.width, grid.height, grid.metres.data(),
+                      grid.width, grid.height, GDT_Float64, 0, 0)
+        == CE_None;
+    GDALClose(dataset);
+    for (double &value : grid.metres) {
+        const bool missing
+            = grid.hasNoData && (std::isnan(noData) ? std::isnan(value) : value == noData);
+        value = missing ? std::nan("") : value * grid.scale + offset;
+    }
+    return grid;
+}
+
+// A headerless raw heightmap of little-endian 16-bit samples, as GDAL reads it through a VRT.
+inline QByteArray RawSixteenBitVrt(const QString &path, int width, int height)
+{
+    return QStringLiteral("<VRTDataset rasterXSize=\"%1\" rasterYSize=\"%2\">"
+                          "<VRTRasterBand dataType=\"UInt16\" band=\"1\" "
+                          "subClass=\"VRTRawRasterBand\">"
+                          "<SourceFilename relativeToVRT=\"0\">%3</SourceFilename>"
+                          "<ByteOrder>LSB</ByteOrder><ImageOffset>0</ImageOffset>"
+                          "<PixelOffset>2</PixelOffset><LineOffset>%4</LineOffset>"
+                          "</VRTRasterBand></VRTDataset>")
+        .arg(width)
+        .arg(height)
+        .arg(QString::fromUtf8(GdalName(path)).toHtmlEscaped())
+        .arg(width * 2)
+        .toUtf8();
 }
 
 // A grid of 16400 × 16400 points, more than is read whole for its range, that holds almost
