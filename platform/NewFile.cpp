@@ -5,6 +5,13 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 NewFile::NewFile(QString target, bool replace)
     : m_target(std::move(target))
     , m_replace(replace)
@@ -31,6 +38,16 @@ bool NewFile::open()
     return false;
 }
 
+bool NewFile::SyncToDisk(QFileDevice &file)
+{
+#ifdef Q_OS_WIN
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(file.handle()));
+    return handle != INVALID_HANDLE_VALUE && ::FlushFileBuffers(handle);
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
 QString NewFile::writeFailed(const QString &reason) const
 {
     //: %1 is the file's path, %2 the system's reason
@@ -52,15 +69,21 @@ bool NewFile::commit()
         return false;
     }
     ClearSystemWriteError();
+    // Every byte written out and on the disk before the file takes the target's name: Qt 6.4's
+    // QSaveFile::commit() reports success when its last buffered bytes cannot be written (a full
+    // disk), and a rename that reaches the disk before the data would leave an empty file in
+    // the replaced one's place after a crash.
+    if (!device().flush() || !SyncToDisk(device())) {
+        m_error = writeFailed(failedWriteReason());
+        if (m_replace)
+            m_replacement.cancelWriting();
+        return false;
+    }
     if (m_replace) {
         // Replacing keeps the replaced file's permissions, and makes a new one as the user's
         // settings make files.
         if (m_replacement.commit())
             return true;
-        m_error = writeFailed(failedWriteReason());
-        return false;
-    }
-    if (!m_new.flush()) {
         m_error = writeFailed(failedWriteReason());
         return false;
     }

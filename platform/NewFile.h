@@ -33,6 +33,9 @@ public:
     QString failedWriteReason();
 
 private:
+    // Writes what the system holds of the file onto the disk; false, with errno set, on failure.
+    static bool SyncToDisk(QFileDevice &file);
+
     QString m_target;
     bool m_replace;
     QTemporaryFile m_new;

@@ -240,7 +240,9 @@ bool ThumbnailCache::writeEntry(const QString &entry, const std::function<bool(Q
         return false;
     const qint64 bytes = file.size();
     const qint64 replaced = QFileInfo(entry).size();
-    if (!file.commit())
+    // Qt 6.4's commit() reports success when the last buffered bytes cannot be written (a full
+    // disk): they are written out first, or the entry is not kept.
+    if (!file.flush() || !file.commit())
         return false;
     makeRoom(bytes - replaced);
     return true;

@@ -77,6 +77,7 @@ private slots:
     void fullDisk_data();
     void fullDisk();
     void pngSideFilesOnAFullDisk();
+    void terrainsLastBytesOnAFullDisk();
 };
 
 void TestConvertWrites::initTestCase()
@@ -241,3 +242,41 @@ void TestConvertWrites::pngSideFilesOnAFullDisk()
 
 QTEST_GUILESS_MAIN(TestConvertWrites)
 #include "tst_convertwrites.moc"
+
+// A disk with room for all of a terrain but its last few bytes, which are written only as the
+// file is closed: at every room around the terrain's size, the replace either leaves the new
+// terrain whole, its end marker last, or fails with the system's reason and the old one as it was.
+void TestConvertWrites::terrainsLastBytesOnAFullDisk()
+{
+    // 8 × 1019 points: 80 bytes of header, 16,304 of grid, "EOF " last: 4 bytes past four pages.
+    const QString source = m_folder.filePath("strip.ter");
+    QVERIFY(fixtures::WriteFile(source, fixtures::TerrainBytes(8, 1019, [](int row, int column) {
+        return row * 31 - column;
+    }) + "EOF "));
+    const QByteArray old = fixtures::TerrainBytes(9, 9, [](int, int) { return 5; }) + "EOF ";
+    int written = 0, refused = 0;
+    for (qint64 room = 2 * 4096; room <= 6 * 4096; room += 4096) {
+        const SmallFileSystem disk(400);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        const QString target = disk.filePath("victim.ter");
+        QVERIFY(fixtures::WriteFile(target, old));
+        QVERIFY(disk.fillLeaving(room));
+        const Run run = Convert({ "--force", source, target });
+        const QByteArray now = fixtures::ReadAll(target);
+        if (run.exit == 0) {
+            ++written;
+            QCOMPARE(now.size(), 16388);
+            QVERIFY(now.endsWith("EOF "));
+            continue;
+        }
+        ++refused;
+        QCOMPARE(run.exit, 1);
+        QCOMPARE(run.err,
+            "orvanel-convert: " + target
+                + QStringLiteral(" could not be written: No space left on device"));
+        QCOMPARE(now, old);
+    }
+    QVERIFY(written > 0);
+    QVERIFY(refused > 0);
+}

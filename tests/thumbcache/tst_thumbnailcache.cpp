@@ -1,6 +1,7 @@
 #include "thumbcache/ThumbnailCache.h"
 
 #include "tests/common/PngFixtures.h"
+#include "tests/common/SmallFileSystem.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -64,6 +65,7 @@ private slots:
     void unwritableFolderMeansNoCache();
     void boundDropsTheLeastRecentlyUsed();
     void verdictIsFoundUnderItsStampOnly();
+    void fullDiskKeepsNoEmptyEntry();
 
 private:
     QString source(const QString &name) const { return m_dir->filePath("src/" + name); }
@@ -425,6 +427,37 @@ void TestThumbnailCache::verdictIsFoundUnderItsStampOnly()
     QVERIFY(damaged.write("7") == 1);
     damaged.close();
     QVERIFY(!cache.findVerdict(dem, "stamp 2").has_value());
+}
+
+// On a full disk a store fails, and leaves no entry behind that is not whole: every entry file
+// there is is found again, at every room from none to a few pages.
+void TestThumbnailCache::fullDiskKeepsNoEmptyEntry()
+{
+    for (qint64 room = 0; room <= 4 * 4096; room += 4096) {
+        const SmallFileSystem disk(400);
+        if (!disk.mounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        const QString cacheFolder = disk.filePath("cache");
+        QVERIFY(QDir().mkpath(cacheFolder + "/64") && QDir().mkpath(cacheFolder + "/verdicts"));
+        QVERIFY(disk.fillLeaving(room));
+        ThumbnailCache cache(cacheFolder);
+        QStringList sources;
+        for (int i = 0; i < 6; ++i) {
+            const QString dem = source(QStringLiteral("full%1.tif").arg(i));
+            sources << dem;
+            cache.store(dem, StampOfSource(dem), Picture(i));
+            cache.storeVerdict(dem, "stamp", i % 2 == 0);
+        }
+        for (const QString &dem : std::as_const(sources)) {
+            const QString key = ThumbnailCache::KeyOf(dem);
+            if (QFileInfo::exists(cacheFolder + "/64/" + key + ".png"))
+                QVERIFY2(cache.find(dem, 64, StampOfSource(dem)).has_value(),
+                    qPrintable(QStringLiteral("a cut thumbnail with %1 bytes of room").arg(room)));
+            if (QFileInfo::exists(cacheFolder + "/verdicts/" + key + ".verdict"))
+                QVERIFY2(cache.findVerdict(dem, "stamp").has_value(),
+                    qPrintable(QStringLiteral("a cut verdict with %1 bytes of room").arg(room)));
+        }
+    }
 }
 
 QTEST_MAIN(TestThumbnailCache)
