@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -69,14 +70,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto rows = source->elevationRows(noData);
     if (!rows->error().empty() || qint64(rows->columns()) * rows->rows() > MostPoints)
         return 0;
-    const QStringList before = Entries(dir);
     for (const char *target : Targets) {
         const QString path = dir.filePath(QLatin1String(target));
+        const QStringList before = Entries(dir);
         const TerrainSaveResult saved = SaveHeightfield(*rows, path, asked, false, noData);
         if (!saved.saved) {
             // A failed write leaves the folder as it was.
-            if (Entries(dir) != before)
+            if (Entries(dir) != before) {
+                std::fprintf(stderr, "%s failed (%s) and left: %s\n", target,
+                    qPrintable(saved.error), qPrintable(Entries(dir).join(u' ')));
                 std::abort();
+            }
             continue;
         }
         if (!QFileInfo::exists(path))
@@ -88,9 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 std::abort();
         }
         for (const QString &entry : Entries(dir)) {
-            if (!before.contains(entry) && entry != QLatin1String(target)
-                && !entry.startsWith(QLatin1String("out.")))
+            if (!before.contains(entry) && !entry.startsWith(QLatin1String("out."))) {
+                std::fprintf(stderr, "%s left %s beside it\n", target, qPrintable(entry));
                 std::abort();
+            }
         }
     }
     return 0;
