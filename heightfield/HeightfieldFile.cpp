@@ -1,6 +1,7 @@
 #include "HeightfieldFile.h"
 
 #include "FileSystem.h"
+#include "GdalFileGate.h"
 #include "HeightfieldGround.h"
 #include "HeightfieldName.h"
 #include "pngchunks/PngChunks.h"
@@ -87,6 +88,30 @@ bool DeclaresElevations(GDALRasterBandH band)
     return (unit && *unit) || (hasScale && scale != 1) || (hasOffset && offset != 0);
 }
 
+// Whether one point of the band, the whole band decimated into it, reads: GDAL opens an overview
+// that names other files (a VRT's sources) only when it is read, and fails if they are refused.
+bool ReadsAPoint(GDALRasterBandH band)
+{
+    double point = 0;
+    return GDALRasterIO(band, GF_Read, 0, 0, GDALGetRasterBandXSize(band),
+               GDALGetRasterBandYSize(band), &point, 1, 1, GDT_Float64, 0, 0)
+        == CE_None;
+}
+
+// Whether the band's overviews are all GDAL's to read: none names a file the gate refused
+// (an .aux.xml's OVERVIEW_FILE of a URL, a FIFO), and each reads.
+bool OverviewsAreReadable(GDALRasterBandH band, const GdalRefusalLog &refusals)
+{
+    const size_t refusedBefore = refusals.refused().size();
+    const int count = GDALGetOverviewCount(band);
+    bool readable = true;
+    for (int i = 0; i < count && readable; ++i) {
+        GDALRasterBandH overview = GDALGetOverview(band, i);
+        readable = overview && ReadsAPoint(overview);
+    }
+    return readable && refusals.refused().size() == refusedBefore;
+}
+
 } // namespace
 
 bool IsHeightfieldDataset(GDALDatasetH dataset, const QByteArray &path)
@@ -104,6 +129,13 @@ HeightfieldFile::HeightfieldFile(const QString &path)
     : m_path(GdalFileName(path))
 {
     CPLErrorReset();
+    const GdalRefusalLog refusals;
+    open(path, refusals);
+    m_refused = QList<RefusedFile>(refusals.refused().begin(), refusals.refused().end());
+}
+
+void HeightfieldFile::open(const QString &path, const GdalRefusalLog &refusals)
+{
     // GDAL's PNG driver would allocate what a chunk claims before finding the file short.
     // Unbuffered, the walk reads the chunks' headers alone, not the pictures between them.
     if (HasPngExtension(m_path)) {
@@ -132,6 +164,21 @@ HeightfieldFile::HeightfieldFile(const QString &path)
         m_band = nullptr;
         return;
     }
+    // Then the points come from the grid itself, which GDAL opens again without overviews; its
+    // own are not told from those its side files name.
+    if (!OverviewsAreReadable(m_band, refusals)) {
+        static const char *const NoOverviews[] = { "OVERVIEW_LEVEL=NONE", nullptr };
+        m_overviewsIgnored = true;
+        m_dataset = OpenElevations(path, m_asciiGridType, NoOverviews);
+        if (!m_dataset) {
+            m_isHeightfield = false;
+            m_band = nullptr;
+            m_openError = LastGdalMessage(QCoreApplication::translate(
+                "HeightfieldFile", "GDAL cannot read it as a heightfield."));
+            return;
+        }
+        m_band = GDALGetRasterBand(m_dataset.get(), 1);
+    }
     int hasNoData = 0;
     m_noData = GDALGetRasterNoDataValue(m_band, &hasNoData);
     m_hasNoData = hasNoData != 0;
@@ -145,8 +192,16 @@ HeightfieldFile::HeightfieldFile(const QString &path)
     // DEM's alpha band is Int16, as all bands of a TIFF share their type.
     m_mask = AlphaBand(m_dataset.get());
     m_alphaMask = m_mask || (GDALGetMaskFlags(m_band) & GMF_ALPHA);
-    if (!m_mask && !(GDALGetMaskFlags(m_band) & (GMF_ALL_VALID | GMF_NODATA)))
+    if (!m_mask && !(GDALGetMaskFlags(m_band) & (GMF_ALL_VALID | GMF_NODATA))) {
+        // A mask of its side files' (a .msk that is a VRT of refused sources) that does not read
+        // marks nothing; the NoData value still does.
+        const size_t refusedBefore = refusals.refused().size();
         m_mask = GDALGetMaskBand(m_band);
+        if (!ReadsAPoint(m_mask) || refusals.refused().size() != refusedBefore) {
+            m_mask = nullptr;
+            m_maskIgnored = true;
+        }
+    }
     double transform[6];
     if (GDALGetGeoTransform(m_dataset.get(), transform) == CE_None && transform[2] == 0
         && transform[4] == 0) {
@@ -158,6 +213,7 @@ HeightfieldFile::HeightfieldFile(const QString &path)
 HeightfieldInfo HeightfieldFile::info() const
 {
     HeightfieldInfo info;
+    info.refusedFiles = m_refused;
     if (!m_isHeightfield) {
         info.readError = m_openError;
         return info;
@@ -180,6 +236,9 @@ HeightfieldInfo HeightfieldFile::info() const
     info.alphaMask = m_alphaMask;
     info.scale = m_scale;
     info.offset = m_offset;
+    info.refusedFiles = m_refused;
+    info.overviewsIgnored = m_overviewsIgnored;
+    info.maskIgnored = m_maskIgnored;
     return info;
 }
 
