@@ -130,11 +130,24 @@ class OrdinaryFilesOnly final : public GatedFileSystem
 public:
     using GatedFileSystem::GatedFileSystem;
 
+    // A FIFO or device is shown to GDAL as missing: told one exists, a driver may try to read it
+    // some other way.
+    int Stat(const char *name, VSIStatBufL *status, int flags) override
+    {
+        const int stated = GatedFileSystem::Stat(name, status, flags);
+        if (stated == 0 && !VSI_ISREG(status->st_mode) && !VSI_ISDIR(status->st_mode)) {
+            Refuse(name, Reason::NotOrdinary, false);
+            return -1;
+        }
+        return stated;
+    }
+
 protected:
     std::optional<Reason> refusal(const char *name) const override
     {
-        // Even a stat of \\server\share opens a connection to the server.
-        if (NamesAnotherMachine(name))
+        // Even a stat of \\server\share opens a connection to the server; a URL is no local
+        // name, and GDAL's drivers for web services would take it to the network.
+        if (NamesAnotherMachine(name) || std::strstr(name, "://"))
             return Reason::Remote;
         return std::nullopt;
     }
@@ -207,6 +220,10 @@ private:
 // GDAL's memory files, and a part of a file (/vsisubfile/), which is read through the gate again.
 constexpr const char *OpenFileSystems[] = { "/vsimem/", "/vsisubfile/" };
 constexpr const char *Archives[] = { "/vsizip/", "/vsigzip/", "/vsitar/" };
+// The closed file systems that are not the network's: the rest (/vsicurl/, /vsis3/, /vsiaz/, ...)
+// reach servers.
+constexpr const char *LocalButClosed[]
+    = { "/vsistdin/", "/vsistdout/", "/vsistdout_redirect/", "/vsicrypt/", "/vsisparse/" };
 
 bool IsAnyOf(const std::string &prefix, const auto &prefixes)
 {
@@ -225,16 +242,14 @@ void GateFileSystems()
         const std::string prefix(name);
         if (IsAnyOf(prefix, OpenFileSystems))
             continue;
-        VSIFilesystemHandler *installed = VSIFileManager::GetHandler(name);
         if (IsAnyOf(prefix, Archives)) {
-            VSIFileManager::InstallHandler(prefix, new NoArchiveInArchive(installed, prefix));
+            VSIFileManager::InstallHandler(
+                prefix, new NoArchiveInArchive(VSIFileManager::GetHandler(name), prefix));
             continue;
         }
-        // The network's file systems say they are not local; the others here (standard input,
-        // encrypted and sparse files, HDFS) are no ordinary files.
-        const bool remote = !installed->IsLocal(name) || prefix.find("hdfs") != std::string::npos;
-        VSIFileManager::InstallHandler(
-            prefix, new ClosedFileSystem(remote ? Reason::Remote : Reason::NotOrdinary));
+        VSIFileManager::InstallHandler(prefix,
+            new ClosedFileSystem(
+                IsAnyOf(prefix, LocalButClosed) ? Reason::NotOrdinary : Reason::Remote));
     }
 }
 
@@ -254,17 +269,28 @@ CPLHTTPResult *RefuseRequest(
 // PNG serve the exports, Terragen reads back the terrains Orvanel writes.
 constexpr const char *SideDrivers[] = { "GTiff", "HFA", "VRT", "JPEG", "MEM", "PNG", "Terragen" };
 
-// GDAL_SKIP leaves the others out at every GDALAllRegister, also one that comes after this.
+// GDAL_SKIP leaves the others out at every GDALAllRegister, also one that comes after this; it
+// parts names at spaces, so a name with one (vector drivers alone) is deregistered here.
 void KeepOnlyNeededDrivers()
 {
     std::vector<const char *> needed = AllHeightfieldDrivers();
     needed.insert(needed.end(), std::begin(SideDrivers), std::end(SideDrivers));
     std::string skipped = CPLGetConfigOption("GDAL_SKIP", "");
+    std::vector<GDALDriverH> spaced;
     for (int i = 0; i < GDALGetDriverCount(); ++i) {
-        const char *name = GDALGetDriverShortName(GDALGetDriver(i));
-        if (std::none_of(needed.begin(), needed.end(),
+        GDALDriverH driver = GDALGetDriver(i);
+        const char *name = GDALGetDriverShortName(driver);
+        if (std::any_of(needed.begin(), needed.end(),
                 [&](const char *kept) { return std::strcmp(kept, name) == 0; }))
+            continue;
+        if (std::strchr(name, ' '))
+            spaced.push_back(driver);
+        else
             skipped += std::string(skipped.empty() ? "" : " ") + name;
+    }
+    for (GDALDriverH driver : spaced) {
+        GDALDeregisterDriver(driver);
+        GDALDestroyDriver(driver);
     }
     CPLSetConfigOption("GDAL_SKIP", skipped.c_str());
     GDALAllRegister();

@@ -13,6 +13,7 @@
 #include <cpl_string.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -98,16 +99,34 @@ bool ReadsAPoint(GDALRasterBandH band)
         == CE_None;
 }
 
+// Whether the band is the file's own or in a format GDAL writes overviews and masks in: a
+// GeoTIFF (.ovr, .msk) or an Erdas Imagine file (.aux). Any other (a VRT saved as x.tif.ovr)
+// names other files, which GDAL would open only as they are read.
+bool IsOwnOrGdalWritten(GDALRasterBandH band, GDALDatasetH dataset)
+{
+    GDALDatasetH holder = GDALGetBandDataset(band);
+    GDALDriverH driver = holder ? GDALGetDatasetDriver(holder) : nullptr;
+    if (!driver || driver == GDALGetDatasetDriver(dataset))
+        return true;
+    const char *name = GDALGetDriverShortName(driver);
+    return std::strcmp(name, "GTiff") == 0 || std::strcmp(name, "HFA") == 0;
+}
+
 // Whether the band's overviews are all GDAL's to read: none names a file the gate refused
-// (an .aux.xml's OVERVIEW_FILE of a URL, a FIFO), and each reads.
-bool OverviewsAreReadable(GDALRasterBandH band, const GdalRefusalLog &refusals)
+// (an .aux.xml's OVERVIEW_FILE of a URL, a FIFO), none is of another kind or larger than the
+// grid itself (a VRT claiming a huge size), and each reads.
+bool OverviewsAreReadable(
+    GDALRasterBandH band, GDALDatasetH dataset, const GdalRefusalLog &refusals)
 {
     const size_t refusedBefore = refusals.refused().size();
     const int count = GDALGetOverviewCount(band);
     bool readable = true;
     for (int i = 0; i < count && readable; ++i) {
         GDALRasterBandH overview = GDALGetOverview(band, i);
-        readable = overview && ReadsAPoint(overview);
+        readable = overview && IsOwnOrGdalWritten(overview, dataset)
+            && GDALGetRasterBandXSize(overview) <= GDALGetRasterBandXSize(band)
+            && GDALGetRasterBandYSize(overview) <= GDALGetRasterBandYSize(band)
+            && ReadsAPoint(overview);
     }
     return readable && refusals.refused().size() == refusedBefore;
 }
@@ -166,7 +185,7 @@ void HeightfieldFile::open(const QString &path, const GdalRefusalLog &refusals)
     }
     // Then the points come from the grid itself, which GDAL opens again without overviews; its
     // own are not told from those its side files name.
-    if (!OverviewsAreReadable(m_band, refusals)) {
+    if (!OverviewsAreReadable(m_band, m_dataset.get(), refusals)) {
         static const char *const NoOverviews[] = { "OVERVIEW_LEVEL=NONE", nullptr };
         m_overviewsIgnored = true;
         m_dataset = OpenElevations(path, m_asciiGridType, NoOverviews);
@@ -197,7 +216,8 @@ void HeightfieldFile::open(const QString &path, const GdalRefusalLog &refusals)
         // marks nothing; the NoData value still does.
         const size_t refusedBefore = refusals.refused().size();
         m_mask = GDALGetMaskBand(m_band);
-        if (!ReadsAPoint(m_mask) || refusals.refused().size() != refusedBefore) {
+        if (!IsOwnOrGdalWritten(m_mask, m_dataset.get()) || !ReadsAPoint(m_mask)
+            || refusals.refused().size() != refusedBefore) {
             m_mask = nullptr;
             m_maskIgnored = true;
         }
