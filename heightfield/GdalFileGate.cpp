@@ -15,6 +15,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -231,9 +232,18 @@ bool IsAnyOf(const std::string &prefix, const auto &prefixes)
         [&](const char *known) { return prefix == known; });
 }
 
+// Replaces the file system GDAL installed for the prefix. GDAL deletes only the one installed at
+// its end; those replaced stay reachable here, where a leak checker sees them kept.
+void Install(const std::string &prefix, VSIFilesystemHandler *handler)
+{
+    static auto *const replaced = new std::vector<VSIFilesystemHandler *>;
+    replaced->push_back(VSIFileManager::GetHandler(prefix.c_str()));
+    VSIFileManager::InstallHandler(prefix, handler);
+}
+
 void GateFileSystems()
 {
-    VSIFileManager::InstallHandler("", new OrdinaryFilesOnly(VSIFileManager::GetHandler("")));
+    Install("", new OrdinaryFilesOnly(VSIFileManager::GetHandler("")));
     // GDAL lists every prefix but the query form of /vsicurl/ ("/vsicurl?url=...").
     CPLStringList prefixes(VSIFileManager::GetPrefixes());
     prefixes.AddString("/vsicurl?");
@@ -243,11 +253,10 @@ void GateFileSystems()
         if (IsAnyOf(prefix, OpenFileSystems))
             continue;
         if (IsAnyOf(prefix, Archives)) {
-            VSIFileManager::InstallHandler(
-                prefix, new NoArchiveInArchive(VSIFileManager::GetHandler(name), prefix));
+            Install(prefix, new NoArchiveInArchive(VSIFileManager::GetHandler(name), prefix));
             continue;
         }
-        VSIFileManager::InstallHandler(prefix,
+        Install(prefix,
             new ClosedFileSystem(
                 IsAnyOf(prefix, LocalButClosed) ? Reason::NotOrdinary : Reason::Remote));
     }
