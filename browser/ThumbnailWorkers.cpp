@@ -51,10 +51,12 @@ ThumbnailWorkers::ThumbnailWorkers(QObject *parent)
     , m_cache(std::make_shared<ThumbnailCache>(ThumbnailCache::UserFolder()))
     , m_generation(std::make_shared<std::atomic<quint64>>(0))
     , m_files(std::make_shared<Files>())
+    , m_receiver(std::make_shared<Receiver>(this))
+    , m_pool(std::make_unique<QThreadPool>())
 {
-    m_pool.setMaxThreadCount(QThread::idealThreadCount());
+    m_pool->setMaxThreadCount(QThread::idealThreadCount());
     // The window's thread and the user's other programs come first.
-    m_pool.setThreadPriority(QThread::LowestPriority);
+    m_pool->setThreadPriority(QThread::LowestPriority);
     setMaker(nullptr);
 }
 
@@ -72,8 +74,25 @@ ThumbnailWorkers::~ThumbnailWorkers()
 {
     // Quietly: whoever listened may be half gone.
     ++*m_generation;
-    m_pool.clear();
-    m_pool.waitForDone();
+    {
+        const std::lock_guard<std::mutex> guard(m_receiver->lock);
+        m_receiver->workers = nullptr;
+    }
+    m_pool->clear();
+    // A worker still reading after that is let go rather than waited for: a read that never ends
+    // (a file system that hangs) must not keep the program from closing. It ends with the
+    // process; what it makes reaches no one.
+    if (!m_pool->waitForDone(LetGoAfterMs))
+        (void)m_pool.release();
+}
+
+void ThumbnailWorkers::Post(
+    const std::shared_ptr<Receiver> &receiver, std::function<void(ThumbnailWorkers &)> call)
+{
+    const std::lock_guard<std::mutex> guard(receiver->lock);
+    if (ThumbnailWorkers *workers = receiver->workers)
+        QMetaObject::invokeMethod(
+            workers, [workers, call = std::move(call)] { call(*workers); }, Qt::QueuedConnection);
 }
 
 void ThumbnailWorkers::request(const QString &path, qreal ratio)
@@ -90,8 +109,8 @@ void ThumbnailWorkers::start(const QString &path, qreal ratio, Pass pass)
     const quint64 generation = m_generation->load();
     const auto stillWanted
         = [generation, current = m_generation] { return current->load() == generation; };
-    const auto work = [this, path, ratio, pass, generation, stillWanted, files = m_files,
-                          make = m_maker, cache = m_cache] {
+    const auto work = [receiver = m_receiver, path, ratio, pass, generation, stillWanted,
+                          files = m_files, make = m_maker, cache = m_cache] {
         if (!stillWanted())
             return;
         {
@@ -99,9 +118,9 @@ void ThumbnailWorkers::start(const QString &path, qreal ratio, Pass pass)
             if (files->held.contains(path)) {
                 // A file being renamed or deleted is listed again; its exact range can wait.
                 if (pass == Pass::First)
-                    QMetaObject::invokeMethod(
-                        this, [this, generation, path, ratio] { defer(generation, path, ratio); },
-                        Qt::QueuedConnection);
+                    Post(receiver, [generation, path, ratio](ThumbnailWorkers &workers) {
+                        workers.defer(generation, path, ratio);
+                    });
                 return;
             }
             files->reading.insert(path);
@@ -116,24 +135,21 @@ void ThumbnailWorkers::start(const QString &path, qreal ratio, Pass pass)
         files->doneReading.notify_all();
         // Handed to the window's thread, which alone touches the lists; the generation tells
         // there whether it is still wanted.
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, path, ratio, pass, made] {
-                if (pass == Pass::First)
-                    deliver(generation, path, ratio, made);
-                else
-                    improve(generation, path, made.image);
-            },
-            Qt::QueuedConnection);
+        Post(receiver, [generation, path, ratio, pass, made](ThumbnailWorkers &workers) {
+            if (pass == Pass::First)
+                workers.deliver(generation, path, ratio, made);
+            else
+                workers.improve(generation, path, made.image);
+        });
     };
     // A whole grid's read waits until every first thumbnail asked for has been begun.
-    m_pool.start(work, pass == Pass::First ? 0 : -1);
+    m_pool->start(work, pass == Pass::First ? 0 : -1);
 }
 
 void ThumbnailWorkers::cancel()
 {
     ++*m_generation;
-    m_pool.clear();
+    m_pool->clear();
     m_deferred.clear();
     if (m_pending.isEmpty())
         return;

@@ -59,8 +59,10 @@ class ThumbnailWorkers : public QObject
 
 public:
     explicit ThumbnailWorkers(QObject *parent = nullptr);
-    // Waits for the thumbnails being made; none of them arrives.
+    // Waits a moment (LetGoAfterMs) for the thumbnails being made, then lets the workers still
+    // reading go on alone; none of them arrives.
     ~ThumbnailWorkers() override;
+    static constexpr int LetGoAfterMs = 300;
 
     // Replaces the way these workers make thumbnails (a reader that waits, in tests); null gives
     // back the usual one, which looks in the cache before it draws. Takes effect at the next
@@ -117,7 +119,21 @@ private:
     void defer(quint64 generation, const QString &path, qreal ratio);
     void release(const QString &path);
 
-    QThreadPool m_pool;
+    // The workers while they live, for what the workers hand back; shared with the workers,
+    // which may outlive them.
+    struct Receiver
+    {
+        explicit Receiver(ThumbnailWorkers *receiving)
+            : workers(receiving)
+        {
+        }
+        std::mutex lock;
+        ThumbnailWorkers *workers;
+    };
+    // Calls call on the window's thread, if the workers are still there.
+    static void Post(
+        const std::shared_ptr<Receiver> &receiver, std::function<void(ThumbnailWorkers &)> call);
+
     std::shared_ptr<ThumbnailCache> m_cache;
     ThumbnailMaker m_maker;
     // Read by workers to skip the work of a cancelled generation that has not started yet.
@@ -126,4 +142,6 @@ private:
     std::shared_ptr<Files> m_files;
     // Requests that met a hold, with their ratios, to start again when it ends.
     QHash<QString, qreal> m_deferred;
+    std::shared_ptr<Receiver> m_receiver;
+    std::unique_ptr<QThreadPool> m_pool;
 };

@@ -124,6 +124,42 @@ QString AltitudeRowText(double altitude, bool exact)
         .arg(ElevationText(altitude));
 }
 
+QString NotFollowedText(const RefusedFile &file)
+{
+    switch (file.reason) {
+    case RefusedFile::Reason::Remote:
+        //: %1 is a file or URL that a side file of the heightfield names (its overview)
+        return QCoreApplication::translate("HeightfieldText", "%1: not followed, on the network")
+            .arg(file.name);
+    case RefusedFile::Reason::NotOrdinary:
+        //: %1 is a FIFO, a device or a system file that a side file of the heightfield names
+        return QCoreApplication::translate("HeightfieldText", "%1: not followed, no ordinary file")
+            .arg(file.name);
+    case RefusedFile::Reason::ArchiveInArchive:
+        //: %1 is a zip inside a zip that a side file of the heightfield names
+        return QCoreApplication::translate(
+            "HeightfieldText", "%1: not followed, an archive in an archive")
+            .arg(file.name);
+    }
+    return file.name;
+}
+
+QStringList NotFollowedTexts(const HeightfieldInfo &info)
+{
+    QStringList texts;
+    for (const RefusedFile &file : info.refusedFiles)
+        texts << NotFollowedText(file);
+    if (info.overviewsIgnored)
+        //: The heightfield's overviews (its reduced copies) are not read: its points are
+        texts << QCoreApplication::translate(
+            "HeightfieldText", "Overviews: not used, the points are read instead");
+    if (info.maskIgnored)
+        //: The heightfield's mask of points without data is not read
+        texts << QCoreApplication::translate(
+            "HeightfieldText", "Mask: not used, it cannot be read");
+    return texts;
+}
+
 } // namespace
 
 QString MapPositionText(int column, int line, const HeightfieldInfo &info)
@@ -189,5 +225,6 @@ HeightfieldTexts HeightfieldInfoTexts(const HeightfieldInfo &info)
     }
     for (const QString &file : info.files)
         texts.files << FileNamePart(file);
+    texts.notFollowed = NotFollowedTexts(info);
     return texts;
 }

@@ -23,6 +23,9 @@ struct HeightfieldTexts
     QString minimum; // "-352.250", "-352.250 (estimated)"
     QString maximum;
     QStringList files; // the dataset's file names, without their folders
+    // What its side files name that was not followed, and what is not used for it:
+    // "/vsicurl/http://example.com/x.tif: not followed, on the network", "Overviews: not used"
+    QStringList notFollowed;
 };
 
 HeightfieldTexts HeightfieldInfoTexts(const HeightfieldInfo &info);

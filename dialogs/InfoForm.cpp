@@ -124,12 +124,14 @@ void TfrmInfo::SetHeightfieldInfo(const HeightfieldInfo &info)
     ui->lblFilesCaption->setText(texts.files.size() == 1 ? tr("File:") : tr("Files:"));
     // A very long name is shortened in its middle, so that the list stays within reason; the
     // tooltip names every file whole.
+    // What its side files name and Orvanel did not follow is told beneath its files.
+    const QStringList lines = texts.files + texts.notFollowed;
     QStringList files;
-    for (const QString &file : texts.files)
+    for (const QString &file : lines)
         files << ui->lblFiles->fontMetrics().elidedText(file, Qt::ElideMiddle, MaxTextWidth);
     //: No file names given
     ui->lblFiles->setText(files.isEmpty() ? tr("not given") : files.join(u'\n'));
-    ui->lblFiles->setToolTip(files == texts.files ? QString() : texts.files.join(u'\n'));
+    ui->lblFiles->setToolTip(files == lines ? QString() : lines.join(u'\n'));
     ui->lblReference->setText(texts.reference);
     ui->lblWestEast->setText(texts.westEast);
     ui->lblSouthNorth->setText(texts.southNorth);

@@ -239,6 +239,37 @@ void HeightfieldSeeds()
         "fuzz_heightfield", "png-claiming", HeightfieldInput(1, 0, {}, pngfixtures::ClaimingPng()));
 }
 
+// Side files naming what GDAL must not read (fuzz_side_files.cpp): byte 0 picks the .aux.xml,
+// the .ovr or the .msk.
+void SideFileSeeds()
+{
+    const auto aux = [](const QByteArray &overview) {
+        return QByteArray(1, 0)
+            + "<PAMDataset><Metadata domain=\"OVERVIEWS\"><MDI key=\"OVERVIEW_FILE\">" + overview
+            + "</MDI></Metadata></PAMDataset>";
+    };
+    const auto vrt = [](char side, const QByteArray &source) {
+        return QByteArray(1, side)
+            + "<VRTDataset rasterXSize=\"48\" rasterYSize=\"40\"><VRTRasterBand "
+              "dataType=\"Int16\" band=\"1\"><SimpleSource><SourceFilename>"
+            + source + "</SourceFilename><SourceBand>1</SourceBand></SimpleSource>"
+            + "</VRTRasterBand></VRTDataset>";
+    };
+    const auto seed
+        = [](const char *name, const QByteArray &bytes) { Seed("fuzz_side_files", name, bytes); };
+    seed("aux-url", aux("/vsicurl/http://127.0.0.1:$PORT/o.tif"));
+    seed("aux-http", aux("http://127.0.0.1:$PORT/o.tif"));
+    seed("aux-fifo", aux("$DIR/pipe"));
+    seed("aux-device", aux("/dev/zero"));
+    seed("aux-proc", aux("/proc/self/status"));
+    seed("aux-zip-in-zip", aux("/vsizip//vsizip/$DIR/a.zip/b.zip/o.tif"));
+    seed("ovr-vrt-url", vrt(1, "/vsicurl/http://127.0.0.1:$PORT/o.tif"));
+    seed("ovr-vrt-fifo", vrt(1, "$DIR/pipe"));
+    seed("ovr-vrt-itself", vrt(1, "$DIR/hills.tif.ovr"));
+    seed("msk-vrt-fifo", vrt(2, "$DIR/pipe"));
+    seed("msk-vrt-url", vrt(2, "/vsicurl/http://127.0.0.1:$PORT/o.tif"));
+}
+
 // A cache entry as the cache writes it, and damaged ones.
 void ThumbnailCacheSeeds()
 {
@@ -297,6 +328,7 @@ int main(int argc, char **argv)
     CaptionSeeds();
     PngHeaderSeeds();
     HeightfieldSeeds();
+    SideFileSeeds();
     ThumbnailCacheSeeds();
     WriterSeeds();
     return 0;

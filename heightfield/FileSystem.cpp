@@ -5,8 +5,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +18,28 @@ EntryKind KindOfMode(mode_t mode)
     if (S_ISREG(mode))
         return EntryKind::Regular;
     return S_ISDIR(mode) ? EntryKind::Folder : EntryKind::Other;
+}
+
+// The kernel's own file systems, whose files stat as regular: a size of 0 or 4096 whatever they
+// hold, and reads that may have effects (a tracing buffer waits for events).
+bool IsKernelFileSystem(int file)
+{
+    struct statfs system;
+    if (::fstatfs(file, &system) != 0)
+        return true;
+    switch (system.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case EFIVARFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -44,6 +68,29 @@ EntryKind KindOf(const QByteArray &path)
 {
     struct stat status;
     return ::stat(path.constData(), &status) == 0 ? KindOfMode(status.st_mode) : EntryKind::Missing;
+}
+
+FileAccess AccessOf(const char *name)
+{
+    // stat first: opening a device may have effects of its own (a tape rewinds).
+    struct stat status;
+    if (::stat(name, &status) != 0)
+        return FileAccess::Missing;
+    if (!S_ISREG(status.st_mode))
+        return FileAccess::NotOrdinary;
+    // Then the file itself, in case the name changed meanwhile: O_NONBLOCK opens a FIFO at once.
+    const int file = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0) // unreadable: GDAL's own open fails on it as well
+        return FileAccess::Ordinary;
+    const bool ordinary
+        = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && !IsKernelFileSystem(file);
+    ::close(file);
+    return ordinary ? FileAccess::Ordinary : FileAccess::NotOrdinary;
+}
+
+bool NamesAnotherMachine(const char *)
+{
+    return false;
 }
 
 bool NameIsTaken(const QByteArray &path)

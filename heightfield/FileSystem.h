@@ -26,6 +26,18 @@ enum class EntryKind { Missing, Regular, Folder, Other };
 // open, since a read of it may block or never end.
 EntryKind KindOf(const QByteArray &path);
 
+// What GDAL may make of a name it is asked to open: an Ordinary file is a regular one on this
+// machine's own file systems. NotOrdinary is a FIFO, device, socket or folder (a read may block
+// or never end) or a file of the kernel's (/proc, /sys: their sizes lie, and reading some has
+// effects); Remote a name that reaches another machine by itself (Windows' \\server\share).
+// Looked at without blocking: a FIFO is opened, if at all, without waiting for a writer.
+enum class FileAccess { Missing, Ordinary, NotOrdinary, Remote };
+FileAccess AccessOf(const char *name);
+
+// Whether the name reaches another machine by itself (\\server\share on Windows; never on
+// Linux, where a share is mounted into the one tree).
+bool NamesAnotherMachine(const char *name);
+
 // Whether anything takes the name at all: a dangling link or a FIFO does too.
 bool NameIsTaken(const QByteArray &path);
 

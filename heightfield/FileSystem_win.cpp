@@ -55,6 +55,28 @@ struct FindCloser
 
 } // namespace
 
+FileAccess AccessOf(const char *name)
+{
+    if (NamesAnotherMachine(name))
+        return FileAccess::Remote;
+    switch (KindOf(QByteArray(name))) {
+    case EntryKind::Missing:
+        return FileAccess::Missing;
+    case EntryKind::Regular:
+        return FileAccess::Ordinary;
+    default:
+        return FileAccess::NotOrdinary;
+    }
+}
+
+bool NamesAnotherMachine(const char *name)
+{
+    // \\server\share and //server/share, and the prefixed forms \\?\UNC\... and \\.\pipe\...,
+    // which reach the network or a device: Orvanel's own names are drive paths.
+    const auto separator = [](char c) { return c == '\\' || c == '/'; };
+    return separator(name[0]) && separator(name[1]);
+}
+
 QByteArray GdalFileName(const QString &path)
 {
     return path.toUtf8();

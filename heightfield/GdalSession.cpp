@@ -1,6 +1,7 @@
 #include "GdalSession.h"
 
 #include "FileSystem.h"
+#include "GdalFileGate.h"
 #include "HeightfieldName.h"
 
 #include <cpl_conv.h>
@@ -18,6 +19,7 @@ constexpr GIntBig BlockCacheBytes = 64 * 1024 * 1024;
 void SetUpGdal()
 {
     GDALAllRegister();
+    CloseGdalToTheOutside();
     // Browsing thousands of large files must not grow memory without bound.
     GDALSetCacheMax64(BlockCacheBytes);
     // GDAL otherwise lists the whole folder at every open to find sidecars; in a folder of
@@ -102,12 +104,12 @@ QString LastGdalMessage(const QString &otherwise)
     return message.isEmpty() ? otherwise : message;
 }
 
-GdalDataset OpenCandidate(const QString &path)
+GdalDataset OpenCandidate(const QString &path, const char *const *options)
 {
     const QByteArray name = GdalFileName(path);
     if (KindOf(name) != EntryKind::Regular || !SidecarsAreFiles(name))
         return nullptr;
-    return OpenCheckedCandidate(name);
+    return OpenCheckedCandidate(name, nullptr, options);
 }
 
 GdalDataset OpenAnyDataset(const QString &path)
@@ -119,13 +121,13 @@ GdalDataset OpenAnyDataset(const QString &path)
         GDAL_OF_RASTER | GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
 }
 
-GdalDataset OpenElevations(const QString &path, QString &gdalType)
+GdalDataset OpenElevations(const QString &path, QString &gdalType, const char *const *options)
 {
     gdalType.clear();
     GdalDataset typed;
     {
         const GdalChoosesAsciiGridType asGdalChooses;
-        typed = OpenCandidate(path);
+        typed = OpenCandidate(path, options);
     }
     GDALDriverH driver = typed ? GDALGetDatasetDriver(typed.get()) : nullptr;
     const char *name = driver ? GDALGetDriverShortName(driver) : "";
@@ -138,14 +140,15 @@ GdalDataset OpenElevations(const QString &path, QString &gdalType)
     if (type != GDT_Unknown && !GDALDataTypeIsFloating(type))
         return typed;
     typed.reset();
-    return OpenCandidate(path);
+    return OpenCandidate(path, options);
 }
 
-GdalDataset OpenCheckedCandidate(const QByteArray &path, const char *const *siblings)
+GdalDataset OpenCheckedCandidate(
+    const QByteArray &path, const char *const *siblings, const char *const *options)
 {
     const char *const *drivers = HeightfieldDrivers(path);
     if (!drivers)
         return nullptr;
     return GdalDataset(GDALOpenEx(
-        path.constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers, nullptr, siblings));
+        path.constData(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers, options, siblings));
 }

@@ -177,10 +177,14 @@ DatasetFiles PartsOf(const QString &path, const QStringList &gdalFiles)
     const QString name = FileNamePart(path);
     const QStringList entries = FolderEntryNames(folder);
 
+    // What GDAL reads with it that lies elsewhere, is no ordinary file or is named after another
+    // (a picture that an .aux.xml names as its overview) is not the dataset's own.
     QStringList read;
     for (const QString &file : gdalFiles) {
-        if (SameFolder(FolderOf(file), folder))
-            read.append(AsSpelledIn(entries, FileNamePart(file)));
+        const QString fileName = FileNamePart(file);
+        if (SameFolder(FolderOf(file), folder) && KindOf(GdalFileName(file)) == EntryKind::Regular
+            && (fileName == name || !SuffixAfter(fileName, FileStem(name)).isEmpty()))
+            read.append(AsSpelledIn(entries, fileName));
     }
     // GDAL lists only the side files it reads: a GeoTIFF's .tfw is not when the GeoTIFF holds its
     // own georeferencing, nor ESRI's .tif.xml; they belong to the dataset all the same.

@@ -1,6 +1,7 @@
 #include "HeightfieldFile.h"
 
 #include "FileSystem.h"
+#include "GdalFileGate.h"
 #include "HeightfieldGround.h"
 #include "HeightfieldName.h"
 #include "pngchunks/PngChunks.h"
@@ -12,6 +13,7 @@
 #include <cpl_string.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -87,6 +89,48 @@ bool DeclaresElevations(GDALRasterBandH band)
     return (unit && *unit) || (hasScale && scale != 1) || (hasOffset && offset != 0);
 }
 
+// Whether one point of the band, the whole band decimated into it, reads: GDAL opens an overview
+// that names other files (a VRT's sources) only when it is read, and fails if they are refused.
+bool ReadsAPoint(GDALRasterBandH band)
+{
+    double point = 0;
+    return GDALRasterIO(band, GF_Read, 0, 0, GDALGetRasterBandXSize(band),
+               GDALGetRasterBandYSize(band), &point, 1, 1, GDT_Float64, 0, 0)
+        == CE_None;
+}
+
+// Whether the band is the file's own or in a format GDAL writes overviews and masks in: a
+// GeoTIFF (.ovr, .msk) or an Erdas Imagine file (.aux). Any other (a VRT saved as x.tif.ovr)
+// names other files, which GDAL would open only as they are read.
+bool IsOwnOrGdalWritten(GDALRasterBandH band, GDALDatasetH dataset)
+{
+    GDALDatasetH holder = GDALGetBandDataset(band);
+    GDALDriverH driver = holder ? GDALGetDatasetDriver(holder) : nullptr;
+    if (!driver || driver == GDALGetDatasetDriver(dataset))
+        return true;
+    const char *name = GDALGetDriverShortName(driver);
+    return std::strcmp(name, "GTiff") == 0 || std::strcmp(name, "HFA") == 0;
+}
+
+// Whether the band's overviews are all GDAL's to read: none names a file the gate refused
+// (an .aux.xml's OVERVIEW_FILE of a URL, a FIFO), none is of another kind or larger than the
+// grid itself (a VRT claiming a huge size), and each reads.
+bool OverviewsAreReadable(
+    GDALRasterBandH band, GDALDatasetH dataset, const GdalRefusalLog &refusals)
+{
+    const size_t refusedBefore = refusals.refused().size();
+    const int count = GDALGetOverviewCount(band);
+    bool readable = true;
+    for (int i = 0; i < count && readable; ++i) {
+        GDALRasterBandH overview = GDALGetOverview(band, i);
+        readable = overview && IsOwnOrGdalWritten(overview, dataset)
+            && GDALGetRasterBandXSize(overview) <= GDALGetRasterBandXSize(band)
+            && GDALGetRasterBandYSize(overview) <= GDALGetRasterBandYSize(band)
+            && ReadsAPoint(overview);
+    }
+    return readable && refusals.refused().size() == refusedBefore;
+}
+
 } // namespace
 
 bool IsHeightfieldDataset(GDALDatasetH dataset, const QByteArray &path)
@@ -104,6 +148,13 @@ HeightfieldFile::HeightfieldFile(const QString &path)
     : m_path(GdalFileName(path))
 {
     CPLErrorReset();
+    const GdalRefusalLog refusals;
+    open(path, refusals);
+    m_refused = QList<RefusedFile>(refusals.refused().begin(), refusals.refused().end());
+}
+
+void HeightfieldFile::open(const QString &path, const GdalRefusalLog &refusals)
+{
     // GDAL's PNG driver would allocate what a chunk claims before finding the file short.
     // Unbuffered, the walk reads the chunks' headers alone, not the pictures between them.
     if (HasPngExtension(m_path)) {
@@ -132,6 +183,21 @@ HeightfieldFile::HeightfieldFile(const QString &path)
         m_band = nullptr;
         return;
     }
+    // Then the points come from the grid itself, which GDAL opens again without overviews; its
+    // own are not told from those its side files name.
+    if (!OverviewsAreReadable(m_band, m_dataset.get(), refusals)) {
+        static const char *const NoOverviews[] = { "OVERVIEW_LEVEL=NONE", nullptr };
+        m_overviewsIgnored = true;
+        m_dataset = OpenElevations(path, m_asciiGridType, NoOverviews);
+        if (!m_dataset) {
+            m_isHeightfield = false;
+            m_band = nullptr;
+            m_openError = LastGdalMessage(QCoreApplication::translate(
+                "HeightfieldFile", "GDAL cannot read it as a heightfield."));
+            return;
+        }
+        m_band = GDALGetRasterBand(m_dataset.get(), 1);
+    }
     int hasNoData = 0;
     m_noData = GDALGetRasterNoDataValue(m_band, &hasNoData);
     m_hasNoData = hasNoData != 0;
@@ -145,8 +211,17 @@ HeightfieldFile::HeightfieldFile(const QString &path)
     // DEM's alpha band is Int16, as all bands of a TIFF share their type.
     m_mask = AlphaBand(m_dataset.get());
     m_alphaMask = m_mask || (GDALGetMaskFlags(m_band) & GMF_ALPHA);
-    if (!m_mask && !(GDALGetMaskFlags(m_band) & (GMF_ALL_VALID | GMF_NODATA)))
+    if (!m_mask && !(GDALGetMaskFlags(m_band) & (GMF_ALL_VALID | GMF_NODATA))) {
+        // A mask of its side files' (a .msk that is a VRT of refused sources) that does not read
+        // marks nothing; the NoData value still does.
+        const size_t refusedBefore = refusals.refused().size();
         m_mask = GDALGetMaskBand(m_band);
+        if (!IsOwnOrGdalWritten(m_mask, m_dataset.get()) || !ReadsAPoint(m_mask)
+            || refusals.refused().size() != refusedBefore) {
+            m_mask = nullptr;
+            m_maskIgnored = true;
+        }
+    }
     double transform[6];
     if (GDALGetGeoTransform(m_dataset.get(), transform) == CE_None && transform[2] == 0
         && transform[4] == 0) {
@@ -158,6 +233,7 @@ HeightfieldFile::HeightfieldFile(const QString &path)
 HeightfieldInfo HeightfieldFile::info() const
 {
     HeightfieldInfo info;
+    info.refusedFiles = m_refused;
     if (!m_isHeightfield) {
         info.readError = m_openError;
         return info;
@@ -180,6 +256,9 @@ HeightfieldInfo HeightfieldFile::info() const
     info.alphaMask = m_alphaMask;
     info.scale = m_scale;
     info.offset = m_offset;
+    info.refusedFiles = m_refused;
+    info.overviewsIgnored = m_overviewsIgnored;
+    info.maskIgnored = m_maskIgnored;
     return info;
 }
 

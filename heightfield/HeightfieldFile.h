@@ -3,10 +3,14 @@
 #include "GdalSession.h"
 #include "HeightfieldInfo.h"
 
+#include <QList>
+
 #include <QStringList>
 
 // One heightfield open in GDAL, read-only, for as long as the object lives. Hold a GdalSession
 // around its use.
+class GdalRefusalLog;
+
 class HeightfieldFile
 {
 public:
@@ -45,6 +49,8 @@ public:
     QStringList files() const;
 
 private:
+    void open(const QString &path, const GdalRefusalLog &refusals);
+
     QByteArray m_path;
     GdalDataset m_dataset;
     GDALRasterBandH m_band = nullptr;
@@ -59,6 +65,10 @@ private:
     bool m_flipColumns = false;
     QString m_openError;
     QString m_asciiGridType;
+    // What its side files name that GDAL was not let read, and what is not used for it.
+    QList<RefusedFile> m_refused;
+    bool m_overviewsIgnored = false;
+    bool m_maskIgnored = false;
 };
 
 // The same test on a dataset opened elsewhere (the folder scan's).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -7,6 +8,20 @@
 #include <array>
 
 // No GDAL here: the windows show these values on every platform.
+
+// A file that a heightfield's side files name (as its overview, its mask or a VRT's source) and
+// that GDAL was not let read: Orvanel reads only local, ordinary files.
+struct RefusedFile
+{
+    enum class Reason {
+        Remote, // a URL, a cloud store, another machine's share
+        NotOrdinary, // a FIFO, a device, a socket, a folder, a file of /proc or /sys
+        ArchiveInArchive, // a zip inside a zip
+    };
+    QString name; // as the side file names it
+    Reason reason = Reason::Remote;
+    bool operator==(const RefusedFile &) const = default;
+};
 
 // What the information dialog and the viewer show of a heightfield. Elevations are in the file's
 // vertical unit with the band's scale and offset applied.
@@ -76,6 +91,13 @@ struct HeightfieldInfo
 
     // The dataset's files: the file itself first, then its side files.
     QStringList files;
+
+    // What its side files name that GDAL was not let read, each once.
+    QList<RefusedFile> refusedFiles;
+    // Its overviews, or its mask, are not used: one of them names a file GDAL was not let read,
+    // or cannot be read. The points come from the grid itself.
+    bool overviewsIgnored = false;
+    bool maskIgnored = false;
 
     // The .ter size value: one less than the larger point count.
     int size() const { return std::max(xPoints, yPoints) - 1; }

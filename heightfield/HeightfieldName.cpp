@@ -94,6 +94,22 @@ const char *const *HeightfieldDrivers(const QByteArray &path)
     return candidate ? candidate->drivers : nullptr;
 }
 
+std::vector<const char *> AllHeightfieldDrivers()
+{
+    std::vector<const char *> names;
+    const auto add = [&](const Candidate &candidate) {
+        for (const char *const *driver = candidate.drivers; *driver; ++driver) {
+            if (std::none_of(names.begin(), names.end(),
+                    [&](const char *name) { return std::strcmp(name, *driver) == 0; }))
+                names.push_back(*driver);
+        }
+    };
+    for (const Candidate &candidate : Candidates)
+        add(candidate);
+    add(ZippedHgt);
+    return names;
+}
+
 bool IsElevationFormat(const QByteArray &path)
 {
     const Candidate *candidate = Find(path.constData(), size_t(path.size()));

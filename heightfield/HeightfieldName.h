@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 // Which file names may hold a heightfield, and which GDAL drivers read them.
 
 // True for the extensions .tif .tiff .png .hgt .asc .bt .dem .bil .flt, in any letter case.
@@ -13,6 +15,8 @@ bool IsHeightfieldCandidateName(const char *name, size_t length);
 // a name that is no candidate. Restricting the drivers keeps GDAL from probing dozens of formats
 // per file.
 const char *const *HeightfieldDrivers(const QByteArray &path);
+// Every driver that reads a candidate of any name, each once.
+std::vector<const char *> AllHeightfieldDrivers();
 
 // True where the format itself says the file holds elevations (.hgt .asc .bt .dem), so that any
 // sample type counts; other formats count only with 16- or 32-bit integers or floats.

@@ -426,6 +426,31 @@
         <extracomment>%1 is the altitude read from every point, %2 the one the file&apos;s statistics state</extracomment>
         <translation>%1 (die Datei gibt %2 an)</translation>
     </message>
+    <message>
+        <source>%1: not followed, on the network</source>
+        <extracomment>%1 is a file or URL that a side file of the heightfield names (its overview)</extracomment>
+        <translation>%1: nicht gefolgt, im Netzwerk</translation>
+    </message>
+    <message>
+        <source>%1: not followed, no ordinary file</source>
+        <extracomment>%1 is a FIFO, a device or a system file that a side file of the heightfield names</extracomment>
+        <translation>%1: nicht gefolgt, keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1: not followed, an archive in an archive</source>
+        <extracomment>%1 is a zip inside a zip that a side file of the heightfield names</extracomment>
+        <translation>%1: nicht gefolgt, ein Archiv in einem Archiv</translation>
+    </message>
+    <message>
+        <source>Overviews: not used, the points are read instead</source>
+        <extracomment>The heightfield&apos;s overviews (its reduced copies) are not read: its points are</extracomment>
+        <translation>Übersichten: nicht verwendet, stattdessen werden die Punkte gelesen</translation>
+    </message>
+    <message>
+        <source>Mask: not used, it cannot be read</source>
+        <extracomment>The heightfield&apos;s mask of points without data is not read</extracomment>
+        <translation>Maske: nicht verwendet, sie kann nicht gelesen werden</translation>
+    </message>
 </context>
 <context>
     <name>LandscapeTerrain</name>

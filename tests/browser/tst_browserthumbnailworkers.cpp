@@ -132,6 +132,7 @@ private slots:
     void renamedEntryGetsItsThumbnailUnderItsNewName();
     void requestForAHeldFileWaitsForTheHold();
     void holdWaitsForTheReaderWhileEventsRun();
+    void closingLetsABlockedReadGo();
     void usualMakerKeepsPicturesInTheCache();
     void estimatedRangeIsImprovedUpon();
 
@@ -405,6 +406,26 @@ void TestBrowserThumbnailWorkers::holdWaitsForTheReaderWhileEventsRun()
     });
     QVERIFY(held.WaitForReaders(nullptr));
     QVERIFY(letGo);
+}
+
+// A read that never ends by itself (a FIFO, a hung file system) does not keep the window from
+// closing: the workers go without it, and what it makes once let go reaches no one.
+void TestBrowserThumbnailWorkers::closingLetsABlockedReadGo()
+{
+    Gate gate;
+    bool arrived = false;
+    {
+        ThumbnailWorkers workers;
+        workers.setMaker(gate.maker());
+        connect(&workers, &ThumbnailWorkers::arrived, [&] { arrived = true; });
+        workers.request("/heights/blocked.tif", 1);
+        QTRY_VERIFY(gate.begun().contains("blocked.tif"));
+    }
+    QCOMPARE(gate.finished(), 0);
+    gate.open("blocked.tif");
+    QTRY_COMPARE(gate.finished(), 1);
+    QCoreApplication::processEvents();
+    QVERIFY(!arrived);
 }
 
 // The workers' usual reader keeps what it draws, with the range, and takes it from the cache while

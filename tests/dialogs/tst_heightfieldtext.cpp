@@ -47,7 +47,7 @@ QString Field(const HeightfieldTexts &texts, const QString &name)
         { "reference", texts.reference }, { "verticalUnit", texts.verticalUnit },
         { "noData", texts.noData }, { "scale", texts.scale }, { "offset", texts.offset },
         { "minimum", texts.minimum }, { "maximum", texts.maximum },
-        { "files", texts.files.join('|') } };
+        { "files", texts.files.join('|') }, { "notFollowed", texts.notFollowed.join('|') } };
     return fields.value(name, "no such field: " + name);
 }
 
@@ -149,6 +149,24 @@ private slots:
                                                << "dem.bil|dem.hdr|dem.prj";
         QTest::newRow("no files") << With([](HeightfieldInfo &i) { i.files.clear(); }) << "files"
                                   << "";
+        QTest::newRow("nothing refused") << Plain() << "notFollowed"
+                                         << "";
+        QTest::newRow("refused side files")
+            << With([](HeightfieldInfo &i) {
+                   i.refusedFiles
+                       = { { "/vsicurl/http://example.com/o.tif", RefusedFile::Reason::Remote },
+                             { "/data/pipe", RefusedFile::Reason::NotOrdinary },
+                             { "/vsizip//vsizip/a.zip/b.zip/c.tif",
+                                 RefusedFile::Reason::ArchiveInArchive } };
+                   i.overviewsIgnored = true;
+               })
+            << "notFollowed"
+            << "/vsicurl/http://example.com/o.tif: not followed, on the network|/data/pipe: not "
+               "followed, no ordinary file|/vsizip//vsizip/a.zip/b.zip/c.tif: not followed, an "
+               "archive in an archive|Overviews: not used, the points are read instead";
+        QTest::newRow("mask not used")
+            << With([](HeightfieldInfo &i) { i.maskIgnored = true; }) << "notFollowed"
+            << "Mask: not used, it cannot be read";
         QTest::newRow("vertical unit as the file names it")
             << With([](HeightfieldInfo &i) { i.verticalUnit = "ft"; }) << "verticalUnit"
             << "ft";
