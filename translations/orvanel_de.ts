@@ -86,6 +86,16 @@
         <extracomment>%1 says that the output exists; --force is the option&apos;s name: keep it</extracomment>
         <translation>%1 Mit --force wird die Datei ersetzt.</translation>
     </message>
+    <message>
+        <source>Filling in the points without data: %1%</source>
+        <extracomment>%1 is how far it has come, in percent</extracomment>
+        <translation>Punkte ohne Daten werden aufgefüllt: %1 %</translation>
+    </message>
+    <message>
+        <source>Writing %1: %2%</source>
+        <extracomment>%1 is the output&apos;s file name, %2 how far it has come, in percent</extracomment>
+        <translation>%1 wird geschrieben: %2 %</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -242,10 +252,6 @@
     <message>
         <source>The working copy in the temporary folder could not be read.</source>
         <translation>Die Arbeitskopie im temporären Ordner konnte nicht gelesen werden.</translation>
-    </message>
-    <message>
-        <source>GDAL could not fill in the points without data.</source>
-        <translation>GDAL konnte die Punkte ohne Daten nicht auffüllen.</translation>
     </message>
 </context>
 <context>
