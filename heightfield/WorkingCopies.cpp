@@ -20,7 +20,7 @@ void RemoveLeftWorkingCopies(const QString &folder)
     static const QRegularExpression name(
         QStringLiteral("^orvanel-(?:fill|rows)-([1-9][0-9]{0,18})-[A-Za-z0-9]{6}$"));
     const QDir dir(folder);
-    const QFileInfoList entries = dir.entryInfoList(
+    const QFileInfoList entries = dir.entryInfoList({ QStringLiteral("orvanel-*") },
         QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         const QRegularExpressionMatch match = name.match(entry.fileName());
