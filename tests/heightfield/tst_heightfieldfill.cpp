@@ -112,6 +112,13 @@ void TestHeightfieldFill::asGdalFills_data()
     QTest::newRow("rings around holes") << bumps << Hole([](int row, int column) {
         return (row / 3 + column / 4) % 3 != 0 || (row % 3 == 1 && column % 4 == 2);
     });
+    // Few points far apart, so that each row's nearest come from many columns and rows away.
+    Raster wide = bumps;
+    wide.width = 150;
+    wide.height = 60;
+    QTest::newRow("sparse points in a wide grid") << wide << Hole([](int row, int column) {
+        return (unsigned(row * 7919 + column * 104729) * 2654435761u >> 16) % 100 < 97;
+    });
     Raster tall = bumps;
     tall.width = 9;
     tall.height = 70;
