@@ -1,8 +1,10 @@
 #include "app/OrvanelApplication.h"
 #include "app/ProgramWindows.h"
 #include "browser/MainForm.h"
+#include "heightfield/WorkingCopies.h"
 #include "translations/ProgramLanguage.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -10,6 +12,8 @@ int main(int argc, char *argv[])
 {
     OrvanelApplication app(argc, argv);
     const ProgramLanguage language(QLocale().uiLanguages());
+    // What a save killed part way left in the temporary folder goes at the next start.
+    RemoveLeftWorkingCopies(QDir::tempPath());
     ProgramWindows windows;
 
     // A folder or terrain named on the command line (as a file manager's "Open With" does) is

@@ -118,6 +118,14 @@ const std::vector<Goal> Goals {
     { "convert/tif4097 tiled, exact statistics to ter",
         "heightfield/tif4097 tiled, exact statistics/whole band", Held::NoGoal, 0 },
     { "heightfield/png4097", "heightfield/png4097/whole band", Held::WithinTimes, 1.15 },
+    // Points without data filled in (on two cores: taskset -c 0,1), each beside the same rows
+    // read without the fill. A grid without any data point stays so; one point fills all.
+    { "fill/tif4000 without any data", "fill/tif4000 without any data/unfilled", Held::AtMost,
+        10000 },
+    { "fill/tif4000 with one data point", "fill/tif4000 with one data point/unfilled", Held::AtMost,
+        10000 },
+    { "fill/tif12000 with a 3000x3000 hole", "fill/tif12000 with a 3000x3000 hole/unfilled",
+        Held::AtMost, 10000 },
     // A figure, no longer a goal: every candidate must be opened, and 52 ms for 1,000 files is
     // below what a user notices.
     { "heightfield/listing of 1000 candidates", "heightfield/listing of 1000 candidates/option off",

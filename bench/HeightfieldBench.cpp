@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cpl_string.h>
 #include <fcntl.h>
+#include <functional>
 #include <gdal.h>
 #include <sys/stat.h>
 #include <vector>
@@ -229,6 +230,78 @@ void WholeBandBench(benchmark::State &state, QString (*fixture)())
     }
 }
 
+// A float grid of side × side points with nodata -9999, written strip by strip so that no grid is
+// held whole; lacksData tells which points hold none.
+QString WriteWithHoles(
+    const QString &name, int side, const std::function<bool(int row, int column)> &lacksData)
+{
+    GDALAllRegister();
+    const QString path = Folder().filePath(name);
+    const char *options[] = { "BIGTIFF=IF_SAFER", nullptr };
+    GDALDatasetH file
+        = GDALCreate(GDALGetDriverByName("GTiff"), QFile::encodeName(path).constData(), side, side,
+            1, GDT_Float32, const_cast<char **>(options));
+    GDALRasterBandH band = file ? GDALGetRasterBand(file, 1) : nullptr;
+    if (!band || GDALSetRasterNoDataValue(band, -9999) != CE_None)
+        std::abort();
+    constexpr int StripRows = 64;
+    std::vector<float> strip(size_t(side) * StripRows);
+    for (int top = 0; top < side; top += StripRows) {
+        const int count = std::min(StripRows, side - top);
+        for (int y = 0; y < count; ++y)
+            for (int x = 0; x < side; ++x)
+                strip[size_t(y) * size_t(side) + size_t(x)]
+                    = lacksData(top + y, x) ? -9999.f : float(Elevation(top + y, x));
+        if (GDALRasterIO(
+                band, GF_Write, 0, top, side, count, strip.data(), side, count, GDT_Float32, 0, 0)
+            != CE_None)
+            std::abort();
+    }
+    GDALClose(file);
+    return path;
+}
+
+QString WithoutAnyData()
+{
+    static const QString path
+        = WriteWithHoles("nodata4000.tif", 4000, [](int, int) { return true; });
+    return path;
+}
+
+// Every point but one lacks data: the most a fill has to fill, each point from afar.
+QString OneDataPoint()
+{
+    static const QString path = WriteWithHoles(
+        "onepoint4000.tif", 4000, [](int row, int column) { return row != 3100 || column != 700; });
+    return path;
+}
+
+QString LargeHole()
+{
+    static const QString path = WriteWithHoles("hole12000.tif", 12000, [](int row, int column) {
+        return row >= 4500 && row < 7500 && column >= 4500 && column < 7500;
+    });
+    return path;
+}
+
+// The heightfield's rows opened as a save opens them and every row read once: with points without
+// data filled in, the copy and the fill; without, GDAL's read of the file and the copy that finds
+// its range.
+void FillBench(benchmark::State &state, QString (*fixture)(), NoDataPoints noData)
+{
+    const QString path = fixture();
+    std::vector<double> row;
+    for (auto _ : state) {
+        const auto rows = OpenOtherHeightfieldRows(path, noData);
+        row.resize(size_t(rows->columns()));
+        for (int y = 0; y < rows->rows() && rows->error().empty(); ++y)
+            rows->readRow(y, row.data());
+        if (!rows->error().empty())
+            state.SkipWithError(rows->error().c_str());
+        benchmark::DoNotOptimize(row.data());
+    }
+}
+
 // 1,000 files that a listing with other heightfields must look into: GeoTIFFs, 16-bit PNGs,
 // .bil grids with their headers, and pictures and 8-bit images that it must leave out.
 QString CandidateFolder()
@@ -337,6 +410,33 @@ BENCHMARK_CAPTURE(ConvertBench, stripedDeflate, StripedDeflate)
 BENCHMARK_CAPTURE(ConvertBench, tiledStatistics, TiledWithStatistics)
     ->Name("convert/tif4097 tiled, exact statistics to ter")
     ->Unit(benchmark::kMillisecond);
+// Goals on two cores: taskset -c 0,1 bench-heightfield --benchmark_filter=fill/
+BENCHMARK_CAPTURE(FillBench, withoutAnyData, WithoutAnyData, NoDataPoints::FillFromNearest)
+    ->Name("fill/tif4000 without any data")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(FillBench, withoutAnyDataUnfilled, WithoutAnyData, NoDataPoints::Lowest)
+    ->Name("fill/tif4000 without any data/unfilled")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(FillBench, oneDataPoint, OneDataPoint, NoDataPoints::FillFromNearest)
+    ->Name("fill/tif4000 with one data point")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(FillBench, oneDataPointUnfilled, OneDataPoint, NoDataPoints::Lowest)
+    ->Name("fill/tif4000 with one data point/unfilled")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(FillBench, largeHole, LargeHole, NoDataPoints::FillFromNearest)
+    ->Name("fill/tif12000 with a 3000x3000 hole")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(FillBench, largeHoleUnfilled, LargeHole, NoDataPoints::Lowest)
+    ->Name("fill/tif12000 with a 3000x3000 hole/unfilled")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(ListingOnBench)
     ->Name("heightfield/listing of 1000 candidates")
     ->Unit(benchmark::kMillisecond);

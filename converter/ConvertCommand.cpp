@@ -1,5 +1,6 @@
 #include "ConvertCommand.h"
 
+#include "ConsoleProgress.h"
 #include "convert/HeightfieldSave.h"
 #include "sources/HeightfieldSource.h"
 
@@ -186,9 +187,25 @@ int RunConvertCommand(const QStringList &arguments, std::FILE *out, std::FILE *e
             QCoreApplication::translate("ConvertCommand", "%1: %2").arg(request->input, notRead));
         return ConversionFailed;
     }
-    const auto rows = source->elevationRows(noData);
-    const TerrainSaveResult result
-        = SaveHeightfield(*rows, output, request->size, request->force, noData);
+    // How far the fill and the write have come, on a terminal.
+    ConsoleProgress progress(err, ConsoleProgress::IsTerminal(err));
+    const auto rows = source->elevationRows(noData, [&](int done, int total) {
+        //: %1 is how far it has come, in percent
+        progress.show(
+            QCoreApplication::translate("ConvertCommand", "Filling in the points without data: %1%")
+                .arg(ConsoleProgress::Percent(done, total)));
+        return true;
+    });
+    const QString outputName = QFileInfo(output).fileName();
+    const TerrainSaveResult result = SaveHeightfield(
+        *rows, output, request->size, request->force, noData, [&](int done, int total) {
+            //: %1 is the output's file name, %2 how far it has come, in percent
+            progress.show(
+                QCoreApplication::translate("ConvertCommand", "Writing %1: %2%")
+                    .arg(outputName, QString::number(ConsoleProgress::Percent(done, total))));
+            return true;
+        });
+    progress.clear();
     if (!result.saved) {
         // What went wrong with the target names it; what went wrong with the input does not.
         const bool taken = result.targetFailed && !request->force && QFileInfo::exists(output);

@@ -1,8 +1,10 @@
 #include "ConvertCommand.h"
 
+#include "heightfield/WorkingCopies.h"
 #include "translations/ProgramLanguage.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLocale>
 
 #ifdef Q_OS_WIN
@@ -18,5 +20,7 @@ int main(int argc, char *argv[])
 #endif
     QCoreApplication::setApplicationName(QStringLiteral("orvanel-convert"));
     const ProgramLanguage language(QLocale().uiLanguages());
+    // What a run killed part way left in the temporary folder goes before this one starts.
+    RemoveLeftWorkingCopies(QDir::tempPath());
     return RunConvertCommand(QCoreApplication::arguments(), stdout, stderr);
 }

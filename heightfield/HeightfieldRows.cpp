@@ -6,14 +6,16 @@
 #include "HeightfieldFile.h"
 #include "HeightfieldGround.h"
 #include "HeightfieldRead.h"
+#include "QuadrantFill.h"
+#include "WorkingCopies.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
 
 #include <cpl_conv.h>
-#include <gdal_alg.h>
 #include <ogr_srs_api.h>
 
 #include <algorithm>
@@ -134,6 +136,8 @@ public:
         const int stripRows = stripRowsIn(MostStripBytes / threads);
         const int partRows
             = int((m_rows + threads - 1) / threads + stripRows - 1) / stripRows * stripRows;
+        if (!inMemory)
+            RemoveLeftWorkingCopies(QDir::tempPath());
         for (int top = 0; top < m_rows; top += partRows) {
             SpoolPart &part = m_parts.emplace_back();
             part.top = top;
@@ -306,8 +310,8 @@ private:
         if (inMemory) {
             part.memory.resize(size_t(part.count * m_lineBytes));
         } else {
-            part.file = std::make_unique<QTemporaryFile>(
-                QDir::tempPath() + QStringLiteral("/orvanel-rows-XXXXXX"));
+            part.file
+                = std::make_unique<QTemporaryFile>(WorkingCopyTemplate(QDir::tempPath(), "rows"));
             strip.resize(size_t(stripRows * m_lineBytes));
             if (!part.file->open()) {
                 part.error = NoRoomForCopy();
@@ -390,87 +394,90 @@ private:
     std::vector<SpoolPart> m_parts;
 };
 
-// The rows with their points without data filled in, from a working copy of them north up in
-// metres as doubles (so that no elevation moves by a hair from what the file says) in a file of
-// the system's temporary folder that goes with this object: no grid is held in memory whole. GDAL's
-// own fill weighs the nearest points that hold data in four directions by their distance; points
-// stay without data only where the grid holds none at all. The copy finds the range on the way.
+// The rows with their points without data filled in as GDAL's own fill would fill them
+// (QuadrantFill.h), from a working copy of them north up in metres as doubles (so that no
+// elevation moves by a hair from what the file says) in a folder of the system's temporary folder
+// that goes with this object: no grid is held in memory whole. The copy, from the north, finds the
+// range on the way and what the nearest points above give each point without data, which it keeps
+// in a second file; the fill, from the south, adds what those below give and writes the points in.
+// Points stay without data only where the grid holds none at all.
 class FilledRows : public ElevationRows
 {
 public:
     // Told of the copy and the fill as they go, preparing answers false to stop them.
     FilledRows(ElevationRows &plain, const RowProgress &preparing)
         : m_preparing(preparing)
+        , m_folder(WorkingCopyTemplate(QDir::tempPath(), "fill"))
     {
         takeShapeOf(plain);
-        // Filled in, every point holds data; the range comes with the copy.
-        m_mayLackData = false;
         if (!m_error.empty())
             return;
-        const GdalSession session;
-        m_copy.setFileTemplate(QDir::tempPath() + QStringLiteral("/orvanel-rows-XXXXXX.tif"));
-        if (!m_copy.open()) {
+        RemoveLeftWorkingCopies(QDir::tempPath());
+        m_copy.setFileName(m_folder.filePath(QStringLiteral("elevations")));
+        m_above.setFileName(m_folder.filePath(QStringLiteral("above")));
+        const QIODevice::OpenMode mode = QIODevice::ReadWrite | QIODevice::Unbuffered;
+        if (!m_folder.isValid() || !m_copy.open(mode) || !m_above.open(mode)) {
             m_error = NoRoomForCopy();
+            m_copy.close();
             return;
         }
-        m_copy.close();
-        const QByteArray copyName = GdalFileName(m_copy.fileName());
-        const char *options[] = { "COMPRESS=NONE", "BIGTIFF=IF_SAFER", nullptr };
-        m_dataset.reset(GDALCreate(GDALGetDriverByName("GTiff"), copyName.constData(), m_columns,
-            m_rows, 1, GDT_Float64, const_cast<char **>(options)));
-        GDALRasterBandH band = m_dataset ? GDALGetRasterBand(m_dataset.get(), 1) : nullptr;
-        if (!band || !copy(plain, band) || (m_holes && !fill(band))) {
-            m_error = m_error.empty()
-                ? LastGdalMessage(QCoreApplication::translate("HeightfieldRows",
-                                      "GDAL could not fill in the points without data."))
-                      .toStdString()
-                : m_error;
-            m_dataset.reset();
-        }
+        m_rowBytes = qint64(m_columns) * qint64(sizeof(double));
+        if (!copy(plain) || (m_firstHoleRow >= 0 && m_dataPoints > 0 && !fill()))
+            m_copy.close();
+        m_above.remove();
+        // Filled in, every point holds data, unless none did.
+        m_mayLackData = m_firstHoleRow >= 0 && m_dataPoints == 0;
     }
 
     bool readRow(int row, double *metres) override
     {
-        if (!m_dataset || row < 0 || row >= m_rows)
+        if (!m_copy.isOpen() || row < 0 || row >= m_rows)
             return false;
-        const GdalSession session;
-        if (GDALRasterIO(GDALGetRasterBand(m_dataset.get(), 1), GF_Read, 0, row, m_columns, 1,
-                metres, m_columns, 1, GDT_Float64, 0, 0)
-            == CE_None)
-            return true;
-        m_error = LastGdalMessage(CouldNotRead()).toStdString();
-        return false;
+        return readCopy(row, metres);
     }
 
 private:
-    // Copies every row, and takes the range of the values as the copy holds them.
-    bool copy(ElevationRows &plain, GDALRasterBandH band)
+    // Copies every row, and takes the range of the values as the copy holds them and what the
+    // points above give each point without data.
+    bool copy(ElevationRows &plain)
     {
-        if (GDALSetRasterNoDataValue(band, std::numeric_limits<double>::quiet_NaN()) != CE_None)
-            return false;
         std::vector<double> row(static_cast<size_t>(m_columns));
+        std::vector<QuadrantWeights> weights;
+        QuadrantSweep down(m_columns);
+        m_holes.assign(size_t(m_rows), 0);
+        m_aboveAt.assign(size_t(m_rows), -1);
         double low = std::numeric_limits<double>::infinity();
         double high = -low;
         for (int y = 0; y < m_rows; ++y) {
-            if (!stillWanted(y)) {
-                m_error = StoppedFilling();
+            if (!stillWanted(y))
                 return false;
-            }
             if (!plain.readRow(y, row.data())) {
                 m_error = plain.error();
                 return false;
             }
+            int holes = 0;
             for (const double value : row) {
                 if (std::isnan(value)) {
-                    ++m_holes;
+                    ++holes;
                     continue;
                 }
                 low = std::min(low, value);
                 high = std::max(high, value);
             }
-            if (GDALRasterIO(
-                    band, GF_Write, 0, y, m_columns, 1, row.data(), m_columns, 1, GDT_Float64, 0, 0)
-                != CE_None)
+            m_dataPoints += m_columns - holes;
+            m_holes[size_t(y)] = holes;
+            if (holes > 0 && m_firstHoleRow < 0)
+                m_firstHoleRow = y;
+            down.take(y, row.data());
+            // Until a point holding data is found, the points above give nothing.
+            if (holes > 0 && m_dataPoints > 0) {
+                weights.assign(size_t(holes), {});
+                down.weigh(y, row.data(), weights.data());
+                m_aboveAt[size_t(y)] = m_above.pos();
+                if (!writeAll(m_above, weights.data(), qint64(holes) * qint64(sizeof weights[0])))
+                    return false;
+            }
+            if (!writeAll(m_copy, row.data(), m_rowBytes))
                 return false;
         }
         if (low <= high) {
@@ -480,36 +487,88 @@ private:
         return true;
     }
 
-    bool fill(GDALRasterBandH band)
+    // Adds what the points below give each point without data, row by row from the south, and
+    // writes the rows that had any filled in. Those north of the first never change.
+    bool fill()
     {
-        // The fill's own work files go to the temporary folder, not the current one.
-        const QByteArray temporary = GdalFileName(QDir::tempPath());
-        CPLSetThreadLocalConfigOption("CPL_TMPDIR", temporary.constData());
-        // As far as the grid reaches, so that every hole is filled.
-        const double reach = std::max(m_columns, m_rows);
-        const auto told = [](double done, const char *, void *self) {
-            auto *rows = static_cast<FilledRows *>(self);
-            return rows->stillWanted(rows->m_rows + int(done * rows->m_rows)) ? TRUE : FALSE;
-        };
-        const CPLErr filled = GDALFillNodata(band, nullptr, reach, 0, 0, nullptr, told, this);
-        CPLSetThreadLocalConfigOption("CPL_TMPDIR", nullptr);
-        if (filled != CE_None && m_stopped)
-            m_error = StoppedFilling();
-        return filled == CE_None;
+        std::vector<double> row(static_cast<size_t>(m_columns));
+        std::vector<QuadrantWeights> weights;
+        QuadrantSweep up(m_columns);
+        for (int y = m_rows - 1; y >= m_firstHoleRow; --y) {
+            if (!stillWanted(2 * m_rows - 1 - y) || !readCopy(y, row.data()))
+                return false;
+            const int holes = m_holes[size_t(y)];
+            if (holes > 0) {
+                weights.assign(size_t(holes), {});
+                const qint64 at = m_aboveAt[size_t(y)];
+                const qint64 bytes = qint64(holes) * qint64(sizeof weights[0]);
+                if (at >= 0
+                    && (!m_above.seek(at)
+                        || m_above.read(reinterpret_cast<char *>(weights.data()), bytes) != bytes))
+                    return failedToRead();
+                up.weigh(y, row.data(), weights.data());
+            }
+            up.take(y, row.data());
+            if (holes == 0)
+                continue;
+            const QuadrantWeights *hole = weights.data();
+            for (double &value : row) {
+                if (std::isnan(value)) {
+                    value = hole->weighted / hole->weight;
+                    ++hole;
+                }
+            }
+            if (!m_copy.seek(y * m_rowBytes) || !writeAll(m_copy, row.data(), m_rowBytes))
+                return false;
+        }
+        return stillWanted(2 * m_rows);
+    }
+
+    bool readCopy(int row, double *metres)
+    {
+        if (m_copy.seek(row * m_rowBytes)
+            && m_copy.read(reinterpret_cast<char *>(metres), m_rowBytes) == m_rowBytes)
+            return true;
+        return failedToRead();
+    }
+
+    bool failedToRead()
+    {
+        m_error = QCoreApplication::translate(
+            "HeightfieldRows", "The working copy in the temporary folder could not be read.")
+                      .toStdString();
+        return false;
+    }
+
+    bool writeAll(QFile &file, const void *data, qint64 bytes)
+    {
+        if (file.write(static_cast<const char *>(data), bytes) == bytes)
+            return true;
+        m_error = NoRoomForCopy();
+        return false;
     }
 
     // The copy counts the first half of the way, the fill the second.
     bool stillWanted(int done)
     {
-        m_stopped = m_stopped || (m_preparing && !m_preparing(done, 2 * m_rows));
-        return !m_stopped;
+        if (m_preparing && !m_preparing(done, 2 * m_rows)) {
+            m_error = StoppedFilling();
+            return false;
+        }
+        return true;
     }
 
     RowProgress m_preparing;
-    bool m_stopped = false;
-    QTemporaryFile m_copy;
-    GdalDataset m_dataset;
-    qint64 m_holes = 0;
+    QTemporaryDir m_folder;
+    QFile m_copy;
+    // What the points above give each point without data, row after row; where each row's
+    // begin, or -1 for a row north of every point holding data.
+    QFile m_above;
+    std::vector<qint64> m_aboveAt;
+    std::vector<int> m_holes;
+    qint64 m_rowBytes = 0;
+    qint64 m_dataPoints = 0;
+    int m_firstHoleRow = -1;
 };
 
 } // namespace

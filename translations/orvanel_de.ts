@@ -88,6 +88,16 @@
         <extracomment>--nodata, keep, fill and lowest are as the command takes them: keep them</extracomment>
         <translation>--nodata erwartet keep, fill oder lowest.</translation>
     </message>
+    <message>
+        <source>Filling in the points without data: %1%</source>
+        <extracomment>%1 is how far it has come, in percent</extracomment>
+        <translation>Punkte ohne Daten werden aufgefüllt: %1 %</translation>
+    </message>
+    <message>
+        <source>Writing %1: %2%</source>
+        <extracomment>%1 is the output&apos;s file name, %2 how far it has come, in percent</extracomment>
+        <translation>%1 wird geschrieben: %2 %</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -304,10 +314,6 @@
     <message>
         <source>The working copy in the temporary folder could not be read.</source>
         <translation>Die Arbeitskopie im temporären Ordner konnte nicht gelesen werden.</translation>
-    </message>
-    <message>
-        <source>GDAL could not fill in the points without data.</source>
-        <translation>GDAL konnte die Punkte ohne Daten nicht auffüllen.</translation>
     </message>
 </context>
 <context>

@@ -1,10 +1,16 @@
 #include "converter/ConvertCommand.h"
 #include "terrain/TerrainElevationRows.h"
 #include "tests/common/TerrainFixtures.h"
+#include "tests/heightfield/GdalFixtures.h"
 #include "translations/ProgramLanguage.h"
+
+#ifdef Q_OS_LINUX
+#include "PseudoTerminal.h"
+#endif
 
 #include <QDir>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,6 +61,7 @@ private slots:
     void refuses_data();
     void refuses();
     void replacesOnlyWhenForced();
+    void progressOnATerminalOnly();
     void inGerman();
 };
 
@@ -78,6 +85,17 @@ void TestConvertCommand::initTestCase()
         fixtures::TerrainBytes(
             17, 9, [](int row, int) { return row * 100; }, 8)));
     QVERIFY(QDir(m_folder.path()).mkdir("out"));
+    // A grid with holes to fill, in rows enough for the percentages to climb.
+    gdalfixtures::SetUp();
+    gdalfixtures::Raster holes;
+    holes.width = 40;
+    holes.height = 300;
+    holes.type = GDT_Float32;
+    holes.hasNoData = true;
+    holes.noData = -9999;
+    holes.pixelSize = 30;
+    holes.elevation = [](int row, int column) { return (row + column) % 7 ? row * 2.0 : -9999; };
+    QVERIFY(gdalfixtures::Write(path("holes.tif"), "GTiff", holes));
 }
 
 void TestConvertCommand::writesAndSaysWhat()
@@ -180,6 +198,55 @@ void TestConvertCommand::replacesOnlyWhenForced()
     QVERIFY2(
         run.err.startsWith("orvanel-convert: " + path("broken.tif") + ": "), qPrintable(run.err));
     QVERIFY(!QFile::exists(path("broken.ter")));
+}
+
+// Filling points without data and writing take long on a large grid: on a terminal a line says
+// how far each has come, and is cleared at the end. A script, which reads no terminal, sees only
+// what it did.
+void TestConvertCommand::progressOnATerminalOnly()
+{
+    const QString done
+        = path("holes.ter") + QStringLiteral(": 40 × 300 points, 30.0 m apart, 0 m to 598 m");
+    const Run script = convert({ path("holes.tif"), path("holes.ter") });
+    QCOMPARE(script.exit, 0);
+    QCOMPARE(script.err, QString());
+    QCOMPARE(script.out, done);
+
+#ifdef Q_OS_LINUX
+    PseudoTerminal terminal;
+    QVERIFY(terminal.program());
+    std::FILE *out = std::tmpfile();
+    const int exit
+        = RunConvertCommand({ "orvanel-convert", "--force", path("holes.tif"), path("holes.ter") },
+            out, terminal.program());
+    QCOMPARE(exit, 0);
+    QCOMPARE(Contents(out), done);
+    const QString screen = QString::fromUtf8(terminal.close());
+
+    // Line after line in place, each phase climbing to 100%, and the last blanked.
+    QVERIFY2(!screen.contains(u'\n'), qPrintable(screen));
+    QVERIFY2(screen.endsWith(u'\r'), qPrintable(screen));
+    QStringList lines = screen.split(u'\r', Qt::SkipEmptyParts);
+    QVERIFY(lines.size() > 2);
+    QCOMPARE(lines.takeLast().trimmed(), QString());
+    const QRegularExpression shown(
+        QStringLiteral("^(Filling in the points without data|Writing holes\\.ter): (\\d+)% *$"));
+    QStringList phases;
+    int last = -1;
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch match = shown.match(line);
+        QVERIFY2(match.hasMatch(), qPrintable(line));
+        if (phases.isEmpty() || phases.last() != match.captured(1)) {
+            QVERIFY(phases.isEmpty() || last == 100);
+            phases << match.captured(1);
+            last = -1;
+        }
+        QVERIFY2(match.captured(2).toInt() > last, qPrintable(line));
+        last = match.captured(2).toInt();
+    }
+    QCOMPARE(last, 100);
+    QCOMPARE(phases, QStringList({ "Filling in the points without data", "Writing holes.ter" }));
+#endif
 }
 
 // In German, Qt's help says "Aufruf:" where English says "Usage:": help is still help, on the
