@@ -70,6 +70,11 @@ QStringList OtherHeightfieldFiles(const QString &path)
     return HeightfieldDatasetFiles(path);
 }
 
+QString OtherHeightfieldDatasetName(const QString &path)
+{
+    return HeightfieldDatasetName(path);
+}
+
 bool RenameOtherHeightfield(const QString &path, const QString &newPath)
 {
     return RenameHeightfieldDataset(path, newPath) == DatasetRename::Renamed;

@@ -64,6 +64,11 @@ std::unique_ptr<ElevationRows> OpenOtherHeightfieldRows(
 // GDAL).
 QStringList OtherHeightfieldFiles(const QString &path);
 
+// The name the heightfield's data goes by, without extensions, for a copy of it: site.v2 of
+// site.v2.tif, N45E006 of N45E006.hgt.zip (the .hgt inside it); the name without its last
+// extension for any other file.
+QString OtherHeightfieldDatasetName(const QString &path);
+
 // Renames every file of the dataset (OtherHeightfieldFiles) to the new base name, never
 // replacing a file. True when all were renamed; otherwise (a name taken, a failure part way)
 // none is.

@@ -1,6 +1,7 @@
 #include "OtherHeightfields.h"
 
 #include "HeightfieldExport.h"
+#include "platform/SystemPaths.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -78,6 +79,11 @@ bool ReadOtherHeightfieldInfo(const QString &, HeightfieldInfo &info)
 QStringList OtherHeightfieldFiles(const QString &path)
 {
     return { path };
+}
+
+QString OtherHeightfieldDatasetName(const QString &path)
+{
+    return FileStem(FileNamePart(path)).toString();
 }
 
 bool RenameOtherHeightfield(const QString &, const QString &)

@@ -21,6 +21,7 @@ public:
     HeightGrid landscapeGrid() const override;
     std::unique_ptr<ElevationRows> elevationRows(
         NoDataPoints noData, const RowProgress &preparing = {}) const override;
+    QString datasetName() const override;
     QStringList files() const override;
     bool rename(const QString &newPath) const override;
 };

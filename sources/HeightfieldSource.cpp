@@ -2,8 +2,14 @@
 
 #include "heightfield/TerrainKind.h"
 #include "platform/FileOperations.h"
+#include "platform/SystemPaths.h"
 #include "sources/GdalSource.h"
 #include "sources/TerrainSources.h"
+
+QString HeightfieldSource::datasetName() const
+{
+    return FileStem(FileNamePart(m_path)).toString();
+}
 
 bool HeightfieldSource::rename(const QString &newPath) const
 {

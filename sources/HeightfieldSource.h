@@ -88,6 +88,9 @@ public:
     virtual std::unique_ptr<ElevationRows> elevationRows(
         NoDataPoints noData, const RowProgress &preparing = {}) const = 0;
 
+    // The name its data goes by, without extensions, which a copy of it takes: "hills" of
+    // hills.ter, "N45E006" of N45E006.hgt.zip.
+    virtual QString datasetName() const;
     // The files that are this heightfield: the file itself first. Delete takes them all.
     virtual QStringList files() const { return { m_path }; }
     // Moves every one of its files to the new path's name, never replacing a file; all or none.
