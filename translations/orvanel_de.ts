@@ -27,11 +27,6 @@
         <translation>Das Höhenfeld.</translation>
     </message>
     <message>
-        <source>The file to write, or a folder for INPUT&apos;s name with .ter.</source>
-        <extracomment>INPUT is the name of an argument: keep it</extracomment>
-        <translation>Die zu schreibende Datei oder ein Ordner für den Namen von INPUT mit .ter.</translation>
-    </message>
-    <message>
         <source>Resample to N × N points, a Terragen size (%1), keeping the ground&apos;s extent.</source>
         <extracomment>N is the option&apos;s value, as the help names it: keep it. %1 lists the sizes.</extracomment>
         <translation>Auf N × N Punkte neu abtasten (eine Terragen-Größe: %1); die Ausdehnung des Geländes bleibt erhalten.</translation>
@@ -85,6 +80,21 @@
         <source>%1 --force replaces it.</source>
         <extracomment>%1 says that the output exists; --force is the option&apos;s name: keep it</extracomment>
         <translation>%1 Mit --force wird die Datei ersetzt.</translation>
+    </message>
+    <message>
+        <source>Ends the options: INPUT and OUTPUT follow, even if they start with -.</source>
+        <extracomment>What the argument -- does. INPUT and OUTPUT are the names of arguments: keep them</extracomment>
+        <translation>Beendet die Optionen: INPUT und OUTPUT folgen, auch wenn sie mit - beginnen.</translation>
+    </message>
+    <message>
+        <source>The file to write, or a folder, which receives INPUT under its own name with .ter (N45E006.ter for N45E006.hgt.zip).</source>
+        <extracomment>INPUT is the name of an argument: keep it</extracomment>
+        <translation>Die zu schreibende Datei oder ein Ordner, der INPUT unter dessen eigenem Namen mit .ter erhält (N45E006.ter für N45E006.hgt.zip).</translation>
+    </message>
+    <message>
+        <source>%1: Windows takes none of &lt; &gt; : &quot; / \ | ? * in a file name, and this one holds %2.</source>
+        <extracomment>%1 is the output&apos;s path, %2 the one character of the list that its name holds</extracomment>
+        <translation>%1: Windows nimmt keines der Zeichen &lt; &gt; : &quot; / \ | ? * in einem Dateinamen an, und dieser enthält %2.</translation>
     </message>
 </context>
 <context>
