@@ -31,7 +31,7 @@ void Print(std::FILE *to, const QString &text)
     std::fputs((text + u'\n').toUtf8().constData(), to);
 }
 
-// The text with the paths it names in the system's own separators ('\\' on Windows), where the
+// The text with the paths it names in the system's own separators ('\' on Windows), where the
 // command and the code under it name files with Qt's '/'. The longest first, so that a folder's
 // path does not cut into the path of a file in it.
 QString WithNativePaths(QString text, QStringList paths)
@@ -110,11 +110,11 @@ std::optional<Request> ReadArguments(const QStringList &arguments, QString &refu
     }
     if (parser.isSet(helpOption)) {
         help = true;
-        // The help's first line names the program as it was started.
+        // The help's first line names the program as it was started, in the system's separators.
         refusal = WithNativePaths(parser.helpText(), { QCoreApplication::arguments().value(0) });
         return std::nullopt;
     }
-    const QStringList files = split.files + parser.positionalArguments();
+    const QStringList &files = split.files;
     if (files.size() != 2) {
         //: INPUT, OUTPUT and --help are as the command takes them: keep them
         refusal = QCoreApplication::translate(
