@@ -199,9 +199,16 @@ void TestConvertCommand::folderTakesDatasetName()
     QVERIFY2(
         run.out.startsWith(QDir::toNativeSeparators(folder.filePath("terrains/" + written)) + ": "),
         qPrintable(run.out));
-    // Written as GDAL's own Terragen driver reads it.
-    const GdalDataset terrain(GDALOpen(
-        gdalfixtures::GdalName(folder.filePath("terrains/" + written)).constData(), GA_ReadOnly));
+    const QString terrainPath = folder.filePath("terrains/" + written);
+    const auto rows = OpenTerrainRows(terrainPath.toStdString());
+    QVERIFY(rows);
+    QCOMPARE(rows->columns(), columns);
+    // And as GDAL's own Terragen driver reads it, where GDAL has one: the Windows build's GDAL
+    // holds only the drivers the program reads other heightfields with.
+    if (!GDALGetDriverByName("Terragen"))
+        return;
+    const GdalDataset terrain(
+        GDALOpen(gdalfixtures::GdalName(terrainPath).constData(), GA_ReadOnly));
     QVERIFY(terrain);
     QCOMPARE(QString(GDALGetDriverShortName(GDALGetDatasetDriver(terrain.get()))), "Terragen");
     QCOMPARE(GDALGetRasterXSize(terrain.get()), columns);
