@@ -1,6 +1,8 @@
 #include "ConvertCommand.h"
 
+#include "ArgumentSplit.h"
 #include "ConsoleProgress.h"
+#include "OutputName.h"
 #include "convert/HeightfieldSave.h"
 #include "sources/HeightfieldSource.h"
 
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -28,6 +31,20 @@ struct Request
 void Print(std::FILE *to, const QString &text)
 {
     std::fputs((text + u'\n').toUtf8().constData(), to);
+}
+
+// The text with the paths it names in the system's own separators ('\' on Windows), where the
+// command and the code under it name files with Qt's '/'. The longest first, so that a folder's
+// path does not cut into the path of a file in it.
+QString WithNativePaths(QString text, QStringList paths)
+{
+    std::sort(paths.begin(), paths.end(),
+        [](const QString &a, const QString &b) { return a.size() > b.size(); });
+    for (const QString &path : std::as_const(paths)) {
+        if (const QString native = QDir::toNativeSeparators(path); native != path)
+            text.replace(path, native);
+    }
+    return text;
 }
 
 // A complaint, after the program's name as a console program names itself.
@@ -56,13 +73,19 @@ std::optional<Request> ReadArguments(const QStringList &arguments, QString &refu
         "Writes a heightfield (a Terragen terrain, a raw heightmap, a GeoTIFF, an SRTM tile, ...) "
         "as a Terragen terrain, or as the format OUTPUT's extension names: %1.");
     parser.setApplicationDescription(description.arg(SavedFormatNames()));
+    parser.addPositionalArgument(QStringLiteral("--"),
+        //: What the argument -- does. INPUT and OUTPUT are the names of arguments: keep them
+        QCoreApplication::translate("ConvertCommand",
+            "Ends the options: INPUT and OUTPUT follow, even if they start with -."),
+        QStringLiteral("[--]"));
     parser.addPositionalArgument(QStringLiteral("INPUT"),
         //: What the argument INPUT is
         QCoreApplication::translate("ConvertCommand", "The heightfield."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"),
         //: INPUT is the name of an argument: keep it
-        QCoreApplication::translate(
-            "ConvertCommand", "The file to write, or a folder for INPUT's name with .ter."));
+        QCoreApplication::translate("ConvertCommand",
+            "The file to write, or a folder, which receives INPUT under its own name with .ter "
+            "(N45E006.ter for N45E006.hgt.zip)."));
     const QCommandLineOption size(QStringLiteral("size"),
         //: N is the option's value, as the help names it: keep it. %1 lists the sizes.
         QCoreApplication::translate("ConvertCommand",
@@ -84,16 +107,18 @@ std::optional<Request> ReadArguments(const QStringList &arguments, QString &refu
     const QCommandLineOption helpOption = parser.addHelpOption();
 
     help = false;
-    if (!parser.parse(arguments)) {
+    const SplitArguments split = SplitCommandLine(arguments, { size, noData, force, helpOption });
+    if (!parser.parse(split.options)) {
         refusal = parser.errorText();
         return std::nullopt;
     }
     if (parser.isSet(helpOption)) {
         help = true;
-        refusal = parser.helpText();
+        // The help's first line names the program as it was started, in the system's separators.
+        refusal = WithNativePaths(parser.helpText(), { QCoreApplication::arguments().value(0) });
         return std::nullopt;
     }
-    const QStringList files = parser.positionalArguments();
+    const QStringList &files = split.files;
     if (files.size() != 2) {
         //: INPUT, OUTPUT and --help are as the command takes them: keep them
         refusal = QCoreApplication::translate(
@@ -148,45 +173,62 @@ int RunConvertCommand(const QStringList &arguments, std::FILE *out, std::FILE *e
         return help ? Converted : UsageRefused;
     }
     const QFileInfo input(request->input);
+    // Every path a message names, in the system's own separators.
+    QStringList named { request->input, input.absolutePath() };
+    const auto nativePaths = [&named](const QString &text) { return WithNativePaths(text, named); };
     if (!input.isFile()) {
         //: %1 is the input's path
         Complain(err,
-            QCoreApplication::translate("ConvertCommand", "%1 is no file.").arg(request->input));
+            nativePaths(QCoreApplication::translate("ConvertCommand", "%1 is no file.")
+                            .arg(request->input)));
         return ConversionFailed;
     }
-    QString output = request->output;
-    if (QFileInfo(output).isDir())
-        output = QDir(output).filePath(input.completeBaseName() + QStringLiteral(".ter"));
+    QString notRead;
+    const std::unique_ptr<HeightfieldSource> source
+        = OpenNamedHeightfield(input.filePath(), notRead);
+    if (!source) {
+        Complain(err,
+            nativePaths(QCoreApplication::translate("ConvertCommand", "%1: %2")
+                            .arg(request->input, notRead)));
+        return ConversionFailed;
+    }
+    const QString output = OutputPath(request->output, *source);
+    named << output << QFileInfo(output).absolutePath();
     const std::optional<SavedFormat> format = SavedFormatOf(output);
     if (!format) {
         //: %1 is the output's path, %2 lists the formats, as "a Terragen terrain (.ter), ..."
         Complain(err,
-            QCoreApplication::translate("ConvertCommand", "%1: it writes %2.")
-                .arg(output, SavedFormatNames()));
+            nativePaths(QCoreApplication::translate("ConvertCommand", "%1: it writes %2.")
+                            .arg(output, SavedFormatNames())));
         return UsageRefused;
     }
     const NoDataPoints noData = request->noData.value_or(DefaultNoDataPoints(*format));
     if (noData == NoDataPoints::Keep && !KeepsNoData(*format)) {
         //: %1 is the output's path, %2 why its format cannot keep points without data
         Complain(err,
-            QCoreApplication::translate("ConvertCommand", "%1: %2")
-                .arg(output, CannotKeepNoData(*format)));
+            nativePaths(QCoreApplication::translate("ConvertCommand", "%1: %2")
+                            .arg(output, CannotKeepNoData(*format))));
         return UsageRefused;
     }
+#ifdef Q_OS_WIN
+    if (const QChar refused = WindowsRefusedCharacter(output); !refused.isNull()) {
+        //: %1 is the output's path, %2 the one character of the list that its name holds
+        Complain(err,
+            nativePaths(QCoreApplication::translate("ConvertCommand",
+                "%1: Windows takes none of < > : \" / \\ | ? * in a file name, and this one "
+                "holds %2.")
+                            .arg(output, refused)));
+        return UsageRefused;
+    }
+#endif
     if (QFileInfo(output).absoluteFilePath() == input.absoluteFilePath()) {
         //: %1 is the output's path
         Complain(err,
-            QCoreApplication::translate("ConvertCommand", "%1 is the input itself.").arg(output));
+            nativePaths(QCoreApplication::translate("ConvertCommand", "%1 is the input itself.")
+                            .arg(output)));
         return UsageRefused;
     }
 
-    QString notRead;
-    const auto source = OpenNamedHeightfield(input.filePath(), notRead);
-    if (!source) {
-        Complain(err,
-            QCoreApplication::translate("ConvertCommand", "%1: %2").arg(request->input, notRead));
-        return ConversionFailed;
-    }
     // How far the fill and the write have come, on a terminal.
     ConsoleProgress progress(err, ConsoleProgress::IsTerminal(err));
     const auto rows = source->elevationRows(noData, [&](int done, int total) {
@@ -213,19 +255,19 @@ int RunConvertCommand(const QStringList &arguments, std::FILE *out, std::FILE *e
             //: %1 is a file's path, %2 what became of it: why the input cannot be read, or
             //: what was written
             Complain(err,
-                QCoreApplication::translate("ConvertCommand", "%1: %2")
-                    .arg(request->input, result.error));
+                nativePaths(QCoreApplication::translate("ConvertCommand", "%1: %2")
+                                .arg(request->input, result.error)));
         else if (taken)
             //: %1 says that the output exists; --force is the option's name: keep it
             Complain(err,
-                QCoreApplication::translate("ConvertCommand", "%1 --force replaces it.")
-                    .arg(result.error));
+                nativePaths(QCoreApplication::translate("ConvertCommand", "%1 --force replaces it.")
+                                .arg(result.error)));
         else
-            Complain(err, result.error);
+            Complain(err, nativePaths(result.error));
         return ConversionFailed;
     }
     Print(out,
-        QCoreApplication::translate("ConvertCommand", "%1: %2")
-            .arg(output, DescribeTerrainPlan(result.plan)));
+        nativePaths(QCoreApplication::translate("ConvertCommand", "%1: %2")
+                        .arg(output, DescribeTerrainPlan(result.plan))));
     return Converted;
 }

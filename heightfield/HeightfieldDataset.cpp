@@ -8,6 +8,7 @@
 #include "platform/SystemPaths.h"
 
 #include <cpl_string.h>
+#include <cpl_vsi.h>
 
 #include <QDir>
 #include <QFile>
@@ -307,4 +308,26 @@ DatasetRename RenameHeightfieldDataset(const QString &path, const QString &newPa
     const DatasetFiles parts = HeightfieldDatasetParts(path);
     return MoveAllNoReplace(
         DatasetMoves(parts.own, path, newPath), DatasetMoves(parts.shared, path, newPath));
+}
+
+QString HeightfieldDatasetName(const QString &path)
+{
+    const QString name = FileNamePart(path);
+    const QString extension = HeightfieldExtension(name);
+    if (extension.compare(QLatin1String(".hgt.zip"), Qt::CaseInsensitive) == 0) {
+        // GDAL reads the tile inside the zip, whose name need not be the zip's.
+        const GdalSession gdal;
+        const CPLStringList entries(VSIReadDir(("/vsizip/" + GdalFileName(path)).constData()));
+        QStringList tiles;
+        for (int i = 0; i < entries.size(); ++i) {
+            const QString entry = FromGdalFileName(entries[i]);
+            if (entry.endsWith(QLatin1String(".hgt"), Qt::CaseInsensitive))
+                tiles << entry;
+        }
+        if (tiles.size() == 1)
+            return FileStem(FileNamePart(tiles.first())).toString();
+    }
+    if (!extension.isEmpty() && extension.size() < name.size())
+        return name.left(name.size() - extension.size());
+    return FileStem(name).toString();
 }

@@ -75,3 +75,9 @@ QList<FileMove> DatasetMoves(const QStringList &files, const QString &path, cons
 
 // Makes all the copies and moves or none, never replacing a file.
 DatasetRename MoveAllNoReplace(const QList<FileMove> &moves, const QList<FileMove> &copies = {});
+
+// The name the dataset's data goes by, without extensions: the name a copy of it takes. The
+// file's name without its format's extension (site.v2 of site.v2.tif), and for a zipped SRTM tile
+// the name of the .hgt inside that GDAL reads (N45E006 of N45E006.hgt.zip and of
+// N45E006.SRTMGL1.hgt.zip). The name without its last extension for a name that is no candidate.
+QString HeightfieldDatasetName(const QString &path);

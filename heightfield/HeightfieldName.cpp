@@ -116,6 +116,14 @@ bool IsElevationFormat(const QByteArray &path)
     return candidate && candidate->elevationFormat;
 }
 
+QString HeightfieldExtension(const QString &name)
+{
+    const QByteArray bytes = GdalFileName(name);
+    const Candidate *candidate = Find(bytes.constData(), size_t(bytes.size()));
+    // The table's extensions are ASCII: as many characters end the name as the bytes they are.
+    return candidate ? name.right(qsizetype(std::strlen(candidate->extension))) : QString();
+}
+
 bool HasPngExtension(const QByteArray &name)
 {
     return name.size() >= 4 && name.right(4).compare(".png", Qt::CaseInsensitive) == 0;

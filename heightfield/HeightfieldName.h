@@ -26,5 +26,9 @@ bool IsElevationFormat(const QByteArray &path);
 // a name that is no candidate.
 QString HeightfieldFormatName(const QString &path);
 
+// The extension of the candidate's format as the name spells it, which may be more than its last
+// (".hgt.zip", ".TIF"); empty for a name that is no candidate.
+QString HeightfieldExtension(const QString &name);
+
 // True for a name that ends in .png, in any letter case.
 bool HasPngExtension(const QByteArray &name);

@@ -82,6 +82,11 @@ QStringList ReplacedHeightfieldFiles(const QString &path)
     return ReplacedDatasetFiles(path);
 }
 
+QString OtherHeightfieldDatasetName(const QString &path)
+{
+    return HeightfieldDatasetName(path);
+}
+
 bool RenameOtherHeightfield(const QString &path, const QString &newPath)
 {
     return RenameOtherHeightfield(FindOtherHeightfieldParts(path), path, newPath);

@@ -65,6 +65,11 @@ std::unique_ptr<ElevationRows> OpenOtherHeightfieldRows(
 // or in a build without GDAL).
 QStringList OtherHeightfieldFiles(const QString &path);
 
+// The name the heightfield's data goes by, without extensions, for a copy of it: site.v2 of
+// site.v2.tif, N45E006 of N45E006.hgt.zip (the .hgt inside it); the name without its last
+// extension for any other file.
+QString OtherHeightfieldDatasetName(const QString &path);
+
 // What a write that replaces the file at path (of any format, a .ter too) replaces with it: the
 // file and its own side files that exist, none that another file of the folder reads;
 // empty when nothing takes the name. Just the file itself in a build without GDAL.

@@ -1,6 +1,7 @@
 #include "OtherHeightfields.h"
 
 #include "HeightfieldExport.h"
+#include "platform/SystemPaths.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -91,6 +92,11 @@ QStringList ReplacedHeightfieldFiles(const QString &path)
     if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
         return { path };
     return {};
+}
+
+QString OtherHeightfieldDatasetName(const QString &path)
+{
+    return FileStem(FileNamePart(path)).toString();
 }
 
 bool RenameOtherHeightfield(const QString &, const QString &)

@@ -142,6 +142,11 @@ std::unique_ptr<ElevationRows> GdalSource::elevationRows(
     return OpenOtherHeightfieldRows(path(), noData, preparing);
 }
 
+QString GdalSource::datasetName() const
+{
+    return OtherHeightfieldDatasetName(path());
+}
+
 OtherHeightfieldParts GdalSource::parts() const
 {
     return FindOtherHeightfieldParts(path());

@@ -21,6 +21,7 @@ public:
     HeightGrid landscapeGrid() const override;
     std::unique_ptr<ElevationRows> elevationRows(
         NoDataPoints noData, const RowProgress &preparing = {}) const override;
+    QString datasetName() const override;
     OtherHeightfieldParts parts() const override;
     using HeightfieldSource::rename;
     bool rename(const OtherHeightfieldParts &parts, const QString &newPath) const override;

@@ -14,6 +14,11 @@
 #include <QFileInfo>
 #include <QLocale>
 
+QString HeightfieldSource::datasetName() const
+{
+    return FileStem(FileNamePart(m_path)).toString();
+}
+
 bool HeightfieldSource::rename(const OtherHeightfieldParts &, const QString &newPath) const
 {
     return MoveFileNoReplace(m_path, newPath);

@@ -89,6 +89,9 @@ public:
     virtual std::unique_ptr<ElevationRows> elevationRows(
         NoDataPoints noData, const RowProgress &preparing = {}) const = 0;
 
+    // The name its data goes by, without extensions, which a copy of it takes: "hills" of
+    // hills.ter, "N45E006" of N45E006.hgt.zip.
+    virtual QString datasetName() const;
     // The files that are this heightfield: the file itself first. Delete takes them all.
     QStringList files() const { return parts().own; }
     // Its own files, and the files it reads that another file of the folder reads too. Finding

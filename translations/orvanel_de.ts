@@ -27,11 +27,6 @@
         <translation>Das Höhenfeld.</translation>
     </message>
     <message>
-        <source>The file to write, or a folder for INPUT&apos;s name with .ter.</source>
-        <extracomment>INPUT is the name of an argument: keep it</extracomment>
-        <translation>Die zu schreibende Datei oder ein Ordner für den Namen von INPUT mit .ter.</translation>
-    </message>
-    <message>
         <source>Replace OUTPUT if it exists.</source>
         <extracomment>OUTPUT is the name of an argument: keep it</extracomment>
         <translation>OUTPUT ersetzen, falls vorhanden.</translation>
@@ -97,6 +92,21 @@
         <source>Writing %1: %2%</source>
         <extracomment>%1 is the output&apos;s file name, %2 how far it has come, in percent</extracomment>
         <translation>%1 wird geschrieben: %2 %</translation>
+    </message>
+    <message>
+        <source>Ends the options: INPUT and OUTPUT follow, even if they start with -.</source>
+        <extracomment>What the argument -- does. INPUT and OUTPUT are the names of arguments: keep them</extracomment>
+        <translation>Beendet die Optionen: INPUT und OUTPUT folgen, auch wenn sie mit - beginnen.</translation>
+    </message>
+    <message>
+        <source>The file to write, or a folder, which receives INPUT under its own name with .ter (N45E006.ter for N45E006.hgt.zip).</source>
+        <extracomment>INPUT is the name of an argument: keep it</extracomment>
+        <translation>Die zu schreibende Datei oder ein Ordner, der INPUT unter dessen eigenem Namen mit .ter erhält (N45E006.ter für N45E006.hgt.zip).</translation>
+    </message>
+    <message>
+        <source>%1: Windows takes none of &lt; &gt; : &quot; / \ | ? * in a file name, and this one holds %2.</source>
+        <extracomment>%1 is the output&apos;s path, %2 the one character of the list that its name holds</extracomment>
+        <translation>%1: Windows nimmt keines der Zeichen &lt; &gt; : &quot; / \ | ? * in einem Dateinamen an, und dieser enthält %2.</translation>
     </message>
 </context>
 <context>

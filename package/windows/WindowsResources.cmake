@@ -28,9 +28,11 @@ function(orvanel_windows_version target description)
     target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}-version.rc)
 endfunction()
 
-# Gives the program its icon, drawn from the Linux icon's picture at the sizes Windows shows
-# (16 px in lists to 256 px in Explorer's largest view), and its manifest.
-function(orvanel_windows_program target svg)
+# Gives a program its icon, drawn from the Linux icon's picture at the sizes Windows shows (16 px
+# in lists to 256 px in Explorer's largest view), its manifest, made from the template manifest
+# (orvanel.manifest.in for the windowed program, orvanel-convert.manifest.in for the console
+# command), and its version, described as description.
+function(orvanel_windows_program target svg description manifest)
     find_program(RSVG_CONVERT rsvg-convert REQUIRED)
     find_program(ICOTOOL icotool REQUIRED)
     set(pictures)
@@ -50,11 +52,15 @@ function(orvanel_windows_program target svg)
         COMMAND ${ICOTOOL} -c -o ${icon} ${pictures}
         DEPENDS ${svg} VERBATIM)
 
-    set(manifest ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
-    configure_file(${windows_resources}/orvanel.manifest.in ${manifest} @ONLY)
+    set(file_name ${target}.exe)
+    set(file_description ${description})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${windows_resources}/${manifest})
+    set(manifest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
+    configure_file(${windows_resources}/${manifest} ${manifest_file} @ONLY)
+    set(manifest ${manifest_file})
     configure_file(${windows_resources}/Orvanel.rc.in ${target}.rc @ONLY)
     set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
     set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${icon};${manifest}")
     target_sources(${target} PRIVATE ${rc})
-    orvanel_windows_version(${target} "Orvanel, a browser of terrain heightfields")
+    orvanel_windows_version(${target} "${description}")
 endfunction()

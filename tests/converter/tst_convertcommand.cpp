@@ -1,8 +1,10 @@
 #include "converter/ConvertCommand.h"
 #include "terrain/TerrainElevationRows.h"
 #include "tests/common/TerrainFixtures.h"
-#include "tests/heightfield/GdalFixtures.h"
 #include "translations/ProgramLanguage.h"
+#ifdef ORVANEL_TEST_GDAL
+#include "tests/heightfield/GdalFixtures.h"
+#endif
 
 #ifdef Q_OS_LINUX
 #include "PseudoTerminal.h"
@@ -54,14 +56,29 @@ class TestConvertCommand : public QObject
     }
 
     QString path(const QString &name) const { return m_folder.filePath(name); }
+    // A path as the messages name it: in the system's own separators.
+    QString native(const QString &name) const { return QDir::toNativeSeparators(path(name)); }
 
 private slots:
     void initTestCase();
     void writesAndSaysWhat();
+    void namesStartingWithDashAreFiles_data();
+    void namesStartingWithDashAreFiles();
+#ifdef ORVANEL_TEST_GDAL
+    void folderTakesDatasetName_data();
+    void folderTakesDatasetName();
+#endif
+#ifdef Q_OS_WIN
+    void windowsAsksForHelpWithSlashQuestionMark();
+    void windowsRefusesNamesItCannotHold_data();
+    void windowsRefusesNamesItCannotHold();
+#endif
     void refuses_data();
     void refuses();
     void replacesOnlyWhenForced();
+#ifdef ORVANEL_TEST_GDAL
     void progressOnATerminalOnly();
+#endif
     void inGerman();
 };
 
@@ -85,8 +102,12 @@ void TestConvertCommand::initTestCase()
         fixtures::TerrainBytes(
             17, 9, [](int row, int) { return row * 100; }, 8)));
     QVERIFY(QDir(m_folder.path()).mkdir("out"));
-    // A grid with holes to fill, in rows enough for the percentages to climb.
+    // Relative names, as a batch in its own folder gives them.
+    QVERIFY(QFile::copy(path("hills.ter"), path("-hills.ter")));
+    QVERIFY(QDir::setCurrent(m_folder.path()));
+#ifdef ORVANEL_TEST_GDAL
     gdalfixtures::SetUp();
+    // A grid with holes to fill, in rows enough for the percentages to climb.
     gdalfixtures::Raster holes;
     holes.width = 40;
     holes.height = 300;
@@ -96,6 +117,7 @@ void TestConvertCommand::initTestCase()
     holes.pixelSize = 30;
     holes.elevation = [](int row, int column) { return (row + column) % 7 ? row * 2.0 : -9999; };
     QVERIFY(gdalfixtures::Write(path("holes.tif"), "GTiff", holes));
+#endif
 }
 
 void TestConvertCommand::writesAndSaysWhat()
@@ -104,7 +126,7 @@ void TestConvertCommand::writesAndSaysWhat()
     QCOMPARE(run.exit, 0);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.out,
-        path("copy.ter") + QStringLiteral(": 17 × 9 points, 30.0 m apart, -3,163 m to 4,893 m"));
+        native("copy.ter") + QStringLiteral(": 17 × 9 points, 30.0 m apart, -3,163 m to 4,893 m"));
     // A terrain it wrote, written again, is the same file to the byte.
     QCOMPARE(convert({ path("copy.ter"), path("again.ter") }).exit, 0);
     QCOMPARE(fixtures::ReadAll(path("again.ter")), fixtures::ReadAll(path("copy.ter")));
@@ -113,10 +135,153 @@ void TestConvertCommand::writesAndSaysWhat()
     run = convert({ "--size", "129", path("hills.ter"), path("out") });
     QCOMPARE(run.exit, 0);
     QCOMPARE(run.out,
-        path("out/hills.ter")
+        native("out/hills.ter")
             + QStringLiteral(": 129 × 65 points, 3.75 m apart, -3,163 m to 4,893 m"));
     QCOMPARE(OpenTerrainRows(path("out/hills.ter").toStdString())->columns(), 129);
 }
+
+// A name that starts with '-' is a file unless it is one of the options ("-hills.ter" would be the
+// short options h, i, l, ...), wherever the options stand; after "--" every name is a file.
+void TestConvertCommand::namesStartingWithDashAreFiles_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("input") << QStringList { "-hills.ter", "dash-in.ter" } << "dash-in.ter" << 17;
+    QTest::newRow("output") << QStringList { "hills.ter", "-dash-out.ter" } << "-dash-out.ter"
+                            << 17;
+    QTest::newRow("options after the files") << QStringList { "-hills.ter", "-dash-sized.ter",
+        "--size=129" } << "-dash-sized.ter" << 129;
+    QTest::newRow("after --") << QStringList { "--", "-hills.ter", "--force.ter" } << "--force.ter"
+                              << 17;
+    QTest::newRow("options, then --")
+        << QStringList { "--size", "129", "--force", "--", "-hills.ter", "-h.ter" } << "-h.ter"
+        << 129;
+}
+
+void TestConvertCommand::namesStartingWithDashAreFiles()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, written);
+    QFETCH(int, columns);
+    const Run run = convert(arguments);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exit, 0);
+    QVERIFY2(run.out.startsWith(written + ": "), qPrintable(run.out));
+    const auto rows = OpenTerrainRows(path(written).toStdString());
+    QVERIFY(rows);
+    QCOMPARE(rows->columns(), columns);
+}
+
+#ifdef ORVANEL_TEST_GDAL
+// A folder receives the heightfield under its dataset's name: every extension of its format goes,
+// a full stop of the name itself stays, and a zipped SRTM tile is the .hgt inside.
+void TestConvertCommand::folderTakesDatasetName_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("zipped SRTM tile") << "N45E006.hgt.zip"
+                                      << "N45E006.ter" << 1201;
+    QTest::newRow("zipped SRTM tile, named as NASA names it") << "N46E007.SRTMGL3.hgt.zip"
+                                                              << "N46E007.ter" << 1201;
+    QTest::newRow("SRTM tile") << "N47E008.hgt"
+                               << "N47E008.ter" << 1201;
+    QTest::newRow("full stop in the name") << "site.v2.tif"
+                                           << "site.v2.ter" << 33;
+    QTest::newRow("archive's extension in the name") << "tiles.tar.tif"
+                                                     << "tiles.tar.ter" << 33;
+    QTest::newRow("terrain") << "old.hills.ter"
+                             << "old.hills.ter" << 17;
+}
+
+void TestConvertCommand::folderTakesDatasetName()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, written);
+    QFETCH(int, columns);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString source = folder.filePath(input);
+    if (input.endsWith(".ter")) {
+        QVERIFY(QFile::copy(path("hills.ter"), source));
+    } else if (input.endsWith(".tif")) {
+        QVERIFY(gdalfixtures::Write(source, "GTiff", gdalfixtures::Raster()));
+    } else {
+        // A tile of 3 arc-seconds, the tile's name inside a zip as SRTM tiles are downloaded.
+        gdalfixtures::Raster tile;
+        tile.width = tile.height = 1201;
+        tile.pixelSize = 1.0 / 1200;
+        tile.originX = input.mid(4, 3).toInt() - 0.5 / 1200;
+        tile.originY = input.mid(1, 2).toInt() + 1 + 0.5 / 1200;
+        tile.reference = "EPSG:4326";
+        const QString hgt = input.left(7) + ".hgt";
+        const QString target = input.endsWith(".zip") ? "/vsizip/" + source + "/" + hgt : source;
+        QVERIFY(gdalfixtures::Write(target, "SRTMHGT", tile));
+    }
+    QVERIFY(QDir(folder.path()).mkdir("terrains"));
+
+    const Run run = convert({ source, folder.filePath("terrains") });
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exit, 0);
+    QCOMPARE(QDir(folder.filePath("terrains")).entryList(QDir::Files), QStringList { written });
+    QVERIFY2(
+        run.out.startsWith(QDir::toNativeSeparators(folder.filePath("terrains/" + written)) + ": "),
+        qPrintable(run.out));
+    const QString terrainPath = folder.filePath("terrains/" + written);
+    const auto rows = OpenTerrainRows(terrainPath.toStdString());
+    QVERIFY(rows);
+    QCOMPARE(rows->columns(), columns);
+    // And as GDAL's own Terragen driver reads it, where GDAL has one: the Windows build's GDAL
+    // holds only the drivers the program reads other heightfields with.
+    if (!GDALGetDriverByName("Terragen"))
+        return;
+    const GdalDataset terrain(
+        GDALOpen(gdalfixtures::GdalName(terrainPath).constData(), GA_ReadOnly));
+    QVERIFY(terrain);
+    QCOMPARE(QString(GDALGetDriverShortName(GDALGetDatasetDriver(terrain.get()))), "Terragen");
+    QCOMPARE(GDALGetRasterXSize(terrain.get()), columns);
+}
+#endif
+
+#ifdef Q_OS_WIN
+// "/?" is help on Windows, as its own commands take it: on the output, with success.
+void TestConvertCommand::windowsAsksForHelpWithSlashQuestionMark()
+{
+    const Run help = convert({ "/?" });
+    QCOMPARE(help.exit, 0);
+    QCOMPARE(help.err, QString());
+    QCOMPARE(help.out, convert({ "--help" }).out);
+    QVERIFY2(help.out.contains("--nodata"), qPrintable(help.out));
+}
+
+// A colon after the drive would write a hidden stream of another file; the others Windows
+// refuses outright. Each is refused with the reason, and nothing is written.
+void TestConvertCommand::windowsRefusesNamesItCannotHold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("character");
+    for (const char *character : { ":", "<", ">", "\"", "|", "?", "*" })
+        QTest::newRow(character) << QStringLiteral("stream%1held.ter").arg(character)
+                                 << QString(character);
+}
+
+void TestConvertCommand::windowsRefusesNamesItCannotHold()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, character);
+    const QStringList before = QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    // Written with '/', as Qt names it: the message names it with '\'.
+    const Run run = convert({ path("hills.ter"), path(name) });
+    QCOMPARE(run.exit, 2);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err,
+        "orvanel-convert: " + native(name)
+            + ": Windows takes none of < > : \" / \\ | ? * in a file name, and this one holds "
+            + character + ".");
+    QCOMPARE(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+}
+#endif
 
 void TestConvertCommand::refuses_data()
 {
@@ -133,33 +298,41 @@ void TestConvertCommand::refuses_data()
     QTest::newRow("no such choice") << QStringList { "--nodata", "zero", hills, path("a.ter") } << 2
                                     << "orvanel-convert: --nodata takes keep, fill or lowest.";
     QTest::newRow("no format's name") << QStringList { hills, path("a.bmp") } << 2
-                                      << "orvanel-convert: " + path("a.bmp")
+                                      << "orvanel-convert: " + native("a.bmp")
             + ": it writes a Terragen terrain (.ter), a 16-bit PNG (.png), a 32-bit float GeoTIFF "
               "(.tif) or a 16-bit raw heightmap (.r16).";
-    QTest::newRow("onto itself") << QStringList { hills, hills } << 2
-                                 << "orvanel-convert: " + hills + " is the input itself.";
+    QTest::newRow("onto itself") << QStringList { hills,
+        hills } << 2 << "orvanel-convert: " + native("hills.ter") + " is the input itself.";
     QTest::newRow("no such input") << QStringList { path("gone.tif"), path("a.ter") } << 1
-                                   << "orvanel-convert: " + path("gone.tif") + " is no file.";
+                                   << "orvanel-convert: " + native("gone.tif") + " is no file.";
+    QTest::newRow("no such input starting with -") << QStringList { "-gone.tif", path("a.ter") }
+                                                   << 1 << "orvanel-convert: -gone.tif is no file.";
+    QTest::newRow("an option's name after --") << QStringList { "--", "--force", path("a.ter") }
+                                               << 1 << "orvanel-convert: --force is no file.";
+    QTest::newRow("no such option") << QStringList { "--forse", hills, path("a.ter") } << 2
+                                    << "orvanel-convert: Unknown option 'forse'.";
+    QTest::newRow("a value missing before --") << QStringList { "--size", "--", hills,
+        path("a.ter") } << 2 << "orvanel-convert: Missing value after '--size'.";
     // Only what the browser would list is read: nothing is written of any other file.
     const QString notListed = ": Its name is not one of a heightfield that Orvanel reads (.ter, "
                               ".raw, .tif, .png, .hgt, ...).";
     for (const char *name : { "mosaic.vrt", "survey.img", "n46.dt1", "photo.jpg", "passwd" })
         QTest::newRow(name) << QStringList { path(name), path("a.ter") } << 1
-                            << "orvanel-convert: " + path(name) + notListed;
+                            << "orvanel-convert: " + native(name) + notListed;
     QTest::newRow("a raw file of another size")
         << QStringList { path("short.raw"), path("a.ter") } << 1
-        << "orvanel-convert: " + path("short.raw")
+        << "orvanel-convert: " + native("short.raw")
             + ": A raw heightmap is exactly 257 × 257 bytes (66,049); this file has 1,000.";
     // A terrain is read only as far as it holds: nothing is made up of what it does not.
     for (const char *name : { "damaged.ter", "cut.ter" })
         QTest::newRow(name) << QStringList { path(name), path("a.ter") } << 1
-                            << "orvanel-convert: " + path(name)
+                            << "orvanel-convert: " + native(name)
                 + ": It claims more than it holds: a grid of more points than the file has "
                   "bytes for.";
     // The system's own words follow.
     QTest::newRow("no folder for the output")
         << QStringList { hills, path("nowhere/a.ter") } << 1
-        << "orvanel-convert: " + path("nowhere") + " cannot be written: ";
+        << "orvanel-convert: " + native("nowhere") + " cannot be written: ";
 }
 
 void TestConvertCommand::refuses()
@@ -184,8 +357,8 @@ void TestConvertCommand::replacesOnlyWhenForced()
     QVERIFY(fixtures::WriteFile(path("taken.ter"), "mine"));
     Run run = convert({ path("hills.ter"), path("taken.ter") });
     QCOMPARE(run.exit, 1);
-    QCOMPARE(
-        run.err, "orvanel-convert: " + path("taken.ter") + " already exists. --force replaces it.");
+    QCOMPARE(run.err,
+        "orvanel-convert: " + native("taken.ter") + " already exists. --force replaces it.");
     QCOMPARE(fixtures::ReadAll(path("taken.ter")), QByteArray("mine"));
 
     run = convert({ "--force", path("hills.ter"), path("taken.ter") });
@@ -196,13 +369,14 @@ void TestConvertCommand::replacesOnlyWhenForced()
     run = convert({ path("broken.tif"), path("broken.ter") });
     QCOMPARE(run.exit, 1);
     QVERIFY2(
-        run.err.startsWith("orvanel-convert: " + path("broken.tif") + ": "), qPrintable(run.err));
+        run.err.startsWith("orvanel-convert: " + native("broken.tif") + ": "), qPrintable(run.err));
     QVERIFY(!QFile::exists(path("broken.ter")));
 }
 
 // Filling points without data and writing take long on a large grid: on a terminal a line says
 // how far each has come, and is cleared at the end. A script, which reads no terminal, sees only
 // what it did.
+#ifdef ORVANEL_TEST_GDAL
 void TestConvertCommand::progressOnATerminalOnly()
 {
     const QString done
@@ -248,6 +422,7 @@ void TestConvertCommand::progressOnATerminalOnly()
     QCOMPARE(phases, QStringList({ "Filling in the points without data", "Writing holes.ter" }));
 #endif
 }
+#endif
 
 // In German, Qt's help says "Aufruf:" where English says "Usage:": help is still help, on the
 // output and with success, and a complaint comes in German after the program's name.

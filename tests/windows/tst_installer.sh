@@ -54,18 +54,35 @@ shortcuts() { find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/Orvanel.ln
 classes='HKLM\Software\Classes'
 install_dir='C:\Program Files\Orvanel\'
 
-# An older version first, so that the real installer has one to replace.
-(cd "$(dirname "$staging")" && wixl --arch x64 -D Version=0.1 -D Staging="$(basename "$staging")" \
-    -D Icon="$icon" -D ThumbnailClass="$class" -o "$work/old.msi" "$wxs" 2>/dev/null) ||
+# The installer's version as Windows Installer reads it from the Property table: major.minor.build
+# within its limits (255, 255, 65535), made from the release as InstallerVersion.cmake makes it.
+installer_version() { cmake -DVERSION="$1" -P "$(dirname "$wxs")/InstallerVersion.cmake"; }
+product_version=$(msiinfo export "$installer" Property | tr -d '\r' |
+    sed -n 's/^ProductVersion\t//p')
+if [[ "$product_version" =~ ^([0-9]+)\.([0-9]+)\.([0-9]+)$ ]] && ((BASH_REMATCH[1] <= 255)) &&
+    ((BASH_REMATCH[2] <= 255)) && ((BASH_REMATCH[3] <= 65535)); then
+    pass "ProductVersion $product_version within the installer's limits"
+else fail "ProductVersion '$product_version' is beyond the installer's limits"; fi
+if [ "$product_version" == "$(installer_version "$version")" ]; then
+    pass "ProductVersion of $version"
+else fail "ProductVersion $product_version is not $version's, $(installer_version "$version")"; fi
+
+# The release before, 0.811, first, so that the real installer has one to replace: an upgrade
+# across the third decimal, which the version as it stands would put beyond the limits.
+older=$(installer_version 0.811)
+(cd "$(dirname "$staging")" && wixl --arch x64 -D Version=0.811 -D ProductVersion="$older" \
+    -D Staging="$(basename "$staging")" -D Icon="$icon" -D ThumbnailClass="$class" \
+    -o "$work/old.msi" "$wxs" 2>/dev/null) ||
     fail "the older installer could not be made"
 wine msiexec /i "$(winepath -w "$work/old.msi")" /qn || fail "the older version did not install"
-[ "$(installed_versions)" == "0.1" ] || fail "the older version is not listed: $(installed_versions)"
+[ "$(installed_versions)" == "$older" ] ||
+    fail "the older version is not listed: $(installed_versions)"
 
 # The installer itself, silently.
 if wine msiexec /i "$(winepath -w "$installer")" /qn; then pass "msiexec /i /qn"; else
     fail "msiexec /i /qn failed with $?"; fi
 versions=$(installed_versions)
-if [ "$versions" == "$version" ]; then pass "upgraded in place to $version"; else
+if [ "$versions" == "$product_version" ]; then pass "upgraded in place to $version"; else
     fail "installed versions: $(echo $versions)"; fi
 
 for file in orvanel.exe orvanel-convert.exe orvanel-thumbnails.dll proj/proj.db README.txt COPYING.txt \

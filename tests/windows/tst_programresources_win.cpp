@@ -1,15 +1,19 @@
-// What Windows reads from the program's and the thumbnail DLL's resources: their version, the
-// program's icon, and its manifest, whose settings Windows ignores silently when an element is
-// misspelt or in the wrong namespace, and which stops the program from starting at all when it is
-// not well-formed.
+// What Windows reads from the programs' and the thumbnail DLL's resources: their version, the
+// programs' icon (orvanel.exe's and orvanel-convert.exe's), and their manifests, whose settings
+// Windows ignores silently when an element is misspelt or in the wrong namespace, and which stops
+// the program from starting at all when it is not well-formed.
 #include <QTest>
 #include <QXmlStreamReader>
 
 #include <windows.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const QString ProgramPath = QStringLiteral(PROGRAM_PATH);
+const QString ConvertPath = QStringLiteral(CONVERT_PATH);
 const QString ThumbnailsPath = QStringLiteral(THUMBNAILS_DLL_PATH);
 
 LPCWSTR Wide(const QString &text)
@@ -113,6 +117,7 @@ class TestProgramResources : public QObject
 private slots:
     void versions_data();
     void versions();
+    void iconHasEverySize_data();
     void iconHasEverySize();
     void manifest_data();
     void manifest();
@@ -123,6 +128,8 @@ void TestProgramResources::versions_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("description");
     QTest::newRow("orvanel.exe") << ProgramPath << "Orvanel, a browser of terrain heightfields";
+    QTest::newRow("orvanel-convert.exe")
+        << ConvertPath << "Orvanel's command that writes heightfields as Terragen terrains";
     QTest::newRow("orvanel-thumbnails.dll")
         << ThumbnailsPath << "Orvanel's thumbnails of Terragen terrains";
 }
@@ -142,9 +149,17 @@ void TestProgramResources::versions()
     QCOMPARE(version.description, description);
 }
 
+void TestProgramResources::iconHasEverySize_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("orvanel.exe") << ProgramPath;
+    QTest::newRow("orvanel-convert.exe") << ConvertPath;
+}
+
 void TestProgramResources::iconHasEverySize()
 {
-    const Resources program(ProgramPath);
+    QFETCH(QString, path);
+    const Resources program(path);
     QVERIFY(program.isLoaded());
     // A group icon: a 6-byte header whose last word counts the entries, then 14 bytes per entry
     // starting with its width (0 for 256).
@@ -159,40 +174,75 @@ void TestProgramResources::iconHasEverySize()
         QVERIFY2(widths.contains(size), qPrintable(QStringLiteral("no %1 px picture").arg(size)));
 }
 
+// What each program's manifest holds, and what the console command's leaves out: it opens no
+// window to draw at a screen's scale or in the system's controls.
 void TestProgramResources::manifest_data()
 {
+    QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("fact");
+    QTest::addColumn<bool>("held");
     const QString v1 = "urn:schemas-microsoft-com:asm.v1 ";
     const QString v3 = "urn:schemas-microsoft-com:asm.v3 ";
-    QTest::newRow("common controls 6")
-        << v1 + "assemblyIdentity name=Microsoft.Windows.Common-Controls";
-    QTest::newRow("common controls version") << v1 + "assemblyIdentity version=6.0.0.0";
-    QTest::newRow("Windows 10 and 11") << "urn:schemas-microsoft-com:compatibility.v1 supportedOS "
-                                          "Id={8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}";
-    QTest::newRow("per-monitor v2")
-        << "http://schemas.microsoft.com/SMI/2016/WindowsSettings dpiAwareness: "
-           "PerMonitorV2, PerMonitor";
-    QTest::newRow("per-monitor before 1703")
-        << "http://schemas.microsoft.com/SMI/2005/WindowsSettings dpiAware: true/pm";
-    QTest::newRow("long paths") << "http://schemas.microsoft.com/SMI/2016/WindowsSettings "
-                                   "longPathAware: true";
-    QTest::newRow("UTF-8") << "http://schemas.microsoft.com/SMI/2019/WindowsSettings "
-                              "activeCodePage: UTF-8";
-    QTest::newRow("no elevation") << v3 + "requestedExecutionLevel level=asInvoker";
+    const QString commonControls = v1 + "assemblyIdentity name=Microsoft.Windows.Common-Controls";
+    const QString perMonitor
+        = "http://schemas.microsoft.com/SMI/2016/WindowsSettings dpiAwareness: "
+          "PerMonitorV2, PerMonitor";
+    const QString perMonitorBefore1703
+        = "http://schemas.microsoft.com/SMI/2005/WindowsSettings dpiAware: true/pm";
+    const struct
+    {
+        const char *row;
+        QString fact;
+    } everyProgram[] = {
+        { "Windows 10 and 11",
+            "urn:schemas-microsoft-com:compatibility.v1 supportedOS "
+            "Id={8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}" },
+        { "long paths",
+            "http://schemas.microsoft.com/SMI/2016/WindowsSettings longPathAware: true" },
+        { "UTF-8", "http://schemas.microsoft.com/SMI/2019/WindowsSettings activeCodePage: UTF-8" },
+        { "no elevation", v3 + "requestedExecutionLevel level=asInvoker" },
+    };
+    for (const auto &[program, path] : { std::pair { "orvanel.exe", ProgramPath },
+             std::pair { "orvanel-convert.exe", ConvertPath } }) {
+        for (const auto &[row, fact] : everyProgram)
+            QTest::addRow("%s: %s", program, row) << path << fact << true;
+    }
+    QTest::newRow("orvanel.exe: common controls 6") << ProgramPath << commonControls << true;
+    QTest::newRow("orvanel.exe: common controls version")
+        << ProgramPath << v1 + "assemblyIdentity version=6.0.0.0" << true;
+    QTest::newRow("orvanel.exe: per-monitor v2") << ProgramPath << perMonitor << true;
+    QTest::newRow("orvanel.exe: per-monitor before 1703")
+        << ProgramPath << perMonitorBefore1703 << true;
+    // Left out: no such element at all, whatever its value.
+    QTest::newRow("orvanel-convert.exe: no common controls")
+        << ConvertPath << commonControls << false;
+    QTest::newRow("orvanel-convert.exe: no DPI awareness")
+        << ConvertPath << "http://schemas.microsoft.com/SMI/2016/WindowsSettings dpiAwareness"
+        << false;
+    QTest::newRow("orvanel-convert.exe: no DPI awareness before 1703")
+        << ConvertPath << "http://schemas.microsoft.com/SMI/2005/WindowsSettings dpiAware" << false;
 }
 
 void TestProgramResources::manifest()
 {
+    QFETCH(QString, path);
     QFETCH(QString, fact);
+    QFETCH(bool, held);
 
-    const Resources program(ProgramPath);
+    const Resources program(path);
     QVERIFY(program.isLoaded());
     const QByteArray manifest = program.resource(RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID);
     QVERIFY(!manifest.isEmpty());
     QString error;
     const QStringList facts = ManifestFacts(manifest, error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QVERIFY2(facts.contains(fact), qPrintable(facts.join('\n')));
+    // A fact left out counts only in a manifest that holds the others.
+    QVERIFY2(facts.contains(QStringLiteral("http://schemas.microsoft.com/SMI/2016/WindowsSettings "
+                                           "longPathAware: true")),
+        qPrintable(facts.join('\n')));
+    const bool found = std::any_of(
+        facts.begin(), facts.end(), [&](const QString &each) { return each.startsWith(fact); });
+    QVERIFY2(found == held, qPrintable(facts.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestProgramResources)
