@@ -4,6 +4,7 @@
 #include "GdalSession.h"
 #include "GdalWriteFailure.h"
 #include "HeightfieldDataset.h"
+#include "WorkingCopies.h"
 #include "platform/FileOperations.h"
 #include "platform/FilesAside.h"
 #include "platform/SystemWriteError.h"
@@ -302,6 +303,22 @@ bool MoveIntoPlace(const QDir &from, const QDir &to, const QStringList &replaced
     return true;
 }
 
+// What an export killed part way left in the folder goes: the files it had set aside of the
+// dataset it was replacing come back where their names are free, and the rest, its own new
+// files half written, is removed.
+void RecoverLeftExports(const QString &folder)
+{
+    for (const QFileInfo &left : LeftWorkingCopies(folder)) {
+        if (!left.fileName().startsWith(QLatin1String(".orvanel-export-")) || !left.isDir()
+            || left.isSymLink())
+            continue;
+        const QDir aside(QDir(left.filePath()).filePath(QStringLiteral("replaced")));
+        for (const QString &name : aside.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            MoveFileNoReplace(aside.filePath(name), QDir(folder).filePath(name));
+        QDir(left.filePath()).removeRecursively();
+    }
+}
+
 } // namespace
 
 ExportResult ExportHeightfield(ElevationRows &rows, const QString &target, ExportFormat format,
@@ -314,7 +331,8 @@ ExportResult ExportHeightfield(ElevationRows &rows, const QString &target, Expor
     }
     const GdalSession session;
     const QFileInfo where(target);
-    QTemporaryDir hidden(where.absolutePath() + QStringLiteral("/.orvanel-XXXXXX"));
+    RecoverLeftExports(where.absolutePath());
+    QTemporaryDir hidden(WorkingCopyTemplate(where.absolutePath(), WorkingCopy::Export));
     const QString aside = hidden.filePath(QStringLiteral("replaced"));
     if (!hidden.isValid() || !QDir().mkdir(aside)) {
         //: %1 is a folder's path, %2 the system's reason

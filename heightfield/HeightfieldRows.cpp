@@ -311,7 +311,7 @@ private:
             part.memory.resize(size_t(part.count * m_lineBytes));
         } else {
             part.file
-                = std::make_unique<QTemporaryFile>(WorkingCopyTemplate(QDir::tempPath(), "rows"));
+                = std::make_unique<QTemporaryFile>(WorkingCopyTemplate(QDir::tempPath(), WorkingCopy::Rows));
             strip.resize(size_t(stripRows * m_lineBytes));
             if (!part.file->open()) {
                 part.error = NoRoomForCopy();
@@ -407,7 +407,7 @@ public:
     // Told of the copy and the fill as they go, preparing answers false to stop them.
     FilledRows(ElevationRows &plain, const RowProgress &preparing)
         : m_preparing(preparing)
-        , m_folder(WorkingCopyTemplate(QDir::tempPath(), "fill"))
+        , m_folder(WorkingCopyTemplate(QDir::tempPath(), WorkingCopy::Fill))
     {
         takeShapeOf(plain);
         if (!m_error.empty())

@@ -5,6 +5,7 @@
 #include "tests/common/TerrainFixtures.h"
 #include "tests/heightfield/GdalFixtures.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -181,6 +182,7 @@ private slots:
     void terrainsExportedAsGdalReadsThem_data();
     void terrainsExportedAsGdalReadsThem();
     void verticalSystemInFeetLeftOut();
+    void killedExportRecovered();
     void roundTripThroughGdal_data();
     void roundTripThroughGdal();
     void replacesTheWholeDataset_data();
@@ -933,4 +935,34 @@ void TestHeightfieldTerrains::verticalSystemInFeetLeftOut()
         CE_None);
     GDALClose(dataset);
     QVERIFY(std::abs(value - feet.elevation(2, 3) * 1200 / 3937) < 1e-3);
+}
+
+// What an export killed part way left beside its target goes with the next export to that folder:
+// the files it had set aside of the dataset it replaced come back, its half-written ones go.
+void TestHeightfieldTerrains::killedExportRecovered()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // A process that has ended, whose id runs nowhere now.
+    QProcess ended;
+    ended.start(QCoreApplication::applicationFilePath(), { QStringLiteral("-functions") });
+    QVERIFY(ended.waitForStarted());
+    const qint64 pid = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    const QString left = folder.filePath(QStringLiteral(".orvanel-export-%1-AbC123").arg(pid));
+    QVERIFY(QDir().mkpath(left + "/replaced"));
+    QVERIFY(fixtures::WriteFile(left + "/replaced/old.tif", "the old GeoTIFF"));
+    QVERIFY(fixtures::WriteFile(left + "/replaced/old.tif.aux.xml", "<PAMDataset/>"));
+    QVERIFY(fixtures::WriteFile(left + "/old.tif", "half of the new one"));
+
+    Raster raster;
+    raster.pixelSize = 30;
+    const QString source = folder.filePath("source.tif");
+    QVERIFY(gdalfixtures::Write(source, "GTiff", raster));
+    const auto rows = OpenHeightfieldSource(source)->elevationRows(NoDataPoints::Lowest);
+    QVERIFY(
+        SaveHeightfield(*rows, folder.filePath("other.tif"), 0, false, NoDataPoints::Lowest).saved);
+    QCOMPARE(fixtures::ReadAll(folder.filePath("old.tif")), QByteArray("the old GeoTIFF"));
+    QCOMPARE(fixtures::ReadAll(folder.filePath("old.tif.aux.xml")), QByteArray("<PAMDataset/>"));
+    QVERIFY(!QFileInfo::exists(left));
 }

@@ -55,6 +55,12 @@ void TestWorkingCopies::leftOnesRemoved_data()
         << "orvanel-fill-" + running + "-AbC123" << true << false;
     QTest::newRow("a copy's file, its process running")
         << "orvanel-rows-" + running + "-zZ0a9Q" << false << false;
+    QTest::newRow("an export's hidden folder, its process ended")
+        << ".orvanel-export-" + ended + "-AbC123" << true << true;
+    QTest::newRow("an export's hidden folder, its process running")
+        << ".orvanel-export-" + running + "-AbC123" << true << false;
+    QTest::newRow("an export's folder, not hidden")
+        << "orvanel-export-" + ended + "-AbC123" << true << false;
     // Named otherwise: another program's, or Orvanel's from before its copies carried an id.
     QTest::newRow("another program's") << "gimp-fill-" + ended + "-AbC123" << true << false;
     QTest::newRow("another kind") << "orvanel-thumbs-" + ended + "-AbC123" << false << false;
@@ -97,8 +103,8 @@ void TestWorkingCopies::ownTemplateKept()
 {
     QTemporaryDir temporary;
     QVERIFY(temporary.isValid());
-    QTemporaryDir fill(WorkingCopyTemplate(temporary.path(), "fill"));
-    QTemporaryFile rows(WorkingCopyTemplate(temporary.path(), "rows"));
+    QTemporaryDir fill(WorkingCopyTemplate(temporary.path(), WorkingCopy::Fill));
+    QTemporaryFile rows(WorkingCopyTemplate(temporary.path(), WorkingCopy::Rows));
     QVERIFY(fill.isValid());
     QVERIFY(rows.open());
     QVERIFY(fill.path().startsWith(temporary.path() + "/orvanel-fill-"));
