@@ -81,9 +81,13 @@ ThumbnailWorkers::~ThumbnailWorkers()
     m_pool->clear();
     // A worker still reading after that is let go rather than waited for: a read that never ends
     // (a file system that hangs) must not keep the program from closing. It ends with the
-    // process; what it makes reaches no one.
-    if (!m_pool->waitForDone(LetGoAfterMs))
+    // process, never before (on Windows a thread that ends after running GDAL, once the program
+    // went on without it, leaves MinGW's lock of its thread keys held, and the program then hangs
+    // as it exits); what it makes reaches no one.
+    if (!m_pool->waitForDone(LetGoAfterMs)) {
+        m_pool->setExpiryTimeout(-1);
         (void)m_pool.release();
+    }
 }
 
 void ThumbnailWorkers::Post(

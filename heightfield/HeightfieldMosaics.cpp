@@ -85,11 +85,13 @@ QStringList VrtsReferringTo(const QStringList &files)
     const QFileInfo first(files.first());
     const QDir folder(first.absolutePath());
 
-    const GdalSession session;
     QStringList vrts;
     // QDir's name filters ignore letter case: mosaic.VRT too.
     const QStringList names = folder.entryList(
         { QStringLiteral("*.vrt") }, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    if (names.isEmpty())
+        return vrts;
+    const GdalSession session;
     for (const QString &name : names) {
         // The path as the files are given, so that the browser names it as it names them.
         const QString vrt = first.path() + QLatin1Char('/') + name;
