@@ -65,6 +65,7 @@ TfrmMain::TfrmMain(QWidget *parent)
         const auto source = OpenHeightfieldSource(TerrainFiles.at(index), FlipVertical());
         return DrawGrid::CellText { source->caption(), source->kindName() };
     });
+    ui->dgdThumbs->setItemCounter([this] { return int(TerrainFiles.size()); });
     ui->dgdThumbs->setCellMenu(ui->pmuThumbs, [this] { pmuThumbsPopup(); });
 
     connect(ui->tvwFolders, &ShellTree::changed, this, &TfrmMain::tvwFoldersChange);

@@ -27,6 +27,8 @@ public:
     // the heightfield was drawn into.
     virtual PointerReadout readout(QPoint pointer, const QImage &base) = 0;
     virtual QString waterText(int position) const = 0;
+    // The water's altitude at a slider position, as waterText writes it.
+    virtual float waterAltitude(int position) const = 0;
     // For each of the status bar's four panels, the texts that need the most room.
     virtual std::array<QStringList, 4> widestTexts() const = 0;
     virtual ReliefStrengths reliefStrength() const = 0;

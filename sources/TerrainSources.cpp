@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cmath>
+
 namespace {
 
 // A terrain's levels scale by its header: the readout, the water and the relief all follow it.
@@ -25,6 +27,10 @@ public:
         return ReadPointer(pointer, m_header, base);
     }
     QString waterText(int position) const override { return WaterLevelText(position, m_header); }
+    float waterAltitude(int position) const override
+    {
+        return LevelToAltitude(std::abs(position), m_header.BaseHeight, m_header.HeightScale);
+    }
     std::array<QStringList, 4> widestTexts() const override { return WidestReadoutTexts(m_header); }
     ReliefStrengths reliefStrength() const override
     {

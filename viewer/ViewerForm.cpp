@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -47,6 +48,13 @@ TfrmViewer::TfrmViewer(QWidget *parent)
     tmrWaterPause.setInterval(100);
     // Never early: the picture waits until the slider has rested a full 100 ms.
     tmrWaterPause.setTimerType(Qt::PreciseTimer);
+    // A screen reader reads the water's altitude as the slider moves, to the status bar's three
+    // decimals, rather than the bare position.
+    ui->trkWaterLevel->SetValueMeaning(
+        [this](int position) {
+            return std::round(double(Drawn->waterAltitude(position)) * 1000) / 1000;
+        },
+        0.001);
     // Wheel notches over the slider move the water as they do over the rest of the window.
     ui->trkWaterLevel->installEventFilter(this);
 

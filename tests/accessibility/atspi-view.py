@@ -75,9 +75,9 @@ with tempfile.TemporaryDirectory() as work:
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         app = wait_for(application, "Orvanel on the accessibility bus")
-        table = wait_for(lambda: find(app, lambda n: n.getRoleName() == "table"
+        table = wait_for(lambda: find(app, lambda n: n.getRoleName() == "list"
                                       and n.name == texts["table"] and n.childCount >= 6),
-                         "table of terrains")
+                         "list of terrains")
         cells = {}
         for i in range(table.childCount):
             cell = table.getChildAtIndex(i)

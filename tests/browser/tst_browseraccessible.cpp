@@ -47,9 +47,11 @@ void TestBrowserAccessible::thumbnailsAreNamedCells()
     QCOMPARE(dunes->text(QAccessible::Name), QString("Dunes"));
     QCOMPARE(dunes->text(QAccessible::Description), QString("raw heightmap"));
 
-    // The popup's commands, as enabled for the cell: a raw heightmap has no Terrain Info.
+    // The popup's commands, its submenu's included, as enabled for the cell: a raw heightmap has
+    // no Terrain Info.
     QStringList expected { "View", "View in Perspective", "Terrain Info...", "Open With Terragen",
-        "Save as Terrain...", "Rename...", "Delete", "Other Heightfields", "Refresh List" };
+        "Save as Terrain...", "Rename...", "Delete", "Raw Files: Show", "Raw Files: Flip Vertical",
+        "Other Heightfields", "Refresh List" };
     QCOMPARE(alps->actionInterface()->actionNames(), expected);
     QSignalSpy info(form->findChild<QAction *>("pmiInformation"), &QAction::triggered);
     QSignalSpy saved(form.get(), &TfrmMain::SaveAsTerrainRequested);
