@@ -67,6 +67,9 @@ public:
     // name alone.
     virtual QString kindName() const = 0;
     virtual QString mark() const { return {}; }
+    // What is wrong with the file, in words read after its kind ("damaged"), from the least it
+    // can read (a terrain's header and length); empty where nothing is found wrong.
+    virtual QString damage() const { return {}; }
     // Whether Terrain Information has something to show, whether Terragen opens the file itself,
     // and whether Open With Terragen is offered for it (another heightfield is written as a
     // terrain for Terragen first; a raw heightmap reaches it through Save as Terrain).

@@ -6,6 +6,7 @@
 #include "terrain/TerrainData.h"
 #include "terrain/TerrainElevationRows.h"
 #include "terrain/TerrainPath.h"
+#include "terrain/TerrainSoundness.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -73,6 +74,25 @@ QString TerragenSource::kindName() const
 {
     //: The kind of a file, read out after its name
     return QCoreApplication::translate("TerrainSources", "Terragen terrain");
+}
+
+QString TerragenSource::damage() const
+{
+    switch (CheckTerrainFile(TerrainPath(path()))) {
+    case TerrainSoundness::Sound:
+        return {};
+    case TerrainSoundness::CannotBeOpened:
+        //: What is wrong with a listed file, read out after its kind
+        return QCoreApplication::translate("TerrainSources", "cannot be opened");
+    case TerrainSoundness::NotATerrain:
+        //: What is wrong with a listed file, read out after its kind: its header is not a
+        //: terrain's
+        return QCoreApplication::translate("TerrainSources", "damaged, not a terrain");
+    case TerrainSoundness::CutShort:
+        //: What is wrong with a listed file, read out after its kind: its grid is cut short
+        return QCoreApplication::translate("TerrainSources", "damaged, cut short");
+    }
+    return {};
 }
 
 void TerragenSource::draw(TerrainHeader &header, QImage &target) const

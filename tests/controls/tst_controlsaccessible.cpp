@@ -22,6 +22,7 @@ private slots:
     void currentCellIsSelectedAndFocused();
     void cellActionsAreTheMenusCommands();
     void panelsAreTexts();
+    void announcedPanelIsANotification();
 };
 
 // Three files in a grid of two columns and two rows: "a.ter", "b.ter", "c.raw".
@@ -214,6 +215,29 @@ void TestControlsAccessible::panelsAreTexts()
     QCOMPARE(bar->indexOfChild(bar->child(1)), 1);
     const QRect second = bar->child(1)->rect();
     QCOMPARE(bar->childAt(second.center().x(), second.center().y()), bar->child(1));
+}
+
+void TestControlsAccessible::announcedPanelIsANotification()
+{
+    StatusPanels panels;
+    panels.addPanel("/home/ann/Terrains", 200);
+    panels.addPanel("4 Terrains", 80, StatusPanels::Announced::Yes);
+    panels.resize(400, panels.sizeHint().height());
+    panels.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panels));
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(&panels);
+    QCOMPARE(bar->child(0)->role(), QAccessible::StaticText);
+    QCOMPARE(bar->child(1)->role(), QAccessible::Notification);
+    QVERIFY(!bar->child(1)->state().invisible);
+    // (What is announced is heard in the AT-SPI run, tests/accessibility: without a bridge Qt
+    // hands its events to no one.)
+    panels.setPanelText(1, "5 Terrains");
+    QCOMPARE(bar->child(1)->text(QAccessible::Name), QString("5 Terrains"));
+
+    // A hidden bar's panels are not showing.
+    panels.hide();
+    QVERIFY(bar->child(0)->state().invisible);
+    QVERIFY(bar->child(1)->state().invisible);
 }
 
 QTEST_MAIN(TestControlsAccessible)
