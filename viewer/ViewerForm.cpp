@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/SystemPaths.h"
 #include "terrain/TerrainData.h"
+#include "viewer/PaintBoxAccessible.h"
 #include "viewer/ViewerReadout.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ TfrmViewer::TfrmViewer(QWidget *parent)
 
     connect(ui->trkWaterLevel, &QSlider::valueChanged, this, &TfrmViewer::trkWaterLevelChange);
     connect(ui->pbxHeightmap, &PaintBox::MouseMove, this, &TfrmViewer::pbxHeightmapMouseMove);
+    connect(ui->pbxHeightmap, &PaintBox::CursorMove, this, &TfrmViewer::pbxHeightmapCursorMove);
     connect(ui->pbxHeightmap, &PaintBox::Paint, this, &TfrmViewer::pbxHeightmapPaint);
     connect(ui->mmiReliefEffect, &QAction::triggered, this, &TfrmViewer::mmiReliefEffectClick);
     connect(ui->mmiScaledWater, &QAction::triggered, this, &TfrmViewer::mmiScaledWaterClick);
@@ -319,6 +321,24 @@ void TfrmViewer::mmiCloseClick()
 void TfrmViewer::pbxHeightmapMouseMove(QPoint position)
 {
     ShowReadout(Drawn->readout(position, BaseImage));
+}
+
+void TfrmViewer::pbxHeightmapCursorMove(QPoint position, bool moved)
+{
+    // The keyboard cursor reads the point as the pointer does, and a screen reader hears it.
+    const PointerReadout readout = Drawn->readout(position, BaseImage);
+    ShowReadout(readout);
+    QStringList parts { readout.x, readout.y, readout.z };
+    if (!readout.map.isEmpty())
+        parts << readout.map;
+    //: How a screen reader reads the values at the viewer's keyboard cursor; %1 is one, %2 the
+    //: next ("X: 12, Y: 40")
+    QString text = parts.takeFirst();
+    for (const QString &part : std::as_const(parts))
+        text = tr("%1, %2").arg(text, part);
+    ui->pbxHeightmap->setCursorText(text);
+    if (moved)
+        AnnounceCursorPoint(*ui->pbxHeightmap, text);
 }
 
 void TfrmViewer::ShowReadout(const PointerReadout &readout)
