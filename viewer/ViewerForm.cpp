@@ -331,10 +331,10 @@ void TfrmViewer::pbxHeightmapCursorMove(QPoint position, bool moved)
     QStringList parts { readout.x, readout.y, readout.z };
     if (!readout.map.isEmpty())
         parts << readout.map;
-    //: How a screen reader reads the values at the viewer's keyboard cursor; %1 is one, %2 the
-    //: next ("X: 12, Y: 40")
     QString text = parts.takeFirst();
     for (const QString &part : std::as_const(parts))
+        //: How a screen reader reads the values at the viewer's keyboard cursor; %1 is one, %2
+        //: the next ("X: 12, Y: 40")
         text = tr("%1, %2").arg(text, part);
     ui->pbxHeightmap->setCursorText(text);
     if (moved)
