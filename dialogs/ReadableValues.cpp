@@ -7,6 +7,7 @@
 namespace {
 
 const char ValueProperty[] = "orvanelLabelledValue";
+const char AnnouncedProperty[] = "orvanelAnnouncedLine";
 
 // A value label: its text, labelled by the caption whose buddy it is. Qt's own interface for a
 // label in a group box names the box as a label too, so that a screen reader read "Grid" where
@@ -43,11 +44,40 @@ private:
     QLabel *label() const { return static_cast<QLabel *>(widget()); }
 };
 
+// An announced line: its text, as a notification.
+class LineAccessible : public QAccessibleWidget
+{
+public:
+    explicit LineAccessible(QLabel *label)
+        : QAccessibleWidget(label, QAccessible::Notification)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<QLabel *>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface *ValueFactory(const QString &key, QObject *object)
 {
-    if (key == QLatin1String("QLabel") && object->property(ValueProperty).toBool())
+    if (key != QLatin1String("QLabel"))
+        return nullptr;
+    if (object->property(ValueProperty).toBool())
         return new ValueAccessible(static_cast<QLabel *>(object));
+    if (object->property(AnnouncedProperty).toBool())
+        return new LineAccessible(static_cast<QLabel *>(object));
     return nullptr;
+}
+
+void InstallValueAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(ValueFactory);
+        return true;
+    }();
+    (void)installed;
 }
 
 // Shows a label's focus as a selection: its background in the highlight colour while it has the
@@ -85,11 +115,7 @@ private:
 
 void LabelValue(QLabel &caption, QLabel &value)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(ValueFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallValueAccessibility();
     value.setProperty(ValueProperty, true);
     caption.setBuddy(&value);
 }
@@ -104,4 +130,21 @@ void ReadInOrder(const QList<QLabel *> &labels, QWidget *next)
         QWidget::setTabOrder(labels[i], labels[i + 1]);
     if (!labels.isEmpty() && next)
         QWidget::setTabOrder(labels.last(), next);
+}
+
+void MakeAnnouncedLine(QLabel &line)
+{
+    InstallValueAccessibility();
+    line.setProperty(AnnouncedProperty, true);
+}
+
+void AnnounceLine(QLabel &line)
+{
+    if (!QAccessible::isActive() || !line.isVisible() || line.text().isEmpty())
+        return;
+    // A reader drops the name it kept, then hears the line shown.
+    QAccessibleEvent renamed(&line, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+    QAccessibleEvent shown(&line, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }

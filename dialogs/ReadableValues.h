@@ -15,3 +15,9 @@ void LabelValue(QLabel &caption, QLabel &value);
 
 // The labels take the focus, in this order, before the rest of the window's tab chain.
 void ReadInOrder(const QList<QLabel *> &labels, QWidget *next);
+
+// A line that tells what a choice made in the window leads to ("1,201 × 1,201 points, ..."): a
+// notification to assistive technology, which AnnounceLine shows afresh, as screen readers speak
+// a desktop's status messages.
+void MakeAnnouncedLine(QLabel &line);
+void AnnounceLine(QLabel &line);

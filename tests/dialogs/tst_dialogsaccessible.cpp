@@ -41,6 +41,7 @@ private slots:
     void everyControlIsNamed();
     void terrainInformationIsReadInOrder();
     void heightfieldValuesAreLabelledByTheirRows();
+    void saveLineIsANotification();
 };
 
 // The accessible names of the widgets Tab gives the focus to, from the one after the focus on,
@@ -159,6 +160,26 @@ void TestDialogsAccessible::heightfieldValuesAreLabelledByTheirRows()
         QCOMPARE(labels.at(0).first->object()->objectName(), QString(name) + "Caption");
         QVERIFY(value->state().focusable);
     }
+}
+
+// What a size leads to is told as a status message is: the line is a notification, read by its
+// text. (Its announcement is heard in the AT-SPI run: offscreen, Qt hands events to no one.)
+void TestDialogsAccessible::saveLineIsANotification()
+{
+    TfrmSaveTerrain save;
+    save.Prepare(
+        "/tmp/dem.tif",
+        [](int, SavedFormat) {
+            return TerrainPlan { {}, 3, 3 };
+        },
+        true);
+    save.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&save));
+    auto *line = save.findChild<QLabel *>("lblSummary");
+    QAccessibleInterface *summary = QAccessible::queryAccessibleInterface(line);
+    QCOMPARE(summary->role(), QAccessible::Notification);
+    QVERIFY(!line->text().isEmpty());
+    QCOMPARE(summary->text(QAccessible::Name), line->text());
 }
 
 QTEST_MAIN(TestDialogsAccessible)
