@@ -178,8 +178,8 @@ void TestControlsAccessible::anotherEntryIsAnotherItem()
 {
     // After a listing the current cell may hold another file: a screen reader must not take it
     // for the one it read before.
-    FileGrid files(2, 2, 3);
     QStringList names { "a", "b", "c" };
+    FileGrid files(2, 2, 3);
     files.grid.setItemCounter([&] { return int(names.size()); });
     files.grid.setCellDescriber([&](int col, int row) {
         return DrawGrid::CellText { names.value(row * files.grid.colCount() + col), "kind" };
