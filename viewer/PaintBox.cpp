@@ -22,7 +22,8 @@ PaintBox::PaintBox(QWidget *parent)
     setMouseTracking(true);
     // The owner paints every pixel.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab only: a click on the picture leaves the focus where it was (the slider's arrow keys).
+    setFocusPolicy(Qt::TabFocus);
     InstallPaintBoxAccessibility();
 }
 

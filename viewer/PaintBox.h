@@ -11,7 +11,7 @@ class QPainter;
 // A bare drawing surface that leaves its painting and its pointer moves to its owner. It reports
 // moves with no button held, and while a button is held also beyond its edges.
 //
-// It takes the focus too: then the arrow keys move a keyboard cursor over it (Shift: a page of 8
+// It takes the focus with Tab too: then the arrow keys move a keyboard cursor over it (Shift: a page of 8
 // pixels), drawn as a cross over what the owner painted, and each move is reported as a pointer
 // move is. What a screen reader reads at the cursor's point is the owner's to say
 // (AnnounceCursorPoint).
