@@ -11,6 +11,7 @@
 #include "browser/ThumbnailWorkers.h"
 #include "browser/WindowSounds.h"
 #include "controls/DrawGrid.h"
+#include "controls/DrawGridAccessible.h"
 #include "dialogs/MessageBox.h"
 #include "dialogs/ReadAside.h"
 #include "heightfield/OtherHeightfields.h"
@@ -47,7 +48,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     ui->dgdThumbs->setDefaultRowHeight(ThumbRowHeight);
     // The folder panel's design text is the file-system root, shown until the first listing.
     ui->sbrDirectory->addPanel(RootFolder(), width() - 100);
-    ui->sbrDirectory->addPanel(tr("%n Terrains", nullptr, 0), CountPanelWidth);
+    ui->sbrDirectory->addPanel(
+        tr("%n Terrains", nullptr, 0), CountPanelWidth, StatusPanels::Announced::Yes);
     ui->sbrDirectory->addPanel(QString(), 0);
     Workers = std::make_unique<ThumbnailWorkers>();
     connect(Workers.get(), &ThumbnailWorkers::arrived, this, &TfrmMain::ThumbnailArrived);
@@ -62,9 +64,18 @@ TfrmMain::TfrmMain(QWidget *parent)
         const int index = row * ui->dgdThumbs->colCount() + col;
         if (!HasEntry(index))
             return DrawGrid::CellText {};
-        const auto source = OpenHeightfieldSource(TerrainFiles.at(index), FlipVertical());
-        return DrawGrid::CellText { source->caption(), source->kindName() };
+        const QString &path = TerrainFiles.at(index);
+        const auto source = OpenHeightfieldSource(path, FlipVertical());
+        // A damaged file is read as damaged; its header is read once a listing.
+        auto damage = Damages.constFind(path);
+        if (damage == Damages.cend())
+            damage = Damages.insert(path, source->damage());
+        //: A listed file's kind and what is wrong with it: "Terragen terrain, damaged, cut short"
+        return DrawGrid::CellText { source->caption(),
+            damage->isEmpty() ? source->kindName()
+                              : tr("%1, %2").arg(source->kindName(), *damage) };
     });
+    ui->dgdThumbs->setItemCounter([this] { return int(TerrainFiles.size()); });
     ui->dgdThumbs->setCellMenu(ui->pmuThumbs, [this] { pmuThumbsPopup(); });
 
     connect(ui->tvwFolders, &ShellTree::changed, this, &TfrmMain::tvwFoldersChange);
@@ -203,6 +214,7 @@ void TfrmMain::tvwFoldersChange()
 {
     const QString folder = ui->tvwFolders->selectedPath();
     ++Listings;
+    Damages.clear();
     ui->sbrDirectory->setPanelText(FolderPanel, folder);
     AbortLoad = true;
     Workers->cancel();
@@ -222,7 +234,16 @@ void TfrmMain::tvwFoldersChange()
             ui->dgdThumbs->setFocus();
         }
     }
+    AnnounceListing();
     LoadThumbnails();
+}
+
+void TfrmMain::AnnounceListing()
+{
+    // The current cell may hold another file now (Raw Files > Show, Other Heightfields): it is
+    // read again, then the count.
+    AnnounceFocusedCell(*ui->dgdThumbs);
+    ui->sbrDirectory->announcePanel(CountPanel);
 }
 
 void TfrmMain::ShowCount()
@@ -271,9 +292,11 @@ void TfrmMain::ShowThumbnailsToCome(int count)
 
 void TfrmMain::ShowChangedEntries()
 {
+    Damages.clear();
     ShowCount();
     FormResize();
     ui->dgdThumbs->viewport()->repaint();
+    AnnounceListing();
 }
 
 void TfrmMain::pmiFlipVertClick()

@@ -6,6 +6,7 @@
 #include "controls/ImageList.h"
 #include "platform/EventSounds.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -118,12 +119,17 @@ private:
     void ShowThumbnailsToCome(int count);
     void PlaceFolderPanel();
     void ShowCount();
+    // Tells a screen reader the listing's outcome: the current cell, then the count.
+    void AnnounceListing();
     // After a delete or rename: the count, the grid's size and its cells.
     void ShowChangedEntries();
 
     std::unique_ptr<Ui::TfrmMain> ui;
 
     QStringList TerrainFiles;
+    // What is wrong with each listed file that a screen reader has asked of, found once a
+    // listing: nothing for a sound file.
+    QHash<QString, QString> Damages;
     ImageList imlThumbs;
     bool AbortLoad = false;
     // A file named on the command line, selected by the next listing if it holds it.

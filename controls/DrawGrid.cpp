@@ -315,6 +315,9 @@ void DrawGrid::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
+    // Qt tells of the grid's own focus after this handler: the current cell's comes next.
+    QMetaObject::invokeMethod(
+        this, [this] { AnnounceFocusedCell(*this); }, Qt::QueuedConnection);
 }
 
 void DrawGrid::focusOutEvent(QFocusEvent *event)

@@ -59,8 +59,12 @@ public:
 
     int clientWidth() const;
 
-    // What assistive technology is told of a cell: its name (none for a cell that holds nothing)
-    // and a description, as the owner gives them.
+    // How many cells, row by row from the first, hold an item (every cell unless the owner
+    // says); assistive technology sees those alone.
+    void setItemCounter(std::function<int()> counter) { m_itemCounter = std::move(counter); }
+    int itemCount() const { return m_itemCounter ? m_itemCounter() : m_colCount * m_rowCount; }
+    // What assistive technology is told of a cell that holds an item: its name and a
+    // description, as the owner gives them.
     struct CellText
     {
         QString name;
@@ -144,6 +148,7 @@ private:
     // Where the left button went down on a cell, until a drag starts or the button is let go.
     std::optional<QPoint> m_dragFrom;
     std::function<CellText(int, int)> m_describer;
+    std::function<int()> m_itemCounter;
     QMenu *m_cellMenu = nullptr;
     std::function<void()> m_refreshCellMenu;
 };

@@ -5,20 +5,31 @@
 
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QCoreApplication>
 #include <QHash>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // A menu item's text as it is read out: without the & of its mnemonic.
-QString ActionName(const QAction *action)
+QString MenuText(QString text)
 {
-    QString text = action->text();
     return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
 }
 
+// A command of the menu, or of one of its submenus.
+struct Command
+{
+    QAction *action;
+    QString name; // "Refresh List", or with its submenu's title: "Raw Files: Show"
+};
+
+// The cells that hold something are the first ones, row by row: the grid reads as a list of them
+// (as file managers' icon views read), each item one cell that keeps its row and column.
 class CellAccessible : public PartAccessible<DrawGrid>,
                        public QAccessibleTableCellInterface,
                        public QAccessibleActionInterface
@@ -33,7 +44,8 @@ public:
 
     bool isValid() const override
     {
-        return m_owner && m_col < m_owner->colCount() && m_row < m_owner->rowCount();
+        return m_owner && m_col < m_owner->colCount() && m_row < m_owner->rowCount()
+            && m_row * m_owner->colCount() + m_col < m_owner->itemCount();
     }
 
     QString text(QAccessible::Text t) const override
@@ -57,16 +69,15 @@ public:
         const QRect cell = m_owner->cellRect(m_col, m_row);
         return QRect(m_owner->viewport()->mapToGlobal(cell.topLeft()), cell.size());
     }
-    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override
     {
         QAccessible::State state;
         if (!isValid())
             return state;
-        const bool holds = !m_owner->cellText(m_col, m_row).name.isEmpty();
-        state.selectable = holds;
-        state.focusable = holds;
-        state.selected = holds && isSelected();
+        state.selectable = true;
+        state.focusable = true;
+        state.selected = isSelected();
         state.focused = state.selected && m_owner->hasFocus();
         state.invisible = !m_owner->viewport()->rect().intersects(m_owner->cellRect(m_col, m_row));
         return state;
@@ -100,9 +111,9 @@ public:
         const bool current = isSelected();
         if (current)
             m_owner->refreshCellMenu();
-        for (const QAction *action : commands()) {
-            if (!current || action->isEnabled())
-                names << ActionName(action);
+        for (const Command &command : commands()) {
+            if (!current || command.action->isEnabled())
+                names << command.name;
         }
         return names;
     }
@@ -114,34 +125,49 @@ public:
         if (commands().isEmpty() || !m_owner->setCurrentCell(m_col, m_row))
             return;
         m_owner->refreshCellMenu();
-        for (QAction *action : commands()) {
-            if (ActionName(action) == name && action->isEnabled()) {
-                QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+        for (const Command &command : commands()) {
+            if (command.name == name && command.action->isEnabled()) {
+                QMetaObject::invokeMethod(command.action, &QAction::trigger, Qt::QueuedConnection);
                 return;
             }
         }
     }
     QStringList keyBindingsForAction(const QString &name) const override
     {
-        for (const QAction *action : commands()) {
-            if (ActionName(action) == name && !action->shortcut().isEmpty())
-                return { action->shortcut().toString(QKeySequence::NativeText) };
+        for (const Command &command : commands()) {
+            if (command.name == name && !command.action->shortcut().isEmpty())
+                return { command.action->shortcut().toString(QKeySequence::NativeText) };
         }
         return {};
     }
 
 private:
-    // The menu's items, none for a cell that holds nothing.
-    QList<QAction *> commands() const
+    // The menu's items and those of its submenus, in the menu's order.
+    QList<Command> commands() const
     {
-        QList<QAction *> items;
-        if (!isValid() || m_owner->cellText(m_col, m_row).name.isEmpty() || !m_owner->cellMenu())
-            return items;
-        for (QAction *action : m_owner->cellMenu()->actions()) {
-            if (!action->isSeparator() && !action->menu() && action->isVisible())
-                items << action;
-        }
+        QList<Command> items;
+        if (isValid() && m_owner->cellMenu())
+            AddCommands(*m_owner->cellMenu(), QString(), items);
         return items;
+    }
+    // The commands of a submenu are named with its title: "Raw Files: Show".
+    static void AddCommands(const QMenu &menu, const QString &submenu, QList<Command> &items)
+    {
+        for (QAction *action : menu.actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            const QString name
+                = MenuText(action->menu() ? action->menu()->title() : action->text());
+            //: A command of a submenu as a screen reader names it: %1 is the submenu's title, %2
+            //: the command ("Raw Files: Show")
+            const QString named = submenu.isEmpty()
+                ? name
+                : QCoreApplication::translate("DrawGrid", "%1: %2").arg(submenu, name);
+            if (action->menu())
+                AddCommands(*action->menu(), named, items);
+            else
+                items.append({ action, named });
+        }
     }
 
     int m_col;
@@ -152,13 +178,13 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
 {
 public:
     explicit GridAccessible(DrawGrid *grid)
-        : QAccessibleWidget(grid, QAccessible::Table)
+        : QAccessibleWidget(grid, QAccessible::List)
     {
     }
     ~GridAccessible() override
     {
-        for (const QAccessible::Id id : std::as_const(m_cells))
-            QAccessible::deleteAccessibleInterface(id);
+        for (const Cell &cell : std::as_const(m_cells))
+            QAccessible::deleteAccessibleInterface(cell.id);
     }
 
     void *interface_cast(QAccessible::InterfaceType type) override
@@ -168,8 +194,17 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    // The cells are its children, row by row.
-    int childCount() const override { return grid()->colCount() * grid()->rowCount(); }
+    // Its own description only: the tooltip is a mouse user's hint, which a screen reader would
+    // read at every return to the grid.
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description)
+            return widget()->accessibleDescription();
+        return QAccessibleWidget::text(t);
+    }
+
+    // The cells that hold something are its children, row by row.
+    int childCount() const override { return items(); }
     QAccessibleInterface *child(int index) const override
     {
         if (index < 0 || index >= childCount())
@@ -180,7 +215,7 @@ public:
     {
         const auto *cell
             = child ? const_cast<QAccessibleInterface *>(child)->tableCellInterface() : nullptr;
-        if (!cell || child->parent() != this)
+        if (!cell || child->parent() != this || !child->isValid())
             return -1;
         return cell->rowIndex() * grid()->colCount() + cell->columnIndex();
     }
@@ -201,17 +236,22 @@ public:
         if (row < 0 || column < 0 || row >= grid()->rowCount() || column >= grid()->colCount())
             return nullptr;
         const int key = row * grid()->colCount() + column;
-        // Cells keep their identity while the grid keeps its columns.
+        if (key >= items())
+            return nullptr;
+        // A cell keeps its identity while it keeps its place and its entry; another entry in its
+        // place is another item, which a screen reader reads afresh when it takes the focus.
+        const QString name = grid()->cellText(column, row).name;
         auto found = m_cells.constFind(key);
         if (found != m_cells.cend()) {
-            QAccessibleInterface *cell = QAccessible::accessibleInterface(*found);
+            QAccessibleInterface *cell = QAccessible::accessibleInterface(found->id);
             QAccessibleTableCellInterface *place = cell ? cell->tableCellInterface() : nullptr;
-            if (place && place->rowIndex() == row && place->columnIndex() == column)
+            if (place && place->rowIndex() == row && place->columnIndex() == column
+                && found->name == name)
                 return cell;
-            QAccessible::deleteAccessibleInterface(*found);
+            QAccessible::deleteAccessibleInterface(found->id);
         }
         auto *cell = new CellAccessible(grid(), column, row);
-        m_cells.insert(key, QAccessible::registerAccessibleInterface(cell));
+        m_cells.insert(key, { QAccessible::registerAccessibleInterface(cell), name });
         return cell;
     }
     int selectedCellCount() const override { return current() ? 1 : 0; }
@@ -225,8 +265,13 @@ public:
     QString rowDescription(int) const override { return {}; }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
-    int columnCount() const override { return grid()->colCount(); }
-    int rowCount() const override { return grid()->rowCount(); }
+    // Only as many as the items take: an empty grid has none.
+    int columnCount() const override { return items() > 0 ? grid()->colCount() : 0; }
+    int rowCount() const override
+    {
+        const int columns = grid()->colCount();
+        return std::min(grid()->rowCount(), (items() + columns - 1) / columns);
+    }
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override { return {}; }
     bool isColumnSelected(int) const override { return false; }
@@ -238,16 +283,21 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent *) override { }
 
     // The current cell, when it holds something.
-    QAccessibleInterface *current() const
-    {
-        QAccessibleInterface *cell = cellAt(grid()->row(), grid()->col());
-        return cell && !cell->text(QAccessible::Name).isEmpty() ? cell : nullptr;
-    }
+    QAccessibleInterface *current() const { return cellAt(grid()->row(), grid()->col()); }
 
 private:
     DrawGrid *grid() const { return static_cast<DrawGrid *>(widget()); }
+    int items() const
+    {
+        return std::clamp(grid()->itemCount(), 0, grid()->colCount() * grid()->rowCount());
+    }
 
-    mutable QHash<int, QAccessible::Id> m_cells;
+    struct Cell
+    {
+        QAccessible::Id id;
+        QString name;
+    };
+    mutable QHash<int, Cell> m_cells;
 };
 
 QAccessibleInterface *GridFactory(const QString &key, QObject *object)
@@ -280,6 +330,17 @@ void AnnounceCurrentCell(DrawGrid &grid)
     QAccessibleEvent selection(cell, QAccessible::Selection);
     QAccessible::updateAccessibility(&selection);
     if (grid.hasFocus()) {
+        QAccessibleEvent focus(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+void AnnounceFocusedCell(DrawGrid &grid)
+{
+    if (!QAccessible::isActive() || !grid.hasFocus())
+        return;
+    auto *table = static_cast<GridAccessible *>(QAccessible::queryAccessibleInterface(&grid));
+    if (QAccessibleInterface *cell = table ? table->current() : nullptr) {
         QAccessibleEvent focus(cell, QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
     }

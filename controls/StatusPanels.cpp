@@ -33,11 +33,17 @@ public:
         const QRect box = m_owner->panelRect(m_index);
         return QRect(m_owner->mapToGlobal(box.topLeft()), box.size());
     }
-    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::Role role() const override
+    {
+        return isValid() && m_owner->isAnnounced(m_index) ? QAccessible::Notification
+                                                          : QAccessible::StaticText;
+    }
+    // Shown only while its bar is: a hidden bar's panels are not on the screen.
     QAccessible::State state() const override
     {
         QAccessible::State state;
         state.readOnly = true;
+        state.invisible = !isValid() || !m_owner->isVisible();
         return state;
     }
 
@@ -119,11 +125,23 @@ QRect StatusPanels::panelRect(int index) const
     return QRect(left, 1, std::max(0, m_panels.at(index).width - PanelGap), height() - 2);
 }
 
-int StatusPanels::addPanel(const QString &text, int width)
+int StatusPanels::addPanel(const QString &text, int width, Announced announced)
 {
-    m_panels.append({ text, width });
+    m_panels.append({ text, width, announced });
     update();
     return panelCount() - 1;
+}
+
+void StatusPanels::announcePanel(int index)
+{
+    if (!QAccessible::isActive() || !isAnnounced(index) || panelText(index).isEmpty())
+        return;
+    // A notification is spoken as it is shown (AT-SPI's "showing" state), in what it names.
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(this);
+    if (QAccessibleInterface *panel = bar ? bar->child(index) : nullptr) {
+        QAccessibleEvent shown(panel, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
 }
 
 void StatusPanels::setPanelText(int index, const QString &text)
@@ -132,6 +150,14 @@ void StatusPanels::setPanelText(int index, const QString &text)
         return;
     m_panels[index].text = text;
     update();
+    // Assistive technology keeps names it has read until it is told they changed.
+    if (QAccessible::isActive()) {
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(this);
+        if (QAccessibleInterface *panel = bar ? bar->child(index) : nullptr) {
+            QAccessibleEvent renamed(panel, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        }
+    }
 }
 
 void StatusPanels::setPanelWidth(int index, int width)

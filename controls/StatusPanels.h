@@ -5,8 +5,10 @@
 
 // A status bar of text panels side by side from the left, each as wide as it is told. What is
 // left to the right of the last panel stays empty, so the panels never push the window wider.
-// Assistive technology reads it as a status bar of static texts, one a panel; a change of text
-// is not announced (the viewer's readout changes with every move of the pointer).
+// Assistive technology reads it as a status bar of static texts, one a panel. A change of text is
+// not announced (the viewer's readout changes with every move of the pointer), except where the
+// owner announces a panel: such a panel is a notification, which screen readers speak as it is
+// shown, as they speak a desktop's status messages.
 class StatusPanels : public QWidget
 {
     Q_OBJECT
@@ -14,8 +16,13 @@ class StatusPanels : public QWidget
 public:
     explicit StatusPanels(QWidget *parent = nullptr);
 
-    // Adds a panel at the right end; returns its index.
-    int addPanel(const QString &text, int width);
+    // Adds a panel at the right end; returns its index. An announced panel is one the owner
+    // announces when something it did has changed the panel's text, or confirms it.
+    enum class Announced { No, Yes };
+    int addPanel(const QString &text, int width, Announced announced = Announced::No);
+    bool isAnnounced(int index) const { return m_panels.at(index).announced == Announced::Yes; }
+    // Tells assistive technology the announced panel's text, when a bridge listens.
+    void announcePanel(int index);
     int panelCount() const { return int(m_panels.size()); }
     QString panelText(int index) const { return m_panels.at(index).text; }
     void setPanelText(int index, const QString &text);
@@ -37,6 +44,7 @@ private:
     {
         QString text;
         int width;
+        Announced announced;
     };
     QList<Panel> m_panels;
 };

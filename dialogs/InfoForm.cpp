@@ -7,6 +7,7 @@
 #include "dialogs/HeightfieldText.h"
 #include "dialogs/NumberText.h"
 #include "dialogs/ReadAside.h"
+#include "dialogs/ReadableValues.h"
 #include "platform/SystemPaths.h"
 #include "sources/HeightfieldSource.h"
 
@@ -16,6 +17,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -81,6 +84,35 @@ TfrmInfo::TfrmInfo(QWidget *parent)
     ui->wgtHeightfield->hide();
     // A dialog border without a system menu or close box: only OK closes it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    // A screen reader's user reads the values one by one with Tab, in the order of the rows,
+    // each with its caption; OK keeps the first focus, so that Enter closes the dialog at once.
+    for (const auto &[caption, value] : std::initializer_list<std::pair<QLabel *, QLabel *>> {
+             { ui->lblFormatCaption, ui->lblFormat },
+             { ui->lblDataTypeCaption, ui->lblDataType },
+             { ui->lblPointsCaption, ui->lblPoints },
+             { ui->lblPixelSizeCaption, ui->lblPixelSize },
+             { ui->lblFilesCaption, ui->lblFiles },
+             { ui->lblReferenceCaption, ui->lblReference },
+             { ui->lblWestEastCaption, ui->lblWestEast },
+             { ui->lblSouthNorthCaption, ui->lblSouthNorth },
+             { ui->lblVerticalUnitCaption, ui->lblVerticalUnit },
+             { ui->lblVerticalDatumCaption, ui->lblVerticalDatum },
+             { ui->lblNoDataCaption, ui->lblNoData },
+             { ui->lblScaleCaption, ui->lblScale },
+             { ui->lblOffsetCaption, ui->lblOffset },
+             { ui->lblMinimumCaption, ui->lblMinimum },
+             { ui->lblMaximumCaption, ui->lblMaximum },
+         })
+        LabelValue(*caption, *value);
+    ReadInOrder(
+        { ui->lblFilename, ui->lblSize, ui->lblxPts, ui->lblyPts, ui->lblScalX, ui->lblScalY,
+            ui->lblScalZ, ui->lblCRad, ui->lblCrvm, ui->lblHeightscale, ui->lblBaseHeight,
+            ui->lblMinAlt, ui->lblMaxAlt, ui->lblFormat, ui->lblDataType, ui->lblPoints,
+            ui->lblPixelSize, ui->lblFiles, ui->lblReference, ui->lblWestEast, ui->lblSouthNorth,
+            ui->lblRotated, ui->lblVerticalUnit, ui->lblVerticalDatum, ui->lblNoData, ui->lblScale,
+            ui->lblOffset, ui->lblMinimum, ui->lblMaximum, ui->lblCannotRead, ui->lblReadError },
+        ui->btnOk);
 
     connect(ui->btnOk, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -275,6 +307,7 @@ void TfrmInfo::showEvent(QShowEvent *event)
 {
     CentreOnScreen(*this);
     QDialog::showEvent(event);
+    ui->btnOk->setFocus();
 }
 
 void ShowTerrainInformation(TfrmInfo &info, const QString &path)

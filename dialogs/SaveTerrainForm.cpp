@@ -3,6 +3,7 @@
 #include "ui_SaveTerrainForm.h"
 
 #include "dialogs/CentreOnScreen.h"
+#include "dialogs/ReadableValues.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -53,6 +54,7 @@ TfrmSaveTerrain::TfrmSaveTerrain(QWidget *parent)
     for (const auto &[name, format] : Formats)
         ui->cbxFormat->addItem(tr(name), int(format));
 
+    MakeAnnouncedLine(*ui->lblSummary);
     connect(ui->btnBrowse, &QPushButton::clicked, this, &TfrmSaveTerrain::btnBrowseClick);
     connect(
         ui->cbxFormat, &QComboBox::currentIndexChanged, this, &TfrmSaveTerrain::cbxFormatChange);
@@ -157,6 +159,9 @@ void TfrmSaveTerrain::cbxSizeChange()
     const TerrainPlan plan = Plan(ui->cbxSize->currentData().toInt(), ChosenFormat());
     ui->lblSummary->setText(plan.problem.isEmpty() ? DescribeTerrainPlan(plan) : plan.problem);
     ui->btnsSave->button(QDialogButtonBox::Save)->setEnabled(plan.problem.isEmpty());
+    // A size or format chosen in the open dialog: a screen reader hears what it leads to.
+    if (isVisible())
+        AnnounceLine(*ui->lblSummary);
 }
 
 void TfrmSaveTerrain::edtFileNameChange()

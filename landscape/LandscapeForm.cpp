@@ -12,6 +12,7 @@
 #include "platform/SettingNames.h"
 #include "sources/HeightfieldSource.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 
 #include <QCloseEvent>
@@ -39,6 +40,25 @@ LandscapeView FirstView(double exaggeration)
     return view;
 }
 
+// A window of its own is a frame to assistive technology, as the browser's is, not a bare
+// widget's filler.
+QAccessibleInterface *LandscapeWindowFactory(const QString &key, QObject *object)
+{
+    if (key == QLatin1String("TfrmLandscape"))
+        if (auto *window = qobject_cast<QWidget *>(object))
+            return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
+}
+
+void InstallWindowAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(LandscapeWindowFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
 QString HeightsText(double exaggeration)
 {
     //: The status bar: how many times the heights are exaggerated; %1 is the factor
@@ -52,7 +72,9 @@ TfrmLandscape::TfrmLandscape(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmLandscape>())
 {
     ui->setupUi(this);
-    ui->sbrLandscape->addPanel(HeightsText(ViewShown.exaggeration), HeightsPanelWidth);
+    ui->sbrLandscape->addPanel(
+        HeightsText(ViewShown.exaggeration), HeightsPanelWidth, StatusPanels::Announced::Yes);
+    InstallWindowAccessibility();
     // The words lie over the picture; dragging and the wheel still reach it.
     ui->lblNoSurface->setAttribute(Qt::WA_TransparentForMouseEvents);
     tmrStill.setSingleShot(true);
@@ -158,8 +180,10 @@ void TfrmLandscape::SetScaledWater(bool scaled)
 
 void TfrmLandscape::ChangeView(const LandscapeView &view, FrameQuality quality)
 {
-    if (view.exaggeration != ViewShown.exaggeration)
+    if (view.exaggeration != ViewShown.exaggeration) {
         ui->sbrLandscape->setPanelText(0, HeightsText(view.exaggeration));
+        ui->sbrLandscape->announcePanel(0);
+    }
     ViewShown = view;
     Redraw(quality);
     if (quality == FrameQuality::Draft)

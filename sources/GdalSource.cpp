@@ -32,6 +32,10 @@ public:
     {
         return HeightfieldWaterText(position, m_info);
     }
+    float waterAltitude(int position) const override
+    {
+        return float(OtherHeightfieldLevelAltitude(std::abs(position), m_info));
+    }
     std::array<QStringList, 4> widestTexts() const override
     {
         return WidestHeightfieldTexts(m_info);

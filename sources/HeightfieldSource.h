@@ -27,6 +27,8 @@ public:
     // the heightfield was drawn into.
     virtual PointerReadout readout(QPoint pointer, const QImage &base) = 0;
     virtual QString waterText(int position) const = 0;
+    // The water's altitude at a slider position, as waterText writes it.
+    virtual float waterAltitude(int position) const = 0;
     // For each of the status bar's four panels, the texts that need the most room.
     virtual std::array<QStringList, 4> widestTexts() const = 0;
     virtual ReliefStrengths reliefStrength() const = 0;
@@ -65,6 +67,9 @@ public:
     // name alone.
     virtual QString kindName() const = 0;
     virtual QString mark() const { return {}; }
+    // What is wrong with the file, in words read after its kind ("damaged"), from the least it
+    // can read (a terrain's header and length); empty where nothing is found wrong.
+    virtual QString damage() const { return {}; }
     // Whether Terrain Information has something to show, whether Terragen opens the file itself,
     // and whether Open With Terragen is offered for it (another heightfield is written as a
     // terrain for Terragen first; a raw heightmap reaches it through Save as Terrain).

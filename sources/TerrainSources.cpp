@@ -6,9 +6,12 @@
 #include "terrain/TerrainData.h"
 #include "terrain/TerrainElevationRows.h"
 #include "terrain/TerrainPath.h"
+#include "terrain/TerrainSoundness.h"
 
 #include <QCoreApplication>
 #include <QFile>
+
+#include <cmath>
 
 namespace {
 
@@ -25,6 +28,10 @@ public:
         return ReadPointer(pointer, m_header, base);
     }
     QString waterText(int position) const override { return WaterLevelText(position, m_header); }
+    float waterAltitude(int position) const override
+    {
+        return LevelToAltitude(std::abs(position), m_header.BaseHeight, m_header.HeightScale);
+    }
     std::array<QStringList, 4> widestTexts() const override { return WidestReadoutTexts(m_header); }
     ReliefStrengths reliefStrength() const override
     {
@@ -67,6 +74,25 @@ QString TerragenSource::kindName() const
 {
     //: The kind of a file, read out after its name
     return QCoreApplication::translate("TerrainSources", "Terragen terrain");
+}
+
+QString TerragenSource::damage() const
+{
+    switch (CheckTerrainFile(TerrainPath(path()))) {
+    case TerrainSoundness::Sound:
+        return {};
+    case TerrainSoundness::CannotBeOpened:
+        //: What is wrong with a listed file, read out after its kind
+        return QCoreApplication::translate("TerrainSources", "cannot be opened");
+    case TerrainSoundness::NotATerrain:
+        //: What is wrong with a listed file, read out after its kind: its header is not a
+        //: terrain's
+        return QCoreApplication::translate("TerrainSources", "damaged, not a terrain");
+    case TerrainSoundness::CutShort:
+        //: What is wrong with a listed file, read out after its kind: its grid is cut short
+        return QCoreApplication::translate("TerrainSources", "damaged, cut short");
+    }
+    return {};
 }
 
 void TerragenSource::draw(TerrainHeader &header, QImage &target) const

@@ -29,6 +29,7 @@ public:
     using TerrainFileSource::TerrainFileSource;
 
     QString kindName() const override;
+    QString damage() const override;
     bool hasInformation() const override { return true; }
     bool opensInTerragen() const override { return true; }
     HeightfieldInformation information() const override;

@@ -110,6 +110,14 @@
     </message>
 </context>
 <context>
+    <name>DrawGrid</name>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>A command of a submenu as a screen reader names it: %1 is the submenu&apos;s title, %2 the command (&quot;Raw Files: Show&quot;)</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
     <name>FileCommands</name>
     <message>
         <source>Error Renaming File</source>
@@ -769,6 +777,21 @@
         <extracomment>The kind of a file, read out after its name</extracomment>
         <translation>Raw-Höhenkarte</translation>
     </message>
+    <message>
+        <source>cannot be opened</source>
+        <extracomment>What is wrong with a listed file, read out after its kind</extracomment>
+        <translation>kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>damaged, not a terrain</source>
+        <extracomment>What is wrong with a listed file, read out after its kind: its header is not a terrain&apos;s</extracomment>
+        <translation>beschädigt, kein Terrain</translation>
+    </message>
+    <message>
+        <source>damaged, cut short</source>
+        <extracomment>What is wrong with a listed file, read out after its kind: its grid is cut short</extracomment>
+        <translation>beschädigt, unvollständig</translation>
+    </message>
 </context>
 <context>
     <name>TfrmInfo</name>
@@ -1001,6 +1024,10 @@
         <extracomment>%1 is the file&apos;s name, %2 its kind: Terragen terrain, raw heightmap, GeoTIFF heightfield</extracomment>
         <translation>%1 (%2), in Perspektive von Süden gesehen, von Nordosten beleuchtet</translation>
     </message>
+    <message>
+        <source>Exaggeration</source>
+        <translation>Überhöhung</translation>
+    </message>
 </context>
 <context>
     <name>TfrmMain</name>
@@ -1089,6 +1116,11 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
             <numerusform>%n ausstehend</numerusform>
             <numerusform>%n ausstehend</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>A listed file&apos;s kind and what is wrong with it: &quot;Terragen terrain, damaged, cut short&quot;</extracomment>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>
@@ -1236,6 +1268,19 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
         <source>Reading %1</source>
         <extracomment>%1 is a file name</extracomment>
         <translation>%1 wird gelesen</translation>
+    </message>
+    <message>
+        <source>Point and water level</source>
+        <translation>Punkt und Wasserstand</translation>
+    </message>
+    <message>
+        <source>Map position</source>
+        <translation>Kartenposition</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>How a screen reader reads the values at the viewer&apos;s keyboard cursor; %1 is one, %2 the next (&quot;X: 12, Y: 40&quot;)</extracomment>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>

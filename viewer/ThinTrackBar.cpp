@@ -1,5 +1,7 @@
 #include "viewer/ThinTrackBar.h"
 
+#include "viewer/ThinTrackBarAccessible.h"
+
 #include <QStyleOptionSlider>
 #include <QStylePainter>
 #include <qdrawutil.h>
@@ -7,6 +9,18 @@
 TThinTrackBar::TThinTrackBar(QWidget *parent)
     : QSlider(parent)
 {
+    InstallThinTrackBarAccessibility();
+}
+
+void TThinTrackBar::SetValueMeaning(std::function<double(int)> meaning, double step)
+{
+    m_valueMeaning = std::move(meaning);
+    m_valueStep = step;
+}
+
+double TThinTrackBar::ValueAt(int position) const
+{
+    return m_valueMeaning ? m_valueMeaning(position) : position;
 }
 
 QRect TThinTrackBar::ChannelRect() const

@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "platform/SystemPaths.h"
 #include "terrain/TerrainData.h"
+#include "viewer/PaintBoxAccessible.h"
 #include "viewer/ViewerReadout.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -47,11 +49,19 @@ TfrmViewer::TfrmViewer(QWidget *parent)
     tmrWaterPause.setInterval(100);
     // Never early: the picture waits until the slider has rested a full 100 ms.
     tmrWaterPause.setTimerType(Qt::PreciseTimer);
+    // A screen reader reads the water's altitude as the slider moves, to the status bar's three
+    // decimals, rather than the bare position.
+    ui->trkWaterLevel->SetValueMeaning(
+        [this](int position) {
+            return std::round(double(Drawn->waterAltitude(position)) * 1000) / 1000;
+        },
+        0.001);
     // Wheel notches over the slider move the water as they do over the rest of the window.
     ui->trkWaterLevel->installEventFilter(this);
 
     connect(ui->trkWaterLevel, &QSlider::valueChanged, this, &TfrmViewer::trkWaterLevelChange);
     connect(ui->pbxHeightmap, &PaintBox::MouseMove, this, &TfrmViewer::pbxHeightmapMouseMove);
+    connect(ui->pbxHeightmap, &PaintBox::CursorMove, this, &TfrmViewer::pbxHeightmapCursorMove);
     connect(ui->pbxHeightmap, &PaintBox::Paint, this, &TfrmViewer::pbxHeightmapPaint);
     connect(ui->mmiReliefEffect, &QAction::triggered, this, &TfrmViewer::mmiReliefEffectClick);
     connect(ui->mmiScaledWater, &QAction::triggered, this, &TfrmViewer::mmiScaledWaterClick);
@@ -311,6 +321,24 @@ void TfrmViewer::mmiCloseClick()
 void TfrmViewer::pbxHeightmapMouseMove(QPoint position)
 {
     ShowReadout(Drawn->readout(position, BaseImage));
+}
+
+void TfrmViewer::pbxHeightmapCursorMove(QPoint position, bool moved)
+{
+    // The keyboard cursor reads the point as the pointer does, and a screen reader hears it.
+    const PointerReadout readout = Drawn->readout(position, BaseImage);
+    ShowReadout(readout);
+    QStringList parts { readout.x, readout.y, readout.z };
+    if (!readout.map.isEmpty())
+        parts << readout.map;
+    QString text = parts.takeFirst();
+    for (const QString &part : std::as_const(parts))
+        //: How a screen reader reads the values at the viewer's keyboard cursor; %1 is one, %2
+        //: the next ("X: 12, Y: 40")
+        text = tr("%1, %2").arg(text, part);
+    ui->pbxHeightmap->setCursorText(text);
+    if (moved)
+        AnnounceCursorPoint(*ui->pbxHeightmap, text);
 }
 
 void TfrmViewer::ShowReadout(const PointerReadout &readout)

@@ -78,6 +78,7 @@ private:
     void mmiSaveAsTerrainClick();
     void mmiCloseClick();
     void pbxHeightmapMouseMove(QPoint position);
+    void pbxHeightmapCursorMove(QPoint position, bool moved);
     void pbxHeightmapPaint(QPainter &painter);
     void MakePictures(qreal ratio);
     bool DrawPictures();
