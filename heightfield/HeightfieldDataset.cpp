@@ -273,10 +273,27 @@ QList<FileMove> DatasetMoves(const QStringList &files, const QString &path, cons
     return moves;
 }
 
+namespace {
+
+// Whether the two names name one file: on Windows, whose names match in any letter case, a name
+// only in other letters (N45E006.hgt as n45e006.hgt) is the file's own, not one taken.
+bool SameFileByName(const QString &a, const QString &b)
+{
+#ifdef Q_OS_WIN
+    return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
+#else
+    Q_UNUSED(a);
+    Q_UNUSED(b);
+    return false;
+#endif
+}
+
+} // namespace
+
 DatasetRename MoveAllNoReplace(const QList<FileMove> &moves, const QList<FileMove> &copies)
 {
     for (const FileMove &step : moves + copies) {
-        if (NameIsTaken(GdalFileName(step.second)))
+        if (NameIsTaken(GdalFileName(step.second)) && !SameFileByName(step.first, step.second))
             return DatasetRename::NameTaken;
     }
     // A half-renamed dataset is lost data: what was done is undone, latest first.

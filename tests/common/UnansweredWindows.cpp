@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTest>
 #include <QTimer>
 
@@ -42,6 +43,10 @@ protected:
             return false;
         auto *dialog = qobject_cast<QDialog *>(watched);
         if (!dialog || !dialog->isWindow() || !dialog->isModal() || Answered(*dialog))
+            return false;
+        // A progress indication asks nothing: it goes by itself when its work ends (work read
+        // aside shows one where the machine is slow, as wine is).
+        if (qobject_cast<QProgressDialog *>(dialog))
             return false;
         const QByteArray message
             = ("A modal window opened that the test does not answer: " + Describe(*dialog))
