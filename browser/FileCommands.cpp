@@ -30,7 +30,8 @@ QString QuotedNames(const QStringList &files)
 {
     QStringList names;
     for (const QString &file : files)
-        names.append(QLatin1Char('\'') + FileNamePart(file) + QLatin1Char('\''));
+        //: A file's name in quotes, as the language quotes it: in German „%1“
+        names.append(QCoreApplication::translate("FileCommands", "'%1'").arg(FileNamePart(file)));
     const QString last = names.takeLast();
     if (names.isEmpty())
         return last;

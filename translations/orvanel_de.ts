@@ -19,7 +19,7 @@
     <message>
         <source>Writes a heightfield (a Terragen terrain, a raw heightmap, a GeoTIFF, an SRTM tile, ...) as a Terragen terrain, or as the format OUTPUT&apos;s extension names: %1.</source>
         <extracomment>%1 lists the formats, as &quot;a Terragen terrain (.ter), ...&quot;. OUTPUT is the name of an argument: keep it.</extracomment>
-        <translation>Schreibt ein Höhenfeld (ein Terragen-Terrain, eine Raw-Höhenkarte, ein GeoTIFF, eine SRTM-Kachel, ...) als Terragen-Terrain oder in dem Format, das die Endung von OUTPUT nennt: %1.</translation>
+        <translation>Schreibt ein Höhenfeld (ein Terragen-Terrain, eine RAW-Höhenkarte, ein GeoTIFF, eine SRTM-Kachel, ...) als Terragen-Terrain oder in dem Format, das die Endung von OUTPUT nennt: %1.</translation>
     </message>
     <message>
         <source>The heightfield.</source>
@@ -140,7 +140,7 @@
     <message>
         <source>Cannot rename %1.  A file with the name you specified already exists<byte value="xd"/>Specify a different filename.</source>
         <extracomment>%1 is the file&apos;s name without its extension</extracomment>
-        <translation>%1 kann nicht umbenannt werden.  Eine Datei mit dem angegebenen Namen ist bereits vorhanden.<byte value="xd"/>Geben Sie einen anderen Dateinamen an.</translation>
+        <translation>%1 kann nicht umbenannt werden. Eine Datei mit dem angegebenen Namen ist bereits vorhanden.<byte value="xd"/>Geben Sie einen anderen Dateinamen an.</translation>
     </message>
     <message>
         <source>Confirm File Delete</source>
@@ -167,7 +167,7 @@
     <message>
         <source>GDAL reads &apos;%1&apos; as part of %2, which cannot be read as before without it.<byte value="xd"/><byte value="xd"/>Delete it all the same?</source>
         <extracomment>%1 is a file name, %2 one quoted VRT file name or several: &apos;a.vrt&apos; and &apos;b.vrt&apos;</extracomment>
-        <translation>GDAL liest &apos;%1&apos; als Teil von %2, das ohne diese Datei nicht mehr wie bisher gelesen werden kann.<byte value="xd"/><byte value="xd"/>Möchten Sie die Datei trotzdem löschen?</translation>
+        <translation>GDAL liest „%1“ als Teil von %2, das ohne diese Datei nicht mehr wie bisher gelesen werden kann.<byte value="xd"/><byte value="xd"/>Möchten Sie die Datei trotzdem löschen?</translation>
     </message>
     <message>
         <source>Confirm File Rename</source>
@@ -176,7 +176,12 @@
     <message>
         <source>GDAL reads &apos;%1&apos; as part of %2, which cannot be read as before once it is renamed.<byte value="xd"/><byte value="xd"/>Rename it all the same?</source>
         <extracomment>%1 is a file name, %2 one quoted VRT file name or several: &apos;a.vrt&apos; and &apos;b.vrt&apos;</extracomment>
-        <translation>GDAL liest &apos;%1&apos; als Teil von %2, das nicht mehr wie bisher gelesen werden kann, sobald die Datei umbenannt ist.<byte value="xd"/><byte value="xd"/>Möchten Sie die Datei trotzdem umbenennen?</translation>
+        <translation>GDAL liest „%1“ als Teil von %2, das nicht mehr wie bisher gelesen werden kann, sobald die Datei umbenannt ist.<byte value="xd"/><byte value="xd"/>Möchten Sie die Datei trotzdem umbenennen?</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;</source>
+        <extracomment>A file&apos;s name in quotes, as the language quotes it: in German „%1“</extracomment>
+        <translation>„%1“</translation>
     </message>
 </context>
 <context>
@@ -220,12 +225,12 @@
     <message>
         <source>Cannot rename %1.  GDAL reads an SRTM tile&apos;s place from its name<byte value="xd"/>Specify a tile&apos;s name, such as %2 or %3, or words after it: %4.</source>
         <extracomment>%1 is the file&apos;s name without its extension; %2, %3 and %4 are examples of names</extracomment>
-        <translation>%1 kann nicht umbenannt werden.  GDAL liest die Lage einer SRTM-Kachel aus ihrem Namen.<byte value="xd"/>Geben Sie den Namen einer Kachel an, etwa %2 oder %3, oder Wörter nach ihm: %4.</translation>
+        <translation>%1 kann nicht umbenannt werden. GDAL liest die Lage einer SRTM-Kachel aus ihrem Namen.<byte value="xd"/>Geben Sie den Namen einer Kachel an, etwa %2 oder %3, oder Wörter nach ihm: %4.</translation>
     </message>
     <message>
         <source>Cannot rename %1.  GDAL reads the tile %2 in this zip file only under a name that begins with %3<byte value="xd"/>Specify a different filename.</source>
         <extracomment>%1 is the file&apos;s name without its extension, %2 the name of the tile in the zip file</extracomment>
-        <translation>%1 kann nicht umbenannt werden.  GDAL liest die Kachel %2 in dieser ZIP-Datei nur unter einem Namen, der mit %3 beginnt.<byte value="xd"/>Geben Sie einen anderen Dateinamen an.</translation>
+        <translation>%1 kann nicht umbenannt werden. GDAL liest die Kachel %2 in dieser ZIP-Datei nur unter einem Namen, der mit %3 beginnt.<byte value="xd"/>Geben Sie einen anderen Dateinamen an.</translation>
     </message>
 </context>
 <context>
@@ -339,7 +344,7 @@
     <message>
         <source>a Terragen terrain (.ter), a 16-bit PNG (.png), a 32-bit float GeoTIFF (.tif) or a 16-bit raw heightmap (.r16)</source>
         <extracomment>Ends &quot;it writes ...&quot; and &quot;name ...&quot;: the formats, by the extensions that name them</extracomment>
-        <translation>ein Terragen-Terrain (.ter), ein 16-Bit-PNG (.png), ein 32-Bit-Float-GeoTIFF (.tif) oder eine 16-Bit-Raw-Höhenkarte (.r16)</translation>
+        <translation>ein Terragen-Terrain (.ter), ein 16-Bit-PNG (.png), ein 32-Bit-Float-GeoTIFF (.tif) oder eine 16-Bit-RAW-Höhenkarte (.r16)</translation>
     </message>
     <message>
         <source>%1 names no format it writes: name %2.</source>
@@ -348,7 +353,7 @@
     </message>
     <message>
         <source>A 16-bit raw heightmap holds no points without data: fill them in or set them to the lowest elevation.</source>
-        <translation>Eine 16-Bit-Raw-Höhenkarte enthält keine Punkte ohne Daten: Füllen Sie sie auf oder setzen Sie sie auf die niedrigste Höhe.</translation>
+        <translation>Eine 16-Bit-RAW-Höhenkarte enthält keine Punkte ohne Daten: Füllen Sie sie auf oder setzen Sie sie auf die niedrigste Höhe.</translation>
     </message>
     <message>
         <source>A Terragen terrain holds no points without data: fill them in or set them to the lowest elevation.</source>
@@ -360,7 +365,7 @@
     <message>
         <source>A raw heightmap is exactly 257 × 257 bytes (%1); this file has %2.</source>
         <extracomment>%1 and %2 are numbers of bytes</extracomment>
-        <translation>Eine Raw-Höhenkarte hat genau 257 × 257 Bytes (%1); diese Datei hat %2.</translation>
+        <translation>Eine RAW-Höhenkarte hat genau 257 × 257 Bytes (%1); diese Datei hat %2.</translation>
     </message>
     <message>
         <source>Its name is not one of a heightfield that Orvanel reads (.ter, .raw, .tif, .png, .hgt, ...).</source>
@@ -775,7 +780,7 @@
     <message>
         <source>raw heightmap</source>
         <extracomment>The kind of a file, read out after its name</extracomment>
-        <translation>Raw-Höhenkarte</translation>
+        <translation>RAW-Höhenkarte</translation>
     </message>
     <message>
         <source>cannot be opened</source>
@@ -813,7 +818,7 @@
     </message>
     <message>
         <source>Scale</source>
-        <translation>Skalierung</translation>
+        <translation>Maßstab</translation>
     </message>
     <message>
         <source>X:</source>
@@ -1003,7 +1008,7 @@
     <message>
         <source>Heights × %1</source>
         <extracomment>The status bar: how many times the heights are exaggerated; %1 is the factor</extracomment>
-        <translation>Höhen × %1</translation>
+        <translation>Überhöhung × %1</translation>
     </message>
     <message>
         <source>Reading %1</source>
@@ -1043,15 +1048,15 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
     </message>
     <message>
         <source>Terrains</source>
-        <translation>Terrain-Übersicht</translation>
+        <translation>Höhenfelder</translation>
     </message>
     <message>
         <source>Folder and terrains</source>
-        <translation>Ordner und Terrains</translation>
+        <translation>Ordner und Höhenfelder</translation>
     </message>
     <message>
         <source>&amp;Raw Files</source>
-        <translation>&amp;Raw-Dateien</translation>
+        <translation>&amp;RAW-Dateien</translation>
     </message>
     <message>
         <source>&amp;View</source>
@@ -1100,8 +1105,8 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
     <message numerus="yes">
         <source>%n Terrains</source>
         <translation>
-            <numerusform>%n Terrain</numerusform>
-            <numerusform>%n Terrains</numerusform>
+            <numerusform>%n Höhenfeld</numerusform>
+            <numerusform>%n Höhenfelder</numerusform>
         </translation>
     </message>
     <message>
@@ -1192,7 +1197,7 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
     </message>
     <message>
         <source>16-bit raw heightmap (.r16)</source>
-        <translation>16-Bit-Raw-Höhenkarte (.r16)</translation>
+        <translation>16-Bit-RAW-Höhenkarte (.r16)</translation>
     </message>
     <message>
         <source> copy</source>
@@ -1217,7 +1222,7 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
     <name>TfrmViewer</name>
     <message>
         <source>Terrain Viewer</source>
-        <translation>Terrainansicht</translation>
+        <translation>Terrain-Ansicht</translation>
     </message>
     <message>
         <source>Water level</source>
@@ -1343,7 +1348,7 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
     <message>
         <source>Terrain Viewer - %1</source>
         <extracomment>The viewer&apos;s title; %1 is the file&apos;s name</extracomment>
-        <translation>Terrainansicht - %1</translation>
+        <translation>Terrain-Ansicht - %1</translation>
     </message>
 </context>
 <context>

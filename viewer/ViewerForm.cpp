@@ -4,6 +4,7 @@
 
 #include "dialogs/CentreOnScreen.h"
 #include "dialogs/MessageBox.h"
+#include "dialogs/NumberText.h"
 #include "dialogs/ReadAside.h"
 #include "platform/Registry.h"
 #include "platform/SystemPaths.h"
@@ -36,9 +37,10 @@ TfrmViewer::TfrmViewer(QWidget *parent)
     ui->lytWindow->setMenuBar(ui->mmuMain);
     ui->sbrCoordinates->addPanel(XReadout(QStringLiteral("0")), DesignedPanelWidths[XPanel]);
     ui->sbrCoordinates->addPanel(YReadout(QStringLiteral("0")), DesignedPanelWidths[YPanel]);
-    ui->sbrCoordinates->addPanel(ZReadout(QStringLiteral("0.000")), DesignedPanelWidths[ZPanel]);
+    // In the user's numbers from the start: "0,000" in German.
+    ui->sbrCoordinates->addPanel(ZReadout(AltitudeText(0)), DesignedPanelWidths[ZPanel]);
     ui->sbrCoordinates->addPanel(
-        WaterLevelReadout(QStringLiteral("0.000")), DesignedPanelWidths[WaterPanel]);
+        WaterLevelReadout(AltitudeText(0)), DesignedPanelWidths[WaterPanel]);
     ui->sbrMapPosition->addPanel(QString(), ui->clientArea->width());
     // A fixed border with the system menu and close box, but no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint

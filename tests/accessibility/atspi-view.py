@@ -38,9 +38,9 @@ TEXTS = {
            "values": ["Filename: Island.ter", "Size: ", "X Points: ", "Y Points: ", "X: ", "Y: ",
                       "Z: ", "CRad: ", "Crvm: ", "Height scale: ", "Base height: ",
                       "Min. altitude: ", "Max. altitude: ", "OK"]},
-    "de": {"list": "Terrain-Übersicht", "terrain": "Terragen-Terrain", "raw": "Raw-Höhenkarte",
+    "de": {"list": "Höhenfelder", "terrain": "Terragen-Terrain", "raw": "RAW-Höhenkarte",
            "damaged": "Terragen-Terrain, beschädigt, unvollständig", "view": "Anzeigen",
-           "count": "6 Terrains", "viewer": "Terrainansicht - Island.ter",
+           "count": "6 Höhenfelder", "viewer": "Terrain-Ansicht - Island.ter",
            "information": "Terrain-Informationen", "slider": "Wasserstand", "values": None},
 }
 

@@ -13,12 +13,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -110,6 +113,8 @@ private slots:
     void everyTextInGerman();
     void textsFitTheirControls_data();
     void textsFitTheirControls();
+    void germanTypography();
+    void germanTranslationsTypography();
 
 private:
     QMap<QString, WindowTexts> english;
@@ -219,6 +224,96 @@ void tst_GermanWindows::textsFitTheirControls()
     }
     form.hide();
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+}
+
+namespace {
+
+// What German typography does not write: a decimal point between digits (German writes a comma),
+// a name in straight quotes (German quotes „so“), two spaces after a full stop.
+QString TypographyFault(const QString &text)
+{
+    static const QRegularExpression decimalPoint(QStringLiteral("\\d\\.\\d"));
+    static const QRegularExpression straightQuotes(QStringLiteral("'[^' ][^']*'"));
+    if (text.contains(decimalPoint))
+        return QStringLiteral("a decimal point");
+    if (text.contains(straightQuotes))
+        return QStringLiteral("straight quotes");
+    if (text.contains(QLatin1String("  ")))
+        return QStringLiteral("a double space");
+    return {};
+}
+
+} // namespace
+
+// Every window in German, with German numbers, as a user meets it: a terrain viewed, its header
+// and another heightfield's values in Information.
+void tst_GermanWindows::germanTypography()
+{
+    const ProgramLanguage chosen(QStringList { "de" });
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QStringList faults;
+    for (const Content content : { Content::TerrainHeader, Content::Heightfield }) {
+        const SettingsSandbox settings;
+        QVERIFY(settings.isValid());
+        const ProgramWindows windows;
+        if (content == Content::TerrainHeader)
+            windows.Info().SetHeader({ 512, 513, 513, 30, 30, 30, 6370, 0, 33, 13 });
+        else
+            windows.Info().SetHeightfieldInfo(fixtures::SrtmTileInfo());
+        const QMap<QString, QWidget *> shown = WindowsByName(windows);
+        for (auto window = shown.cbegin(); window != shown.cend(); ++window) {
+            const WindowTexts texts = TextsOf(*window.value());
+            for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
+                const QString fault = TypographyFault(text.value());
+                if (!fault.isEmpty() && !ProgramTitle.match(text.value()).hasMatch())
+                    faults << QStringLiteral("%1 %2 \"%3\": %4")
+                                  .arg(window.key(), text.key(), text.value(), fault);
+            }
+        }
+        // The status bars' panels, which hold texts the labels above do not.
+        for (const QLabel *panel : windows.Viewer().findChildren<QLabel *>()) {
+            const QString fault = TypographyFault(panel->text());
+            if (!fault.isEmpty())
+                faults << QStringLiteral("viewer panel \"%1\": %2").arg(panel->text(), fault);
+        }
+    }
+    QLocale::setDefault(QLocale::c());
+    faults.removeDuplicates();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// Every German text, message boxes' and the command's too, as the translation file holds it:
+// no straight quotes around a name, no double space.
+void tst_GermanWindows::germanTranslationsTypography()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the translation file is one for both systems, and read where it was built");
+#else
+    QFile file(QStringLiteral(ORVANEL_GERMAN_TRANSLATIONS));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    QXmlStreamReader xml(&file);
+    QStringList faults;
+    int read = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("translation"))
+            continue;
+        ++read;
+        // A plural's forms stand a line each, indented.
+        const QStringList forms = xml.readElementText(QXmlStreamReader::IncludeChildElements)
+                                      .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &form : forms) {
+            const QString text = form.trimmed();
+            // Decimal points are the numbers' own: they come from the locale, not from here.
+            const QString fault = TypographyFault(text);
+            if (!fault.isEmpty() && fault != QLatin1String("a decimal point"))
+                faults << QStringLiteral("\"%1\": %2").arg(text, fault);
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY(read > 200);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+#endif
 }
 
 QTEST_MAIN(tst_GermanWindows)
