@@ -2,6 +2,8 @@
 
 #include "terrain/LongPath_win.h"
 
+#include <QDir>
+
 #include <windows.h>
 
 namespace {
@@ -35,9 +37,25 @@ bool DeleteTerrainFile(const QString &path)
 
 bool MoveFileNoReplace(const QString &from, const QString &to)
 {
+    if (HasRefusedChar(to))
+        return false;
+    const std::wstring source = LongPath(from.toStdWString());
+    const std::wstring target = LongPath(to.toStdWString());
+    // A name only in other letters is the file's own: it goes by a name of its own on the way,
+    // as a file system that matches names in any letter case may keep the old letters otherwise.
+    const QString fromPath = QDir::cleanPath(QDir::fromNativeSeparators(from));
+    const QString toPath = QDir::cleanPath(QDir::fromNativeSeparators(to));
+    if (fromPath != toPath && fromPath.compare(toPath, Qt::CaseInsensitive) == 0) {
+        const std::wstring between = source + L".orvanel-renaming";
+        if (!::MoveFileW(source.c_str(), between.c_str()))
+            return false;
+        if (::MoveFileW(between.c_str(), target.c_str()))
+            return true;
+        ::MoveFileW(between.c_str(), source.c_str());
+        return false;
+    }
     // MoveFile never replaces a file that has the new name.
-    return !HasRefusedChar(to)
-        && ::MoveFileW(LongPath(from.toStdWString()).c_str(), LongPath(to.toStdWString()).c_str());
+    return ::MoveFileW(source.c_str(), target.c_str());
 }
 
 QString WindowsNameToPath(const QString &typed)

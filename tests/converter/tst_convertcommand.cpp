@@ -238,7 +238,7 @@ void TestConvertCommand::folderTakesDatasetName()
         return;
     const GdalDataset terrain(
         GDALOpen(gdalfixtures::GdalName(terrainPath).constData(), GA_ReadOnly));
-    QVERIFY(terrain);
+    QVERIFY2(terrain, CPLGetLastErrorMsg());
     QCOMPARE(QString(GDALGetDriverShortName(GDALGetDatasetDriver(terrain.get()))), "Terragen");
     QCOMPARE(GDALGetRasterXSize(terrain.get()), columns);
 }
@@ -380,7 +380,7 @@ void TestConvertCommand::replacesOnlyWhenForced()
 void TestConvertCommand::progressOnATerminalOnly()
 {
     const QString done
-        = path("holes.ter") + QStringLiteral(": 40 × 300 points, 30.0 m apart, 0 m to 598 m");
+        = native("holes.ter") + QStringLiteral(": 40 × 300 points, 30.0 m apart, 0 m to 598 m");
     const Run script = convert({ path("holes.tif"), path("holes.ter") });
     QCOMPARE(script.exit, 0);
     QCOMPARE(script.err, QString());
