@@ -92,7 +92,9 @@ public:
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *label = static_cast<QLabel *>(watched);
+        // A widget's members alone: the label may be going, and no longer a label (its focus
+        // leaves as QWidget's destructor runs).
+        auto *label = static_cast<QWidget *>(watched);
         if (event->type() == QEvent::FocusIn) {
             m_unselected = label->palette();
             QPalette selected = label->palette();
