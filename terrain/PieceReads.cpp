@@ -91,7 +91,9 @@ void ReadRestZeroFilled(int fd, const FilePiece &piece, std::int64_t delivered)
             break;
         filled += got;
     }
-    std::memset(piece.buffer + filled, 0, size_t(piece.size - filled));
+    // A piece of no bytes may have no buffer at all (a grid of no points a row).
+    if (filled < piece.size)
+        std::memset(piece.buffer + filled, 0, size_t(piece.size - filled));
 }
 
 } // namespace

@@ -38,7 +38,9 @@ void ReadZeroFilled(HANDLE file, std::int64_t offset, char *buffer, std::int64_t
             break;
         filled += got;
     }
-    std::memset(buffer + filled, 0, size_t(size - filled));
+    // A piece of no bytes may have no buffer at all (a grid of no points a row).
+    if (filled < size)
+        std::memset(buffer + filled, 0, size_t(size - filled));
 }
 
 } // namespace
