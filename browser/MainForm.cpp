@@ -134,6 +134,15 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
     FormResize();
 }
 
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The window's parts take their widths only as it first shows, after its own resize: a
+    // listing made before then (inside a start-up error box) was laid out for a grid of no width.
+    if (!event->spontaneous())
+        FormResize();
+}
+
 bool TfrmMain::event(QEvent *event)
 {
     // Sent when the window has moved to another screen, whose ratio may differ.
