@@ -3,6 +3,7 @@
 #include "ui_SaveTerrainForm.h"
 
 #include "dialogs/CentreOnScreen.h"
+#include "dialogs/MessageBox.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -64,6 +65,7 @@ TfrmSaveTerrain::~TfrmSaveTerrain() = default;
 void TfrmSaveTerrain::Prepare(const QString &path, Planner planner, bool mayLackData)
 {
     const QFileInfo source(path);
+    SourcePath = path;
     SourceFolder = source.absolutePath();
     Plan = std::move(planner);
     // A terrain's copy beside it needs a name of its own.
@@ -106,10 +108,29 @@ TerrainSaveChoice TfrmSaveTerrain::Choice() const
     return choice;
 }
 
+void TfrmSaveTerrain::accept()
+{
+    if (QFileInfo(Choice().target) == QFileInfo(SourcePath)) {
+        ShowMessageBox(this,
+            { QMessageBox::Critical, windowTitle(),
+                tr("%1 is the heightfield itself: save the terrain under another name.")
+                    .arg(QDir::toNativeSeparators(SourcePath)),
+                QMessageBox::Ok, QMessageBox::Ok });
+        SelectNamePart();
+        return;
+    }
+    QDialog::accept();
+}
+
 void TfrmSaveTerrain::showEvent(QShowEvent *event)
 {
     CentreOnScreen(*this);
     QDialog::showEvent(event);
+    SelectNamePart();
+}
+
+void TfrmSaveTerrain::SelectNamePart()
+{
     ui->edtFileName->setFocus();
     // The name without its folder and extension, ready to be typed over.
     const QString text = ui->edtFileName->text();

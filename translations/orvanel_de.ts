@@ -571,10 +571,6 @@
         <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <source>%1 is the heightfield itself: save the terrain under another name.</source>
-        <translation>%1 ist das Höhenfeld selbst: Speichern Sie das Terrain unter einem anderen Namen.</translation>
-    </message>
-    <message>
         <source>%1 already exists.<byte value="xd"/>Do you want to replace it?</source>
         <translation>%1 ist bereits vorhanden.<byte value="xd"/>Möchten Sie die Datei ersetzen?</translation>
     </message>
@@ -1111,6 +1107,10 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
     <message>
         <source>%1 × %1 points</source>
         <translation>%1 × %1 Punkte</translation>
+    </message>
+    <message>
+        <source>%1 is the heightfield itself: save the terrain under another name.</source>
+        <translation>%1 ist das Höhenfeld selbst: Speichern Sie das Terrain unter einem anderen Namen.</translation>
     </message>
 </context>
 <context>

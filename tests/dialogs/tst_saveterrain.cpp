@@ -90,6 +90,7 @@ private slots:
     void savesAsChosen();
     void asksBeforeReplacing_data();
     void asksBeforeReplacing();
+    void refusesTheHeightfieldItself_data();
     void refusesTheHeightfieldItself();
     void unreadableSaysWhy();
     void stoppedWriteIsWaitedFor();
@@ -272,26 +273,59 @@ void TestSaveTerrain::asksBeforeReplacing()
     }
 }
 
+void TestSaveTerrain::refusesTheHeightfieldItself_data()
+{
+    QTest::addColumn<QDialogButtonBox::StandardButton>("then");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("then another name") << QDialogButtonBox::Save << "hills 2.ter";
+    QTest::newRow("then Cancel") << QDialogButtonBox::Cancel << QString();
+}
+
+// The name of the heightfield itself is refused with a box over the dialog, which stays open for
+// another name, the name's own part selected to be typed over.
 void TestSaveTerrain::refusesTheHeightfieldItself()
 {
+    QFETCH(QDialogButtonBox::StandardButton, then);
+    QFETCH(QString, saved);
     TfrmSaveTerrain dialog;
+    bool openAfterTheBox = false;
+    QString selectedAfterTheBox;
+    bool nameHasTheFocus = false;
     AnswersDialog user(dialog, [&](TfrmSaveTerrain &shown) {
-        shown.findChild<QLineEdit *>("edtFileName")->setText("hills.ter");
-        return QDialogButtonBox::Save;
+        auto *name = shown.findChild<QLineEdit *>("edtFileName");
+        name->setText(QDir::toNativeSeparators(path("hills.ter")));
+        shown.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save)->click();
+        openAfterTheBox = shown.isVisible();
+        selectedAfterTheBox = name->selectedText();
+        nameHasTheFocus = shown.focusWidget() == name;
+        name->setText("hills 2");
+        return then;
     });
     QList<MessageBoxRequest> asked;
+    QList<QWidget *> over;
     MessageBoxAnswerer boxes([&](const MessageBoxRequest &request) {
         asked << request;
+        over << QApplication::activeModalWidget()->parentWidget();
         return QMessageBox::Ok;
     });
     const QByteArray before = fixtures::ReadAll(path("hills.ter"));
-    QCOMPARE(SaveAsTerrain(nullptr, dialog, path("hills.ter")), QString());
+    const QString written = SaveAsTerrain(nullptr, dialog, path("hills.ter"));
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].icon, QMessageBox::Critical);
+    QCOMPARE(asked[0].title, QStringLiteral("Save as Terrain"));
     QCOMPARE(asked[0].text,
         QDir::toNativeSeparators(path("hills.ter"))
             + " is the heightfield itself: save the terrain under another name.");
+    QCOMPARE(over, QList<QWidget *> { &dialog });
+    QVERIFY(openAfterTheBox);
+    QCOMPARE(selectedAfterTheBox, QStringLiteral("hills"));
+    QVERIFY(nameHasTheFocus);
     QCOMPARE(fixtures::ReadAll(path("hills.ter")), before);
+    QCOMPARE(written, saved.isEmpty() ? QString() : path(saved));
+    if (!saved.isEmpty()) {
+        QCOMPARE(OpenTerrainRows(path(saved).toStdString())->columns(), 17);
+        QVERIFY(QFile::remove(path(saved)));
+    }
 }
 
 void TestSaveTerrain::unreadableSaysWhy()
