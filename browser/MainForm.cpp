@@ -17,9 +17,11 @@
 #include "platform/Registry.h"
 #include "platform/SystemPaths.h"
 #include "sources/HeightfieldSource.h"
+#include "terrain/TerrainData.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QSplitterHandle>
@@ -190,8 +192,42 @@ void TfrmMain::FormClose()
 
 void TfrmMain::ShowFolderOf(const QString &path)
 {
-    FileToSelect = QFileInfo(path).isDir() ? QString() : path;
+    const bool file = !QFileInfo(path).isDir();
+    FileToSelect = file ? path : QString();
+    SayWhenNotListed = file;
+    if (file)
+        ListKindOf(path);
     ui->tvwFolders->setSelectedPath(path);
+}
+
+void TfrmMain::ListKindOf(const QString &path)
+{
+    // Checked as the user would check them; they are stored at close as always.
+    if (IsRawTerrain(path))
+        ui->pmiShowRaw->setChecked(true);
+    else if (IsOtherHeightfield(path))
+        ui->pmiShowOther->setChecked(true);
+}
+
+void TfrmMain::SelectNamedFile(const QString &path)
+{
+    if (const int named = IndexOfFile(TerrainFiles, path); named >= 0) {
+        SelectEntry(named);
+        // So that Enter views it.
+        ui->dgdThumbs->setFocus();
+        return;
+    }
+    if (!std::exchange(SayWhenNotListed, false))
+        return;
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString text = QFileInfo::exists(path)
+        //: %1 is a file's path
+        ? tr("%1 is not a terrain or a heightfield that Orvanel reads.").arg(shown)
+        //: %1 is a file's path
+        : tr("%1 does not exist.").arg(shown);
+    ShowMessageBox(this,
+        { QMessageBox::Warning, QStringLiteral("Orvanel"), text, QMessageBox::Ok,
+            QMessageBox::Ok });
 }
 
 void TfrmMain::ShowSavedFile(const QString &path)
@@ -200,6 +236,7 @@ void TfrmMain::ShowSavedFile(const QString &path)
         != QFileInfo(ui->tvwFolders->selectedPath()).absoluteFilePath())
         return;
     FileToSelect = path;
+    SayWhenNotListed = false;
     tvwFoldersChange();
 }
 
@@ -223,14 +260,8 @@ void TfrmMain::tvwFoldersChange()
     FormResize();
     // The load repaints only the cells it gives thumbnails; a shorter list leaves cells to clear.
     ui->dgdThumbs->viewport()->update();
-    if (!FileToSelect.isEmpty()) {
-        if (const int named = IndexOfFile(TerrainFiles, std::exchange(FileToSelect, {}));
-            named >= 0) {
-            SelectEntry(named);
-            // So that Enter views it.
-            ui->dgdThumbs->setFocus();
-        }
-    }
+    if (!FileToSelect.isEmpty())
+        SelectNamedFile(std::exchange(FileToSelect, {}));
     LoadThumbnails();
 }
 

@@ -1022,6 +1022,16 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
             <numerusform>%n ausstehend</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 is not a terrain or a heightfield that Orvanel reads.</source>
+        <extracomment>%1 is a file&apos;s path</extracomment>
+        <translation>%1 ist weder ein Terrain noch ein Höhenfeld, das Orvanel lesen kann.</translation>
+    </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <extracomment>%1 is a file&apos;s path</extracomment>
+        <translation>%1 ist nicht vorhanden.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmRename</name>
