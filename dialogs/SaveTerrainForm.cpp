@@ -28,20 +28,19 @@ QString ExtensionOf(SavedFormat format)
     return QStringLiteral(".ter");
 }
 
-// The formats offered, in the list's order.
+// The formats offered, in the list's order, each named as the list shows it before its extension.
 const struct
 {
     const char *name;
     SavedFormat format;
 } Formats[] = {
-    //: A format to save in. The file dialog filters by the extension in brackets: keep it.
-    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "Terragen terrain (.ter)"), SavedFormat::Terrain },
+    //: A format to save in; the list adds its extension in brackets
+    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "Terragen terrain"), SavedFormat::Terrain },
     //: The PNG's scale and offset go into a file beside it
-    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "16-bit PNG, its scale beside it (.png)"),
+    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "16-bit PNG, its scale beside it"),
         SavedFormat::GreyPng },
-    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "32-bit float GeoTIFF (.tif)"),
-        SavedFormat::FloatGeoTiff },
-    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "16-bit raw heightmap (.r16)"), SavedFormat::Raw16 },
+    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "32-bit float GeoTIFF"), SavedFormat::FloatGeoTiff },
+    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "16-bit raw heightmap"), SavedFormat::Raw16 },
 };
 
 } // namespace
@@ -52,7 +51,8 @@ TfrmSaveTerrain::TfrmSaveTerrain(QWidget *parent)
 {
     ui->setupUi(this);
     for (const auto &[name, format] : Formats)
-        ui->cbxFormat->addItem(tr(name), int(format));
+        ui->cbxFormat->addItem(
+            QStringLiteral("%1 (%2)").arg(tr(name), ExtensionOf(format)), int(format));
 
     connect(ui->btnBrowse, &QPushButton::clicked, this, &TfrmSaveTerrain::btnBrowseClick);
     connect(
@@ -141,9 +141,11 @@ void TfrmSaveTerrain::SelectNamePart()
 
 void TfrmSaveTerrain::btnBrowseClick()
 {
-    const QString chosen
-        = QFileDialog::getSaveFileName(this, windowTitle(), ui->edtFileName->text(),
-            ui->cbxFormat->currentText(), nullptr, QFileDialog::DontConfirmOverwrite);
+    // The file dialog lists the names that match the patterns in brackets.
+    const QString name = tr(Formats[ui->cbxFormat->currentIndex()].name);
+    const QString filter = QStringLiteral("%1 (*%2)").arg(name, ExtensionOf(ChosenFormat()));
+    const QString chosen = QFileDialog::getSaveFileName(this, windowTitle(),
+        ui->edtFileName->text(), filter, nullptr, QFileDialog::DontConfirmOverwrite);
     if (!chosen.isEmpty())
         ui->edtFileName->setText(QDir::toNativeSeparators(chosen));
 }

@@ -1079,30 +1079,8 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
         <translation>Punkte ohne Daten:</translation>
     </message>
     <message>
-        <source>&amp;Fill from the nearest points that hold data</source>
-        <translation>Aus den nächstgelegenen &amp;Punkten mit Daten auffüllen</translation>
-    </message>
-    <message>
         <source>Set to the &amp;lowest elevation</source>
         <translation>Auf die niedrigste &amp;Höhe setzen</translation>
-    </message>
-    <message>
-        <source>Terragen terrain (.ter)</source>
-        <extracomment>A format to save in. The file dialog filters by the extension in brackets: keep it.</extracomment>
-        <translation>Terragen-Terrain (.ter)</translation>
-    </message>
-    <message>
-        <source>16-bit PNG, its scale beside it (.png)</source>
-        <extracomment>The PNG&apos;s scale and offset go into a file beside it</extracomment>
-        <translation>16-Bit-PNG, Skalierung in Begleitdatei (.png)</translation>
-    </message>
-    <message>
-        <source>32-bit float GeoTIFF (.tif)</source>
-        <translation>32-Bit-Float-GeoTIFF (.tif)</translation>
-    </message>
-    <message>
-        <source>16-bit raw heightmap (.r16)</source>
-        <translation>16-Bit-Raw-Höhenkarte (.r16)</translation>
     </message>
     <message>
         <source> copy</source>
@@ -1121,6 +1099,28 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
     <message>
         <source>%1 is the heightfield itself: save the terrain under another name.</source>
         <translation>%1 ist das Höhenfeld selbst: Speichern Sie das Terrain unter einem anderen Namen.</translation>
+    </message>
+    <message>
+        <source>Fill from the nearest &amp;points that hold data</source>
+        <translation>Aus den nächstgelegenen &amp;Punkten mit Daten auffüllen</translation>
+    </message>
+    <message>
+        <source>Terragen terrain</source>
+        <extracomment>A format to save in; the list adds its extension in brackets</extracomment>
+        <translation>Terragen-Terrain</translation>
+    </message>
+    <message>
+        <source>16-bit PNG, its scale beside it</source>
+        <extracomment>The PNG&apos;s scale and offset go into a file beside it</extracomment>
+        <translation>16-Bit-PNG, Skalierung in Begleitdatei</translation>
+    </message>
+    <message>
+        <source>32-bit float GeoTIFF</source>
+        <translation>32-Bit-Float-GeoTIFF</translation>
+    </message>
+    <message>
+        <source>16-bit raw heightmap</source>
+        <translation>16-Bit-Raw-Höhenkarte</translation>
     </message>
 </context>
 <context>
@@ -1162,10 +1162,6 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
         <translation>Terrain-&amp;Informationen...</translation>
     </message>
     <message>
-        <source>Save as &amp;Terrain...</source>
-        <translation>Als &amp;Terrain speichern...</translation>
-    </message>
-    <message>
         <source>&amp;Close</source>
         <translation>S&amp;chließen</translation>
     </message>
@@ -1178,6 +1174,10 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
         <source>Reading %1</source>
         <extracomment>%1 is a file name</extracomment>
         <translation>%1 wird gelesen</translation>
+    </message>
+    <message>
+        <source>Save &amp;as Terrain...</source>
+        <translation>Als &amp;Terrain speichern...</translation>
     </message>
 </context>
 <context>
