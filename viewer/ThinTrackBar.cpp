@@ -1,5 +1,7 @@
 #include "viewer/ThinTrackBar.h"
 
+#include "controls/FocusRing.h"
+
 #include <QStyleOptionSlider>
 #include <QStylePainter>
 #include <qdrawutil.h>
@@ -35,4 +37,6 @@ void TThinTrackBar::paintEvent(QPaintEvent *)
     initStyleOption(&option);
     option.subControls = QStyle::SC_SliderHandle | QStyle::SC_SliderTickmarks;
     painter.drawComplexControl(QStyle::CC_Slider, option);
+    if (hasFocus())
+        DrawFocusRing(painter, *this);
 }
