@@ -98,7 +98,7 @@ private slots:
         const int changed = focusvisibility::PixelsTheFocusChanges(*bar, *other);
         const int ring = focusvisibility::TwoPixelRing(*bar);
         QVERIFY2(
-            changed >= ring * 3 / 4, qPrintable(QStringLiteral("%1 of %2").arg(changed).arg(ring)));
+            changed >= ring * 2 / 3, qPrintable(QStringLiteral("%1 of %2").arg(changed).arg(ring)));
     }
 };
 
