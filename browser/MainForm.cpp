@@ -18,9 +18,11 @@
 #include "platform/Registry.h"
 #include "platform/SystemPaths.h"
 #include "sources/HeightfieldSource.h"
+#include "terrain/TerrainData.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QSplitterHandle>
@@ -145,6 +147,15 @@ void TfrmMain::resizeEvent(QResizeEvent *event)
     FormResize();
 }
 
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The window's parts take their widths only as it first shows, after its own resize: a
+    // listing made before then (inside a start-up error box) was laid out for a grid of no width.
+    if (!event->spontaneous())
+        FormResize();
+}
+
 bool TfrmMain::event(QEvent *event)
 {
     // Sent when the window has moved to another screen, whose ratio may differ.
@@ -192,8 +203,42 @@ void TfrmMain::FormClose()
 
 void TfrmMain::ShowFolderOf(const QString &path)
 {
-    FileToSelect = QFileInfo(path).isDir() ? QString() : path;
+    const bool file = !QFileInfo(path).isDir();
+    FileToSelect = file ? path : QString();
+    SayWhenNotListed = file;
+    if (file)
+        ListKindOf(path);
     ui->tvwFolders->setSelectedPath(path);
+}
+
+void TfrmMain::ListKindOf(const QString &path)
+{
+    // Checked as the user would check them; they are stored at close as always.
+    if (IsRawTerrain(path))
+        ui->pmiShowRaw->setChecked(true);
+    else if (IsOtherHeightfield(path))
+        ui->pmiShowOther->setChecked(true);
+}
+
+void TfrmMain::SelectNamedFile(const QString &path)
+{
+    if (const int named = IndexOfFile(TerrainFiles, path); named >= 0) {
+        SelectEntry(named);
+        // So that Enter views it.
+        ui->dgdThumbs->setFocus();
+        return;
+    }
+    if (!std::exchange(SayWhenNotListed, false))
+        return;
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString text = QFileInfo::exists(path)
+        //: %1 is a file's path
+        ? tr("%1 is not a terrain or a heightfield that Orvanel reads.").arg(shown)
+        //: %1 is a file's path
+        : tr("%1 does not exist.").arg(shown);
+    ShowMessageBox(this,
+        { QMessageBox::Warning, QStringLiteral("Orvanel"), text, QMessageBox::Ok,
+            QMessageBox::Ok });
 }
 
 void TfrmMain::ShowSavedFile(const QString &path)
@@ -202,6 +247,7 @@ void TfrmMain::ShowSavedFile(const QString &path)
         != QFileInfo(ui->tvwFolders->selectedPath()).absoluteFilePath())
         return;
     FileToSelect = path;
+    SayWhenNotListed = false;
     tvwFoldersChange();
 }
 
@@ -226,14 +272,8 @@ void TfrmMain::tvwFoldersChange()
     FormResize();
     // The load repaints only the cells it gives thumbnails; a shorter list leaves cells to clear.
     ui->dgdThumbs->viewport()->update();
-    if (!FileToSelect.isEmpty()) {
-        if (const int named = IndexOfFile(TerrainFiles, std::exchange(FileToSelect, {}));
-            named >= 0) {
-            SelectEntry(named);
-            // So that Enter views it.
-            ui->dgdThumbs->setFocus();
-        }
-    }
+    if (!FileToSelect.isEmpty())
+        SelectNamedFile(std::exchange(FileToSelect, {}));
     AnnounceListing();
     LoadThumbnails();
 }

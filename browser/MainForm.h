@@ -41,7 +41,9 @@ public:
     // A file just written: listed and selected when it lies in the folder shown.
     void ShowSavedFile(const QString &path);
     // Shows the folder that path names, or the folder that holds the file it names, with that
-    // file selected once the folder is listed.
+    // file selected once the folder is listed: the option that lists files of its kind (Raw Files
+    // > Show, Other Heightfields) is turned on for it. A file that the browser cannot show is
+    // said so, and nothing is selected for it.
     void ShowFolderOf(const QString &path);
 
     // The full paths of the files shown, in grid order; image i of imlThumbs is entry i's
@@ -71,6 +73,7 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -121,6 +124,8 @@ private:
     void ShowCount();
     // Tells a screen reader the listing's outcome: the current cell, then the count.
     void AnnounceListing();
+    void SelectNamedFile(const QString &path);
+    void ListKindOf(const QString &path);
     // After a delete or rename: the count, the grid's size and its cells.
     void ShowChangedEntries();
 
@@ -132,8 +137,10 @@ private:
     QHash<QString, QString> Damages;
     ImageList imlThumbs;
     bool AbortLoad = false;
-    // A file named on the command line, selected by the next listing if it holds it.
+    // A file named on the command line or just saved, selected by the next listing if it holds
+    // it; one named on the command line that the listing lacks is said so.
     QString FileToSelect;
+    bool SayWhenNotListed = false;
     // Counts the listings made; a load that sees a newer listing has begun stops at once.
     quint64 Listings = 0;
     // The device pixel ratio that the thumbnails are drawn at.

@@ -1,10 +1,12 @@
 #include "controls/ShellTree.h"
 
+#include "controls/FocusRing.h"
 #include "controls/FolderIcons.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace {
@@ -101,6 +103,35 @@ QString ShellTree::selectedPath() const
     const QModelIndexList rows = selectionModel()->selectedRows();
     // As the system writes paths: C:\Terrains on Windows.
     return rows.isEmpty() ? QString() : QDir::toNativeSeparators(m_model->filePath(rows.first()));
+}
+
+void ShellTree::paintEvent(QPaintEvent *event)
+{
+    QTreeView::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(viewport());
+        DrawFocusRing(painter, *viewport());
+    }
+}
+
+void ShellTree::focusInEvent(QFocusEvent *event)
+{
+    QTreeView::focusInEvent(event);
+    viewport()->update();
+}
+
+void ShellTree::focusOutEvent(QFocusEvent *event)
+{
+    QTreeView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void ShellTree::scrollContentsBy(int dx, int dy)
+{
+    QTreeView::scrollContentsBy(dx, dy);
+    // Scrolling moves the pixels drawn, the ring's with them: it is drawn again in its place.
+    if (hasFocus())
+        viewport()->update();
 }
 
 void ShellTree::onDirectoryLoaded(const QString &path)

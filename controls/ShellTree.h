@@ -34,6 +34,13 @@ signals:
     // signal. Held back while setSelectedPath is still loading toward its folder.
     void changed();
 
+protected:
+    // The focus shows as a ring round the folders (FocusRing.h).
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
 private:
     void onDirectoryLoaded(const QString &path);
     void onSelectionChanged();

@@ -54,14 +54,8 @@ QString SaveAsTerrain(QWidget *parent, TfrmSaveTerrain &dialog, const QString &p
         rows.mayLackData());
     if (dialog.exec() != QDialog::Accepted)
         return {};
+    // The dialog has refused the heightfield's own name.
     const TerrainSaveChoice choice = dialog.Choice();
-    if (QFileInfo(choice.target) == QFileInfo(path)) {
-        ShowFailure(parent,
-            QCoreApplication::translate("SaveTerrainCommand",
-                "%1 is the heightfield itself: save the terrain under another name.")
-                .arg(QDir::toNativeSeparators(path)));
-        return {};
-    }
 
     const bool replace = QFileInfo::exists(choice.target);
     if (replace

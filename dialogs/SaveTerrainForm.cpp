@@ -3,6 +3,7 @@
 #include "ui_SaveTerrainForm.h"
 
 #include "dialogs/CentreOnScreen.h"
+#include "dialogs/MessageBox.h"
 #include "dialogs/ReadableValues.h"
 
 #include <QDir>
@@ -28,20 +29,19 @@ QString ExtensionOf(SavedFormat format)
     return QStringLiteral(".ter");
 }
 
-// The formats offered, in the list's order.
+// The formats offered, in the list's order, each named as the list shows it before its extension.
 const struct
 {
     const char *name;
     SavedFormat format;
 } Formats[] = {
-    //: A format to save in. The file dialog filters by the extension in brackets: keep it.
-    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "Terragen terrain (.ter)"), SavedFormat::Terrain },
+    //: A format to save in; the list adds its extension in brackets
+    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "Terragen terrain"), SavedFormat::Terrain },
     //: The PNG's scale and offset go into a file beside it
-    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "16-bit PNG, its scale beside it (.png)"),
+    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "16-bit PNG, its scale beside it"),
         SavedFormat::GreyPng },
-    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "32-bit float GeoTIFF (.tif)"),
-        SavedFormat::FloatGeoTiff },
-    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "16-bit raw heightmap (.r16)"), SavedFormat::Raw16 },
+    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "32-bit float GeoTIFF"), SavedFormat::FloatGeoTiff },
+    { QT_TRANSLATE_NOOP("TfrmSaveTerrain", "16-bit raw heightmap"), SavedFormat::Raw16 },
 };
 
 } // namespace
@@ -52,7 +52,8 @@ TfrmSaveTerrain::TfrmSaveTerrain(QWidget *parent)
 {
     ui->setupUi(this);
     for (const auto &[name, format] : Formats)
-        ui->cbxFormat->addItem(tr(name), int(format));
+        ui->cbxFormat->addItem(
+            QStringLiteral("%1 (%2)").arg(tr(name), ExtensionOf(format)), int(format));
 
     MakeAnnouncedLine(*ui->lblSummary);
     connect(ui->btnBrowse, &QPushButton::clicked, this, &TfrmSaveTerrain::btnBrowseClick);
@@ -70,6 +71,7 @@ TfrmSaveTerrain::~TfrmSaveTerrain() = default;
 void TfrmSaveTerrain::Prepare(const QString &path, Planner planner, bool mayLackData)
 {
     const QFileInfo source(path);
+    SourcePath = path;
     SourceFolder = source.absolutePath();
     Plan = std::move(planner);
     MayLackData = mayLackData;
@@ -116,10 +118,29 @@ TerrainSaveChoice TfrmSaveTerrain::Choice() const
     return choice;
 }
 
+void TfrmSaveTerrain::accept()
+{
+    if (QFileInfo(Choice().target) == QFileInfo(SourcePath)) {
+        ShowMessageBox(this,
+            { QMessageBox::Critical, windowTitle(),
+                tr("%1 is the heightfield itself: save the terrain under another name.")
+                    .arg(QDir::toNativeSeparators(SourcePath)),
+                QMessageBox::Ok, QMessageBox::Ok });
+        SelectNamePart();
+        return;
+    }
+    QDialog::accept();
+}
+
 void TfrmSaveTerrain::showEvent(QShowEvent *event)
 {
     CentreOnScreen(*this);
     QDialog::showEvent(event);
+    SelectNamePart();
+}
+
+void TfrmSaveTerrain::SelectNamePart()
+{
     ui->edtFileName->setFocus();
     // The name without its folder and extension, ready to be typed over.
     const QString text = ui->edtFileName->text();
@@ -130,9 +151,11 @@ void TfrmSaveTerrain::showEvent(QShowEvent *event)
 
 void TfrmSaveTerrain::btnBrowseClick()
 {
-    const QString chosen
-        = QFileDialog::getSaveFileName(this, windowTitle(), ui->edtFileName->text(),
-            ui->cbxFormat->currentText(), nullptr, QFileDialog::DontConfirmOverwrite);
+    // The file dialog lists the names that match the patterns in brackets.
+    const QString name = tr(Formats[ui->cbxFormat->currentIndex()].name);
+    const QString filter = QStringLiteral("%1 (*%2)").arg(name, ExtensionOf(ChosenFormat()));
+    const QString chosen = QFileDialog::getSaveFileName(this, windowTitle(),
+        ui->edtFileName->text(), filter, nullptr, QFileDialog::DontConfirmOverwrite);
     if (!chosen.isEmpty())
         ui->edtFileName->setText(QDir::toNativeSeparators(chosen));
 }

@@ -43,10 +43,15 @@ public:
     // chosen format's, one without a folder goes beside the heightfield.
     TerrainSaveChoice Choice() const;
 
+    // Closes with Save unless the name is the heightfield's own: that is refused in a box, and
+    // the dialog stays for another name.
+    void accept() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void SelectNamePart();
     void btnBrowseClick();
     void cbxFormatChange();
     void cbxSizeChange();
@@ -55,6 +60,7 @@ private:
     SavedFormat ChosenFormat() const;
 
     std::unique_ptr<Ui::TfrmSaveTerrain> ui;
+    QString SourcePath;
     QString SourceFolder;
     Planner Plan;
     bool MayLackData = false;

@@ -23,6 +23,11 @@ bool IsOtherHeightfieldName(const QString &path)
     return IsHeightfieldCandidateName(path);
 }
 
+bool IsOtherHeightfield(const QString &path)
+{
+    return IsHeightfieldCandidateName(path) && IsHeightfield(path);
+}
+
 QString OtherHeightfieldFormatName(const QString &path)
 {
     return HeightfieldFormatName(path);

@@ -23,6 +23,9 @@ bool OtherHeightfieldsAvailable();
 
 // True for a file name whose extension may hold such a heightfield (.tif .png .hgt ...).
 bool IsOtherHeightfieldName(const QString &path);
+// True for a file the browser lists among them: a name of theirs that GDAL reads as a
+// heightfield. It opens the file.
+bool IsOtherHeightfield(const QString &path);
 // The format its extension names, as a user knows it ("GeoTIFF"); empty for any other name.
 QString OtherHeightfieldFormatName(const QString &path);
 

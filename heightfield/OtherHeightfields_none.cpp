@@ -35,6 +35,11 @@ bool IsOtherHeightfieldName(const QString &)
     return false;
 }
 
+bool IsOtherHeightfield(const QString &)
+{
+    return false;
+}
+
 QString OtherHeightfieldFormatName(const QString &)
 {
     return {};

@@ -648,10 +648,6 @@
         <translation>%1 kann nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <source>%1 is the heightfield itself: save the terrain under another name.</source>
-        <translation>%1 ist das Höhenfeld selbst: Speichern Sie das Terrain unter einem anderen Namen.</translation>
-    </message>
-    <message>
         <source>%1 already exists.<byte value="xd"/>Do you want to replace it?</source>
         <translation>%1 ist bereits vorhanden.<byte value="xd"/>Möchten Sie die Datei ersetzen?</translation>
     </message>
@@ -1127,6 +1123,16 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
         <extracomment>A listed file&apos;s kind and what is wrong with it: &quot;Terragen terrain, damaged, cut short&quot;</extracomment>
         <translation>%1, %2</translation>
     </message>
+    <message>
+        <source>%1 is not a terrain or a heightfield that Orvanel reads.</source>
+        <extracomment>%1 is a file&apos;s path</extracomment>
+        <translation>%1 ist weder ein Terrain noch ein Höhenfeld, das Orvanel lesen kann.</translation>
+    </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <extracomment>%1 is a file&apos;s path</extracomment>
+        <translation>%1 ist nicht vorhanden.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmRename</name>
@@ -1174,30 +1180,8 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
         <translation>Punkte ohne Daten:</translation>
     </message>
     <message>
-        <source>&amp;Fill from the nearest points that hold data</source>
-        <translation>Aus den nächstgelegenen &amp;Punkten mit Daten auffüllen</translation>
-    </message>
-    <message>
         <source>Set to the &amp;lowest elevation</source>
         <translation>Auf die niedrigste &amp;Höhe setzen</translation>
-    </message>
-    <message>
-        <source>Terragen terrain (.ter)</source>
-        <extracomment>A format to save in. The file dialog filters by the extension in brackets: keep it.</extracomment>
-        <translation>Terragen-Terrain (.ter)</translation>
-    </message>
-    <message>
-        <source>16-bit PNG, its scale beside it (.png)</source>
-        <extracomment>The PNG&apos;s scale and offset go into a file beside it</extracomment>
-        <translation>16-Bit-PNG, Skalierung in Begleitdatei (.png)</translation>
-    </message>
-    <message>
-        <source>32-bit float GeoTIFF (.tif)</source>
-        <translation>32-Bit-Float-GeoTIFF (.tif)</translation>
-    </message>
-    <message>
-        <source>16-bit raw heightmap (.r16)</source>
-        <translation>16-Bit-RAW-Höhenkarte (.r16)</translation>
     </message>
     <message>
         <source> copy</source>
@@ -1216,6 +1200,32 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
     <message>
         <source>&amp;Keep as NoData</source>
         <translation>Als NoData &amp;beibehalten</translation>
+    </message>
+    <message>
+        <source>%1 is the heightfield itself: save the terrain under another name.</source>
+        <translation>%1 ist das Höhenfeld selbst: Speichern Sie das Terrain unter einem anderen Namen.</translation>
+    </message>
+    <message>
+        <source>Fill from the nearest &amp;points that hold data</source>
+        <translation>Aus den nächstgelegenen &amp;Punkten mit Daten auffüllen</translation>
+    </message>
+    <message>
+        <source>Terragen terrain</source>
+        <extracomment>A format to save in; the list adds its extension in brackets</extracomment>
+        <translation>Terragen-Terrain</translation>
+    </message>
+    <message>
+        <source>16-bit PNG, its scale beside it</source>
+        <extracomment>The PNG&apos;s scale and offset go into a file beside it</extracomment>
+        <translation>16-Bit-PNG, Skalierung in Begleitdatei</translation>
+    </message>
+    <message>
+        <source>32-bit float GeoTIFF</source>
+        <translation>32-Bit-Float-GeoTIFF</translation>
+    </message>
+    <message>
+        <source>16-bit raw heightmap</source>
+        <translation>16-Bit-RAW-Höhenkarte</translation>
     </message>
 </context>
 <context>
@@ -1257,10 +1267,6 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
         <translation>Terrain-&amp;Informationen...</translation>
     </message>
     <message>
-        <source>Save as &amp;Terrain...</source>
-        <translation>Als &amp;Terrain speichern...</translation>
-    </message>
-    <message>
         <source>&amp;Close</source>
         <translation>S&amp;chließen</translation>
     </message>
@@ -1286,6 +1292,10 @@ klicken Sie mit der rechten Maustaste, um Optionen aufzurufen.</translation>
         <source>%1, %2</source>
         <extracomment>How a screen reader reads the values at the viewer&apos;s keyboard cursor; %1 is one, %2 the next (&quot;X: 12, Y: 40&quot;)</extracomment>
         <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Save &amp;as Terrain...</source>
+        <translation>Als &amp;Terrain speichern...</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "viewer/ThinTrackBar.h"
 
+#include "controls/FocusRing.h"
 #include "viewer/ThinTrackBarAccessible.h"
 
 #include <QStyleOptionSlider>
@@ -49,4 +50,6 @@ void TThinTrackBar::paintEvent(QPaintEvent *)
     initStyleOption(&option);
     option.subControls = QStyle::SC_SliderHandle | QStyle::SC_SliderTickmarks;
     painter.drawComplexControl(QStyle::CC_Slider, option);
+    if (hasFocus())
+        DrawFocusRing(painter, *this);
 }

@@ -1,5 +1,7 @@
 #include "browser/MainForm.h"
 
+#include "browser/GridGeometry.h"
+
 #include "controls/DrawGrid.h"
 #include "controls/ShellTree.h"
 #include "controls/StatusPanels.h"
@@ -138,6 +140,63 @@ private slots:
         QCOMPARE(BrowserGrid(*form)->rowCount(), rows);
         QCOMPARE(BrowserPanels(*form)->panelWidth(0), form->width() - 100);
         QCOMPARE(BrowserTree(*form)->width(), 201);
+    }
+
+    void columnsFollowTheWidthAfterAStartUpErrorBox_data()
+    {
+        QTest::addColumn<QString>("missing");
+        // Each is read after the tree was pointed at the folder, so the folder's listing comes
+        // while the box is open; a missing position keeps the designed size, a missing tree
+        // width the designed tree.
+        for (const char *name : { "ShowRaw", "x", "Width", "TreeWidth" })
+            QTest::newRow(name) << QString(name);
+    }
+
+    // The tree's change comes 50 ms after the start points it at the folder: with a value
+    // missing that is inside the error box's loop, before the window has ever been shown. Once
+    // the box is answered and the window shows, the grid's columns are those its width holds.
+    void columnsFollowTheWidthAfterAStartUpErrorBox()
+    {
+        QFETCH(QString, missing);
+        NumberedFolder(folder, 4);
+        {
+            TRegistry registry;
+            QVERIFY(registry.OpenKey(OrvanelKey, true));
+            registry.WriteString("LastDir", folder);
+            const QList<std::pair<QString, int>> values { { "ShowRaw", 1 }, { "FlipVert", 1 },
+                { "x", 40 }, { "y", 40 }, { "Width", 529 }, { "Height", 424 },
+                { "TreeWidth", 201 } };
+            for (const auto &[name, value] : values) {
+                if (name != missing)
+                    registry.WriteInteger(name, value);
+            }
+        }
+
+        bool listedInsideTheBox = false;
+        QString boxText;
+        answerer->setAnswer([&](const MessageBoxRequest &request) {
+            boxText = request.text;
+            // As a user who takes a moment to read the box.
+            listedInsideTheBox = QTest::qWaitFor([] {
+                for (QWidget *window : QApplication::topLevelWidgets()) {
+                    if (auto *browser = qobject_cast<TfrmMain *>(window))
+                        return browser->Files().size() == 4;
+                }
+                return false;
+            });
+            return QMessageBox::Ok;
+        });
+        TfrmMain form;
+        QCOMPARE(boxText, QString("Failed to get data for '%1'").arg(missing));
+        QVERIFY(listedInsideTheBox);
+        ShowBrowser(form);
+
+        const int clientWidth = BrowserGrid(form)->clientWidth();
+        QVERIFY2(clientWidth >= 2 * 97 + 1, qPrintable(QString::number(clientWidth)));
+        const GridCounts counts = GridSize(4, clientWidth);
+        QCOMPARE(BrowserGrid(form)->colCount(), counts.columns);
+        QCOMPARE(BrowserGrid(form)->rowCount(), counts.rows);
+        QCOMPARE(BrowserPanels(form)->panelWidth(0), form.width() - 100);
     }
 
     // The panes follow the splitter while it is dragged; the columns are laid out again when

@@ -123,6 +123,8 @@ private slots:
     void thumbnailIsGdalsNearestRead();
     void terragenIsOfferedForOtherFormats();
     void unreadableFileGetsTheErrorThumbnail();
+    void namedFileIsShownWhateverTheOptions_data();
+    void namedFileIsShownWhateverTheOptions();
 
 private:
     // a.ter, b.raw, the heightfields, the pictures, and a FIFO named like a GeoTIFF where the
@@ -142,11 +144,11 @@ private:
     }
 
     // The values a closed browser leaves, with ShowOther on (1), off (0) or not stored (-1).
-    static void StoreShowOther(int on)
+    static void StoreShowOther(int on, bool showRaw = true)
     {
         WriteSettings([&](TRegistry &registry) {
             registry.WriteString("LastDir", RootFolder());
-            registry.WriteBool("ShowRaw", true);
+            registry.WriteBool("ShowRaw", showRaw);
             registry.WriteBool("FlipVert", true);
             for (const char *name : { "x", "y" })
                 registry.WriteInteger(name, 0);
@@ -352,6 +354,64 @@ void TestBrowserOtherHeightfields::unreadableFileGetsTheErrorThumbnail()
     QCOMPARE(dark(0, 10), 0);
     QVERIFY(dark(10, 24) > 20);
     QVERIFY(dark(24, 40) > 20);
+}
+
+void TestBrowserOtherHeightfields::namedFileIsShownWhateverTheOptions_data()
+{
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("showRaw");
+    QTest::addColumn<bool>("showOther");
+    QTest::addColumn<QString>("said"); // the box's text after the file's path, none when shown
+    QTest::newRow("a GeoTIFF, other heightfields off")
+        << "Gipfel ö 2.tif" << true << false << QString();
+    QTest::newRow("a GeoTIFF, other heightfields on")
+        << "Gipfel ö 2.tif" << true << true << QString();
+    QTest::newRow("a raw heightmap, raw files off")
+        << "Gipfel ö 2.raw" << false << false << QString();
+    QTest::newRow("a photo") << "photo.png" << true << false
+                             << " is not a terrain or a heightfield that Orvanel reads.";
+    QTest::newRow("a file that is not there")
+        << "Gipfel ö 3.tif" << true << false << " does not exist.";
+}
+
+// A file named on the command line is shown and selected, the option that lists files of its kind
+// turned on; one that Orvanel cannot show is said so, and no other file of the folder (one of
+// its name with another extension) is taken for it.
+void TestBrowserOtherHeightfields::namedFileIsShownWhateverTheOptions()
+{
+    QFETCH(QString, named);
+    QFETCH(bool, showRaw);
+    QFETCH(bool, showOther);
+    QFETCH(QString, said);
+    const QString folder = MakeFolder("Höhen",
+        { { "Gipfel ö 2.ter", UniformTerrain(10) }, { "Gipfel ö 2.raw", UniformRaw(20) } });
+    const QDir dir(folder);
+    QVERIFY(gdalfixtures::Write(dir.filePath("Gipfel ö 2.tif"), "GTiff", Raster()));
+    QVERIFY(gdalfixtures::Write(dir.filePath("photo.png"), "PNG", Typed(GDT_Byte, 3)));
+    StoreShowOther(showOther ? 1 : 0, showRaw);
+
+    auto form = std::make_unique<TfrmMain>();
+    const QString path = dir.filePath(named);
+    form->ShowFolderOf(path);
+    ShowBrowser(*form);
+    QTRY_COMPARE(Panel(*form, 0), QDir::toNativeSeparators(folder));
+    QTRY_VERIFY(form->Files().size() >= 2);
+    if (said.isEmpty()) {
+        QVERIFY(boxes.isEmpty());
+        QCOMPARE(Names(*form).value(form->SelectedIndex()), named);
+        QCOMPARE(form->focusWidget(), BrowserGrid(*form));
+        QVERIFY(Action(*form, "pmiShowRaw")->isChecked());
+        QCOMPARE(Action(*form, "pmiShowOther")->isChecked(), named.endsWith(".tif") || showOther);
+    } else {
+        QTRY_COMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].text, QDir::toNativeSeparators(path) + said);
+        QCOMPARE(boxes[0].title, QString("Orvanel"));
+        // As for a folder named: the first cell current, the keys left with the tree.
+        QCOMPARE(form->SelectedIndex(), 0);
+        QVERIFY(form->focusWidget() != BrowserGrid(*form));
+        QCOMPARE(Action(*form, "pmiShowRaw")->isChecked(), showRaw);
+        QCOMPARE(Action(*form, "pmiShowOther")->isChecked(), showOther);
+    }
 }
 
 QTEST_MAIN(TestBrowserOtherHeightfields)

@@ -1,14 +1,17 @@
 #include "controls/ShellTree.h"
 #include "platform/SystemPaths.h"
+#include "tests/common/FocusVisibility.h"
 
 #include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -103,6 +106,7 @@ private slots:
     void iconsOpenNoFile();
     void rightClickSelects();
     void rootOpensAndClosesByMouse();
+    void focusShowsWithoutTab();
 };
 
 void TestShellTree::pointAtPath_data()
@@ -290,6 +294,26 @@ void TestShellTree::rootOpensAndClosesByMouse()
     QTRY_VERIFY(!f.tree.isExpanded(root));
     QTest::mouseClick(f.tree.viewport(), Qt::LeftButton, {}, expander);
     QTRY_VERIFY(f.tree.isExpanded(root));
+}
+
+// The browser gives the tree the focus as it opens: it shows at once, without Tab first, as a
+// ring of clear contrast round most of the tree (not where it crosses the selected folder's row,
+// which has the ring's colour).
+void TestShellTree::focusShowsWithoutTab()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *tree = new ShellTree;
+    tree->setFixedSize(201, 300);
+    auto *other = new QPushButton(QStringLiteral("Other"));
+    layout->addWidget(tree);
+    layout->addWidget(other);
+    tree->setSelectedPath(RootFolder());
+    QTRY_VERIFY(!tree->isLoading());
+    const int changed = focusvisibility::PixelsTheFocusChanges(*tree, *other);
+    const int ring = focusvisibility::TwoPixelRing(*tree);
+    QVERIFY2(
+        changed >= ring * 2 / 3, qPrintable(QStringLiteral("%1 of %2").arg(changed).arg(ring)));
 }
 
 QTEST_MAIN(TestShellTree)

@@ -7,13 +7,16 @@
 #include "tests/common/SmallFileSystem.h"
 #include "tests/common/TerrainFixtures.h"
 #include "tests/common/UnansweredWindows.h"
+#include "translations/ProgramLanguage.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -62,6 +65,36 @@ private:
     Act m_act;
 };
 
+// The test's user at a file dialog: once it shows, looks at it, then closes it with Cancel.
+class AnswersFileDialog : public QObject
+{
+public:
+    using Look = std::function<void(QFileDialog &)>;
+
+    explicit AnswersFileDialog(Look look)
+        : m_look(std::move(look))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *files = qobject_cast<QFileDialog *>(watched);
+        if (event->type() != QEvent::Show || !files)
+            return false;
+        files->setProperty(TestAnswersProperty, files->property(TestAnswersProperty).toInt() + 1);
+        QTimer::singleShot(0, files, [this, files] {
+            m_look(*files);
+            files->reject();
+        });
+        return false;
+    }
+
+private:
+    Look m_look;
+};
+
 } // namespace
 
 // Save as Terrain: the dialog's choices and its line, the terrain written where the user chose,
@@ -93,9 +126,12 @@ private slots:
     void asksBeforeReplacing();
     void keepOfferedWhereTheFormatKeepsIt();
     void fullDiskSaysWhy();
+    void refusesTheHeightfieldItself_data();
     void refusesTheHeightfieldItself();
     void unreadableSaysWhy();
     void stoppedWriteIsWaitedFor();
+    void browseListsTheFormatsFiles_data();
+    void browseListsTheFormatsFiles();
 };
 
 void TestSaveTerrain::initTestCase()
@@ -368,26 +404,59 @@ void TestSaveTerrain::fullDiskSaysWhy()
         QStringList({ "filler", "taken.ter" }));
 }
 
+void TestSaveTerrain::refusesTheHeightfieldItself_data()
+{
+    QTest::addColumn<QDialogButtonBox::StandardButton>("then");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("then another name") << QDialogButtonBox::Save << "hills 2.ter";
+    QTest::newRow("then Cancel") << QDialogButtonBox::Cancel << QString();
+}
+
+// The name of the heightfield itself is refused with a box over the dialog, which stays open for
+// another name, the name's own part selected to be typed over.
 void TestSaveTerrain::refusesTheHeightfieldItself()
 {
+    QFETCH(QDialogButtonBox::StandardButton, then);
+    QFETCH(QString, saved);
     TfrmSaveTerrain dialog;
+    bool openAfterTheBox = false;
+    QString selectedAfterTheBox;
+    bool nameHasTheFocus = false;
     AnswersDialog user(dialog, [&](TfrmSaveTerrain &shown) {
-        shown.findChild<QLineEdit *>("edtFileName")->setText("hills.ter");
-        return QDialogButtonBox::Save;
+        auto *name = shown.findChild<QLineEdit *>("edtFileName");
+        name->setText(QDir::toNativeSeparators(path("hills.ter")));
+        shown.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save)->click();
+        openAfterTheBox = shown.isVisible();
+        selectedAfterTheBox = name->selectedText();
+        nameHasTheFocus = shown.focusWidget() == name;
+        name->setText("hills 2");
+        return then;
     });
     QList<MessageBoxRequest> asked;
+    QList<QWidget *> over;
     MessageBoxAnswerer boxes([&](const MessageBoxRequest &request) {
         asked << request;
+        over << QApplication::activeModalWidget()->parentWidget();
         return QMessageBox::Ok;
     });
     const QByteArray before = fixtures::ReadAll(path("hills.ter"));
-    QCOMPARE(SaveAsTerrain(nullptr, dialog, path("hills.ter")), QString());
+    const QString written = SaveAsTerrain(nullptr, dialog, path("hills.ter"));
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].icon, QMessageBox::Critical);
+    QCOMPARE(asked[0].title, QStringLiteral("Save as Terrain"));
     QCOMPARE(asked[0].text,
         QDir::toNativeSeparators(path("hills.ter"))
             + " is the heightfield itself: save the terrain under another name.");
+    QCOMPARE(over, QList<QWidget *> { &dialog });
+    QVERIFY(openAfterTheBox);
+    QCOMPARE(selectedAfterTheBox, QStringLiteral("hills"));
+    QVERIFY(nameHasTheFocus);
     QCOMPARE(fixtures::ReadAll(path("hills.ter")), before);
+    QCOMPARE(written, saved.isEmpty() ? QString() : path(saved));
+    if (!saved.isEmpty()) {
+        QCOMPARE(OpenTerrainRows(path(saved).toStdString())->columns(), 17);
+        QVERIFY(QFile::remove(path(saved)));
+    }
 }
 
 void TestSaveTerrain::unreadableSaysWhy()
@@ -442,6 +511,68 @@ void TestSaveTerrain::stoppedWriteIsWaitedFor()
     QVERIFY(!done);
     QVERIFY(barShown);
     QVERIFY(ended);
+}
+
+void TestSaveTerrain::browseListsTheFormatsFiles_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<SavedFormat>("format");
+    QTest::addColumn<QString>("listed");
+    const QList<std::pair<SavedFormat, const char *>> formats { { SavedFormat::Terrain, "a.ter" },
+        { SavedFormat::GreyPng, "b.png" }, { SavedFormat::FloatGeoTiff, "c.tif" },
+        { SavedFormat::Raw16, "d.r16" } };
+    for (const char *language : { "en", "de" }) {
+        for (const auto &[format, listed] : formats)
+            QTest::addRow("%s %s", language, listed) << language << format << listed;
+    }
+}
+
+// Browse... lists the folder's files of the format chosen, and only those.
+void TestSaveTerrain::browseListsTheFormatsFiles()
+{
+    QFETCH(QString, language);
+    QFETCH(SavedFormat, format);
+    QFETCH(QString, listed);
+    const ProgramLanguage chosen(QStringList { language });
+    QVERIFY(language == u"en" || chosen.language().startsWith(language));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const char *name : { "a.ter", "b.png", "c.tif", "d.r16", "e.txt" })
+        QVERIFY(fixtures::WriteFile(folder.filePath(name), "x"));
+    TfrmSaveTerrain dialog;
+    dialog.Prepare(
+        folder.filePath("dem.tif"),
+        [](int, SavedFormat) {
+            return TerrainPlan { {}, 17, 9 };
+        },
+        false);
+    auto *formats = dialog.findChild<QComboBox *>("cbxFormat");
+    formats->setCurrentIndex(formats->findData(int(format)));
+
+    // The file dialog's own list, once it has read the folder: the names it offers to pick.
+    QStringList shown;
+    QString filter;
+    AnswersFileDialog user([&](QFileDialog &files) {
+        filter = files.selectedNameFilter();
+        const auto *view = files.findChild<QListView *>("listView");
+        const auto offered = [&] {
+            QStringList names;
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < view->model()->rowCount(root); ++row) {
+                const QModelIndex name = view->model()->index(row, 0, root);
+                if (name.flags().testFlag(Qt::ItemIsEnabled))
+                    names << name.data().toString();
+            }
+            return names;
+        };
+        // The folder is read aside: wait until it is, or long enough to know that it is not so.
+        if (!QTest::qWaitFor([&] { return offered() == QStringList { listed }; }))
+            qWarning("the file dialog offers %s", qPrintable(offered().join(u' ')));
+        shown = offered();
+    });
+    dialog.findChild<QPushButton *>("btnBrowse")->click();
+    QCOMPARE(shown, QStringList { listed });
+    QVERIFY2(filter.startsWith(formats->currentText().section(u'(', 0, 0)), qPrintable(filter));
 }
 
 QTEST_MAIN(TestSaveTerrain)

@@ -1,7 +1,11 @@
 #include "viewer/ThinTrackBar.h"
 
+#include "tests/common/FocusVisibility.h"
+
+#include <QPushButton>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -75,6 +79,26 @@ private slots:
         }
         QVERIFY2(
             drawn > 0 && drawn <= TThinTrackBar::ChannelWidth, qPrintable(QString::number(drawn)));
+    }
+
+    // The viewer gives the slider the focus as it opens: it shows at once, without Tab first,
+    // as a ring of clear contrast round most of the slider.
+    void focusShowsWithoutTab()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *bar = new TThinTrackBar;
+        bar->setOrientation(Qt::Vertical);
+        bar->setTickPosition(QSlider::TicksRight);
+        bar->setRange(-255, 0);
+        bar->setFixedSize(45, 283);
+        auto *other = new QPushButton(QStringLiteral("Other"));
+        layout->addWidget(bar);
+        layout->addWidget(other);
+        const int changed = focusvisibility::PixelsTheFocusChanges(*bar, *other);
+        const int ring = focusvisibility::TwoPixelRing(*bar);
+        QVERIFY2(
+            changed >= ring * 2 / 3, qPrintable(QStringLiteral("%1 of %2").arg(changed).arg(ring)));
     }
 };
 

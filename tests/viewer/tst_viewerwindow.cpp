@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(items,
             (QStringList { "&Relief Effect Ctrl+R", "&Scaled Water Ctrl+S",
                 "Real-&time Water Ctrl+T", "&Perspective F3", "-", "Terrain &Info... F1",
-                "Save as &Terrain... Ctrl+Shift+S", "-", "&Close Esc" }));
+                "Save &as Terrain... Ctrl+Shift+S", "-", "&Close Esc" }));
     }
 
     void sliderTopRaisesWater()

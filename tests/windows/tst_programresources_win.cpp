@@ -3,6 +3,7 @@
 // Windows ignores silently when an element is misspelt or in the wrong namespace, and which stops
 // the program from starting at all when it is not well-formed.
 #include <QTest>
+#include <QWidget>
 #include <QXmlStreamReader>
 
 #include <windows.h>
@@ -119,6 +120,7 @@ private slots:
     void versions();
     void iconHasEverySize_data();
     void iconHasEverySize();
+    void windowsShowTheIcon();
     void manifest_data();
     void manifest();
 };
@@ -163,7 +165,7 @@ void TestProgramResources::iconHasEverySize()
     QVERIFY(program.isLoaded());
     // A group icon: a 6-byte header whose last word counts the entries, then 14 bytes per entry
     // starting with its width (0 for 256).
-    const QByteArray group = program.resource(RT_GROUP_ICON, MAKEINTRESOURCEW(1));
+    const QByteArray group = program.resource(RT_GROUP_ICON, L"IDI_ICON1");
     QVERIFY(group.size() >= 6);
     const int count = uchar(group[4]) | uchar(group[5]) << 8;
     QCOMPARE(group.size(), 6 + 14 * count);
@@ -172,6 +174,18 @@ void TestProgramResources::iconHasEverySize()
         widths << (uchar(group[6 + 14 * i]) == 0 ? 256 : uchar(group[6 + 14 * i]));
     for (const int size : { 16, 20, 24, 32, 40, 48, 64, 96, 128, 256 })
         QVERIFY2(widths.contains(size), qPrintable(QStringLiteral("no %1 px picture").arg(size)));
+}
+
+// This test is built with the program's resource script: its windows take the icon as the
+// program's do, from the name Qt loads when it registers their window class.
+void TestProgramResources::windowsShowTheIcon()
+{
+    QWidget window;
+    const auto classIcon
+        = reinterpret_cast<HICON>(::GetClassLongPtrW(HWND(window.winId()), GCLP_HICON));
+    QVERIFY(classIcon);
+    // What a window shows when its program has no icon of its own.
+    QVERIFY(classIcon != ::LoadIconW(nullptr, IDI_APPLICATION));
 }
 
 // What each program's manifest holds, and what the console command's leaves out: it opens no
@@ -245,5 +259,5 @@ void TestProgramResources::manifest()
     QVERIFY2(found == held, qPrintable(facts.join('\n')));
 }
 
-QTEST_GUILESS_MAIN(TestProgramResources)
+QTEST_MAIN(TestProgramResources)
 #include "tst_programresources_win.moc"
