@@ -7,6 +7,7 @@
 // without data, then the file.
 
 #include "convert/HeightfieldSave.h"
+#include "heightfield/OtherHeightfields.h"
 #include "sources/HeightfieldSource.h"
 #include "terrain/TerrainElevationRows.h"
 
@@ -67,6 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto source = OpenNamedHeightfield(input, refusal);
     if (!source)
         return 0;
+    // Asked for before the rows, which read every point for the range (and fill it in): a few
+    // bytes of a sparse GeoTIFF may stand for billions. A terrain holds what its bytes hold.
+    if (IsOtherHeightfieldName(input)) {
+        const QSize points = OtherHeightfieldPoints(input);
+        if (qint64(points.width()) * points.height() > MostPoints)
+            return 0;
+    }
     const auto rows = source->elevationRows(noData);
     if (!rows->error().empty() || qint64(rows->columns()) * rows->rows() > MostPoints)
         return 0;
