@@ -1,6 +1,7 @@
 #include "converter/ConvertCommand.h"
 #include "terrain/TerrainElevationRows.h"
 #include "tests/common/TerrainFixtures.h"
+#include "tests/converter/ConvertRun.h"
 #include "translations/ProgramLanguage.h"
 #ifdef ORVANEL_TEST_GDAL
 #include "tests/heightfield/GdalFixtures.h"
@@ -18,42 +19,17 @@
 
 #include <cstdio>
 
+using convertrun::Contents;
+using convertrun::Convert;
+using convertrun::Run;
+
 // orvanel-convert as a batch sees it: what it prints, what it writes, and how it ends.
+
 class TestConvertCommand : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_folder;
-
-    struct Run
-    {
-        int exit = -1;
-        QString out;
-        QString err;
-    };
-
-    static QString Contents(std::FILE *file)
-    {
-        std::rewind(file);
-        QByteArray bytes;
-        char buffer[4096];
-        while (const size_t read = std::fread(buffer, 1, sizeof buffer, file))
-            bytes.append(buffer, qsizetype(read));
-        std::fclose(file);
-        return QString::fromUtf8(bytes).trimmed();
-    }
-
-    Run convert(QStringList arguments) const
-    {
-        arguments.prepend(QStringLiteral("orvanel-convert"));
-        std::FILE *out = std::tmpfile();
-        std::FILE *err = std::tmpfile();
-        Run run;
-        run.exit = RunConvertCommand(arguments, out, err);
-        run.out = Contents(out);
-        run.err = Contents(err);
-        return run;
-    }
 
     QString path(const QString &name) const { return m_folder.filePath(name); }
     // A path as the messages name it: in the system's own separators.
@@ -122,17 +98,17 @@ void TestConvertCommand::initTestCase()
 
 void TestConvertCommand::writesAndSaysWhat()
 {
-    Run run = convert({ path("hills.ter"), path("copy.ter") });
+    Run run = Convert({ path("hills.ter"), path("copy.ter") });
     QCOMPARE(run.exit, 0);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.out,
         native("copy.ter") + QStringLiteral(": 17 × 9 points, 30.0 m apart, -3,163 m to 4,893 m"));
     // A terrain it wrote, written again, is the same file to the byte.
-    QCOMPARE(convert({ path("copy.ter"), path("again.ter") }).exit, 0);
+    QCOMPARE(Convert({ path("copy.ter"), path("again.ter") }).exit, 0);
     QCOMPARE(fixtures::ReadAll(path("again.ter")), fixtures::ReadAll(path("copy.ter")));
 
     // Into a folder, under the input's name, resampled.
-    run = convert({ "--size", "129", path("hills.ter"), path("out") });
+    run = Convert({ "--size", "129", path("hills.ter"), path("out") });
     QCOMPARE(run.exit, 0);
     QCOMPARE(run.out,
         native("out/hills.ter")
@@ -164,7 +140,7 @@ void TestConvertCommand::namesStartingWithDashAreFiles()
     QFETCH(QStringList, arguments);
     QFETCH(QString, written);
     QFETCH(int, columns);
-    const Run run = convert(arguments);
+    const Run run = Convert(arguments);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exit, 0);
     QVERIFY2(run.out.startsWith(written + ": "), qPrintable(run.out));
@@ -221,7 +197,7 @@ void TestConvertCommand::folderTakesDatasetName()
     }
     QVERIFY(QDir(folder.path()).mkdir("terrains"));
 
-    const Run run = convert({ source, folder.filePath("terrains") });
+    const Run run = Convert({ source, folder.filePath("terrains") });
     QCOMPARE(run.err, QString());
     QCOMPARE(run.exit, 0);
     QCOMPARE(QDir(folder.filePath("terrains")).entryList(QDir::Files), QStringList { written });
@@ -248,10 +224,10 @@ void TestConvertCommand::folderTakesDatasetName()
 // "/?" is help on Windows, as its own commands take it: on the output, with success.
 void TestConvertCommand::windowsAsksForHelpWithSlashQuestionMark()
 {
-    const Run help = convert({ "/?" });
+    const Run help = Convert({ "/?" });
     QCOMPARE(help.exit, 0);
     QCOMPARE(help.err, QString());
-    QCOMPARE(help.out, convert({ "--help" }).out);
+    QCOMPARE(help.out, Convert({ "--help" }).out);
     QVERIFY2(help.out.contains("--nodata"), qPrintable(help.out));
 }
 
@@ -272,7 +248,7 @@ void TestConvertCommand::windowsRefusesNamesItCannotHold()
     QFETCH(QString, character);
     const QStringList before = QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
     // Written with '/', as Qt names it: the message names it with '\'.
-    const Run run = convert({ path("hills.ter"), path(name) });
+    const Run run = Convert({ path("hills.ter"), path(name) });
     QCOMPARE(run.exit, 2);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err,
@@ -340,7 +316,7 @@ void TestConvertCommand::refuses()
     QFETCH(QStringList, arguments);
     QFETCH(int, exit);
     QFETCH(QString, message);
-    const Run run = convert(arguments);
+    const Run run = Convert(arguments);
     QCOMPARE(run.exit, exit);
     QCOMPARE(run.out, QString());
     if (message.endsWith(": "))
@@ -355,18 +331,18 @@ void TestConvertCommand::refuses()
 void TestConvertCommand::replacesOnlyWhenForced()
 {
     QVERIFY(fixtures::WriteFile(path("taken.ter"), "mine"));
-    Run run = convert({ path("hills.ter"), path("taken.ter") });
+    Run run = Convert({ path("hills.ter"), path("taken.ter") });
     QCOMPARE(run.exit, 1);
     QCOMPARE(run.err,
         "orvanel-convert: " + native("taken.ter") + " already exists. --force replaces it.");
     QCOMPARE(fixtures::ReadAll(path("taken.ter")), QByteArray("mine"));
 
-    run = convert({ "--force", path("hills.ter"), path("taken.ter") });
+    run = Convert({ "--force", path("hills.ter"), path("taken.ter") });
     QCOMPARE(run.exit, 0);
     QCOMPARE(OpenTerrainRows(path("taken.ter").toStdString())->columns(), 17);
 
     // A file that is no heightfield says why, and names the input.
-    run = convert({ path("broken.tif"), path("broken.ter") });
+    run = Convert({ path("broken.tif"), path("broken.ter") });
     QCOMPARE(run.exit, 1);
     QVERIFY2(
         run.err.startsWith("orvanel-convert: " + native("broken.tif") + ": "), qPrintable(run.err));
@@ -381,7 +357,7 @@ void TestConvertCommand::progressOnATerminalOnly()
 {
     const QString done
         = native("holes.ter") + QStringLiteral(": 40 × 300 points, 30.0 m apart, 0 m to 598 m");
-    const Run script = convert({ path("holes.tif"), path("holes.ter") });
+    const Run script = Convert({ path("holes.tif"), path("holes.ter") });
     QCOMPARE(script.exit, 0);
     QCOMPARE(script.err, QString());
     QCOMPARE(script.out, done);
@@ -429,13 +405,13 @@ void TestConvertCommand::progressOnATerminalOnly()
 void TestConvertCommand::inGerman()
 {
     const ProgramLanguage german(QStringList { "de" });
-    const Run help = convert({ "--help" });
+    const Run help = Convert({ "--help" });
     QCOMPARE(help.exit, 0);
     QCOMPARE(help.err, QString());
     QVERIFY2(help.out.startsWith(QStringLiteral("Aufruf: ")), qPrintable(help.out));
     QVERIFY2(help.out.contains(QStringLiteral("Schreibt ein Höhenfeld")), qPrintable(help.out));
 
-    const Run refused = convert({ path("hills.ter") });
+    const Run refused = Convert({ path("hills.ter") });
     QCOMPARE(refused.exit, 2);
     QCOMPARE(refused.err,
         QStringLiteral("orvanel-convert: Es werden ein INPUT und ein OUTPUT benötigt (mehr unter "

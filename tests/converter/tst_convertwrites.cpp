@@ -1,6 +1,7 @@
 #include "converter/ConvertCommand.h"
 #include "tests/common/SmallFileSystem.h"
 #include "tests/common/TerrainFixtures.h"
+#include "tests/converter/ConvertRun.h"
 #include "tests/heightfield/GdalFixtures.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <cstdio>
 
+using convertrun::Convert;
+using convertrun::Run;
 using gdalfixtures::Raster;
 
 // What orvanel-convert writes of a heightfield with points without data, read back through
@@ -24,35 +27,6 @@ class TestConvertWrites : public QObject
     QTemporaryDir m_folder;
     QString m_holes;
     QString m_noise;
-
-    struct Run
-    {
-        int exit = -1;
-        QString err;
-    };
-
-    static QString Contents(std::FILE *file)
-    {
-        std::rewind(file);
-        QByteArray bytes;
-        char buffer[4096];
-        while (const size_t read = std::fread(buffer, 1, sizeof buffer, file))
-            bytes.append(buffer, qsizetype(read));
-        std::fclose(file);
-        return QString::fromUtf8(bytes).trimmed();
-    }
-
-    static Run Convert(QStringList arguments)
-    {
-        arguments.prepend(QStringLiteral("orvanel-convert"));
-        std::FILE *out = std::tmpfile();
-        std::FILE *err = std::tmpfile();
-        Run run;
-        run.exit = RunConvertCommand(arguments, out, err);
-        Contents(out);
-        run.err = Contents(err);
-        return run;
-    }
 
     static QByteArray GdalNameOf(const QString &path)
     {
