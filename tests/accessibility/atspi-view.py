@@ -151,15 +151,39 @@ def wait_for(what, description, seconds=30):
     fail("no " + description + " after %d s" % seconds)
 
 
+def named_items(list_):
+    """The list's items by name, once every one of them has its name: the listing fills the list
+    while the program starts, and a slow build (the sanitizers') is read while it does."""
+    items = [list_.getChildAtIndex(i) for i in range(list_.childCount)]
+    if len(items) < 6 or not all(item is not None and item.name for item in items):
+        return None
+    return items
+
+
+def settled_list(app, texts, seconds=60):
+    """The list of terrains once its items are named and stay so for a second: the listing fills
+    it while the program starts (and lays it out again when the window first shows), and a slow
+    build, the sanitizers', is read while it does."""
+    deadline = time.time() + seconds
+    last = None
+    while time.time() < deadline:
+        found = find(app, lambda n: n.getRoleName() == "list" and n.name == texts["list"])
+        items = named_items(found) if found else None
+        names = [item.name for item in items] if items else None
+        if names and names == last:
+            return found
+        last = names
+        time.sleep(1.0)
+    fail("no list of named terrains after %d s" % seconds)
+
+
 def walk(listener, app, texts):
-    items = wait_for(lambda: find(app, lambda n: n.getRoleName() == "list"
-                                  and n.name == texts["list"] and n.childCount >= 6),
-                     "list of terrains")
+    items = settled_list(app, texts)
     # The thumbnails by name and kind; a cell that holds nothing is no item.
     cells = {}
     for i in range(items.childCount):
         cell = items.getChildAtIndex(i)
-        if not cell.name:
+        if cell is None or not cell.name:
             fail("item %d has no name" % i)
         cells[cell.name] = cell
     if len(cells) != 6:
