@@ -124,6 +124,14 @@ void LabelValue(QLabel &caption, QLabel &value)
 
 void ReadInOrder(const QList<QLabel *> &labels, QWidget *next)
 {
+#ifdef Q_OS_WIN
+    // Windows' style moves and grows a label that takes the focus, for a focus frame that the
+    // dialogs' rows, 16 pixels apart, have no room for; Narrator reads the values in its scan
+    // mode without it.
+    Q_UNUSED(labels);
+    Q_UNUSED(next);
+    return;
+#endif
     for (QLabel *label : labels) {
         label->setFocusPolicy(Qt::TabFocus);
         new FocusShown(label);

@@ -205,9 +205,12 @@ void TestConvertCommand::folderTakesDatasetName()
         run.out.startsWith(QDir::toNativeSeparators(folder.filePath("terrains/" + written)) + ": "),
         qPrintable(run.out));
     const QString terrainPath = folder.filePath("terrains/" + written);
-    const auto rows = OpenTerrainRows(terrainPath.toStdString());
-    QVERIFY(rows);
-    QCOMPARE(rows->columns(), columns);
+    {
+        // Closed before GDAL opens it: on Windows a terrain has one reader at a time.
+        const auto rows = OpenTerrainRows(terrainPath.toStdString());
+        QVERIFY(rows);
+        QCOMPARE(rows->columns(), columns);
+    }
     // And as GDAL's own Terragen driver reads it, where GDAL has one: the Windows build's GDAL
     // holds only the drivers the program reads other heightfields with.
     if (!GDALGetDriverByName("Terragen"))

@@ -98,6 +98,9 @@ void TestDialogsAccessible::everyControlIsNamed()
 
 void TestDialogsAccessible::terrainInformationIsReadInOrder()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows' Narrator reads Information's values in its scan mode: they take no Tab focus");
+#endif
     TfrmInfo info;
     TerrainHeader header {};
     header.Size = 256;
@@ -141,6 +144,8 @@ void TestDialogsAccessible::heightfieldValuesAreLabelledByTheirRows()
     info.SetFileName("/data/dem.tif");
     info.show();
     QVERIFY(QTest::qWaitForWindowActive(&info));
+#ifndef Q_OS_WIN
+    // Windows' Narrator reads the values in its scan mode: there they take no Tab focus.
     const QStringList round = TabRound(info);
     QCOMPARE(round.value(0), QString("Filename: dem.tif"));
     QCOMPARE(round.last(), QString("OK"));
@@ -150,6 +155,7 @@ void TestDialogsAccessible::heightfieldValuesAreLabelledByTheirRows()
     QVERIFY(round.indexOf(info.findChild<QLabel *>("lblDataType")->text()) == 2);
     QVERIFY(!round.contains(info.findChild<QLabel *>("lblSize")->text()));
     QVERIFY(round.size() > 10);
+#endif
 
     // A value is labelled by its row's caption alone, not by its group box.
     for (const char *name : { "lblFormat", "lblMinimum", "lblFiles", "lblReference" }) {
@@ -158,7 +164,9 @@ void TestDialogsAccessible::heightfieldValuesAreLabelledByTheirRows()
         const auto labels = value->relations(QAccessible::Label);
         QCOMPARE(labels.size(), 1);
         QCOMPARE(labels.at(0).first->object()->objectName(), QString(name) + "Caption");
+#ifndef Q_OS_WIN
         QVERIFY(value->state().focusable);
+#endif
     }
 }
 
