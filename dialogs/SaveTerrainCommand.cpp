@@ -36,7 +36,13 @@ QString SaveAsTerrain(QWidget *parent, TfrmSaveTerrain &dialog, const QString &p
     // for its range. Shared, since a read given up on goes on without this call.
     const auto source = std::shared_ptr<HeightfieldSource>(OpenHeightfieldSource(path, flipRaw));
     auto shape = std::make_shared<std::unique_ptr<ElevationRows>>();
-    if (!ReadAside([source, shape] { *shape = source->elevationRows(NoDataPoints::Lowest); },
+    // The name its data goes by, for the name offered: N45E006 of N45E006.hgt.zip.
+    auto name = std::make_shared<QString>();
+    if (!ReadAside(
+            [source, shape, name] {
+                *shape = source->elevationRows(NoDataPoints::Lowest);
+                *name = source->datasetName();
+            },
             //: %1 is a file name
             QCoreApplication::translate("SaveTerrainCommand", "Reading %1").arg(FileNamePart(path)),
             parent))
@@ -51,7 +57,7 @@ QString SaveAsTerrain(QWidget *parent, TfrmSaveTerrain &dialog, const QString &p
     }
     dialog.Prepare(
         path, [&rows](int size, SavedFormat format) { return PlanSaved(rows, size, format); },
-        rows.mayLackData());
+        rows.mayLackData(), *name);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     // The dialog has refused the heightfield's own name.

@@ -68,7 +68,8 @@ TfrmSaveTerrain::TfrmSaveTerrain(QWidget *parent)
 
 TfrmSaveTerrain::~TfrmSaveTerrain() = default;
 
-void TfrmSaveTerrain::Prepare(const QString &path, Planner planner, bool mayLackData)
+void TfrmSaveTerrain::Prepare(
+    const QString &path, Planner planner, bool mayLackData, const QString &datasetName)
 {
     const QFileInfo source(path);
     SourcePath = path;
@@ -80,7 +81,8 @@ void TfrmSaveTerrain::Prepare(const QString &path, Planner planner, bool mayLack
     const bool terrain = source.suffix().compare(QLatin1String("ter"), Qt::CaseInsensitive) == 0;
     //: Added to a terrain's name for the name of its copy: "hills copy.ter"
     const QString copySuffix = tr(" copy");
-    const QString name = source.completeBaseName() + (terrain ? copySuffix : QString());
+    const QString name = (datasetName.isEmpty() ? source.completeBaseName() : datasetName)
+        + (terrain ? copySuffix : QString());
     ui->edtFileName->setText(
         QDir::toNativeSeparators(QDir(SourceFolder).filePath(name + QStringLiteral(".ter"))));
 

@@ -37,8 +37,10 @@ public:
 
     // The plan of what is written at a size (0 for the heightfield's own) in a format.
     using Planner = std::function<TerrainPlan(int size, SavedFormat format)>;
-    // Sets the dialog up for the heightfield at path, before it is shown.
-    void Prepare(const QString &path, Planner planner, bool mayLackData);
+    // Sets the dialog up for the heightfield at path, before it is shown; the name offered is
+    // datasetName's (the name its data goes by), or the file's without its extension.
+    void Prepare(
+        const QString &path, Planner planner, bool mayLackData, const QString &datasetName = {});
     // What the user chose; a typed name without the extension of a format it writes gets the
     // chosen format's, one without a folder goes beside the heightfield.
     TerrainSaveChoice Choice() const;

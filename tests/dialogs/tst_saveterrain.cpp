@@ -8,6 +8,9 @@
 #include "tests/common/TerrainFixtures.h"
 #include "tests/common/UnansweredWindows.h"
 #include "translations/ProgramLanguage.h"
+#ifdef ORVANEL_TEST_GDAL
+#include "tests/heightfield/GdalFixtures.h"
+#endif
 
 #include <QApplication>
 #include <QComboBox>
@@ -122,6 +125,9 @@ private slots:
     void dialogTakesTypedNames_data();
     void dialogTakesTypedNames();
     void savesAsChosen();
+#ifdef ORVANEL_TEST_GDAL
+    void offersTheDatasetsName();
+#endif
     void asksBeforeReplacing_data();
     void asksBeforeReplacing();
     void keepOfferedWhereTheFormatKeepsIt();
@@ -574,6 +580,30 @@ void TestSaveTerrain::browseListsTheFormatsFiles()
     QCOMPARE(shown, QStringList { listed });
     QVERIFY2(filter.startsWith(formats->currentText().section(u'(', 0, 0)), qPrintable(filter));
 }
+
+#ifdef ORVANEL_TEST_GDAL
+// A zipped SRTM tile is offered the name of the tile inside it: N45E006.ter, not N45E006.hgt.ter.
+void TestSaveTerrain::offersTheDatasetsName()
+{
+    gdalfixtures::SetUp();
+    gdalfixtures::Raster tile;
+    tile.width = tile.height = 1201;
+    tile.pixelSize = 1.0 / 1200;
+    tile.originX = 6 - 0.5 / 1200;
+    tile.originY = 46 + 0.5 / 1200;
+    tile.reference = "EPSG:4326";
+    const QString zip = path("N45E006.hgt.zip");
+    QVERIFY(gdalfixtures::Write("/vsizip/" + zip + "/N45E006.hgt", "SRTMHGT", tile));
+    TfrmSaveTerrain dialog;
+    QString offered;
+    AnswersDialog user(dialog, [&](TfrmSaveTerrain &shown) {
+        offered = shown.findChild<QLineEdit *>("edtFileName")->text();
+        return QDialogButtonBox::Cancel;
+    });
+    QCOMPARE(SaveAsTerrain(nullptr, dialog, zip), QString());
+    QCOMPARE(offered, QDir::toNativeSeparators(path("N45E006.ter")));
+}
+#endif
 
 QTEST_MAIN(TestSaveTerrain)
 #include "tst_saveterrain.moc"
