@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -21,6 +22,15 @@ QString Metres(double metres)
     if (metres >= 1)
         return locale.toString(metres, 'f', 2) + QStringLiteral(" m");
     return locale.toString(metres, 'g', 3) + QStringLiteral(" m");
+}
+
+// Metres between the rows' own points along a row and down a column: Terragen's default where
+// they do not say.
+std::pair<double, double> OwnSpacing(const ElevationRows &rows)
+{
+    if (rows.spacingX() > 0 && rows.spacingY() > 0)
+        return { rows.spacingX(), rows.spacingY() };
+    return { DefaultPointSpacing, DefaultPointSpacing };
 }
 
 } // namespace
@@ -40,8 +50,7 @@ TerrainPlan PlanGrid(const ElevationRows &rows, int size)
     plan.columns = size > 0 ? size : rows.columns();
     plan.rows = size > 0 ? size : rows.rows();
     plan.spacingAssumed = !(rows.spacingX() > 0 && rows.spacingY() > 0);
-    const double ownX = plan.spacingAssumed ? DefaultPointSpacing : rows.spacingX();
-    const double ownY = plan.spacingAssumed ? DefaultPointSpacing : rows.spacingY();
+    const auto [ownX, ownY] = OwnSpacing(rows);
     plan.spacingX = ownX * (rows.columns() - 1) / (plan.columns - 1);
     plan.spacingY = ownY * (rows.rows() - 1) / (plan.rows - 1);
     plan.lowest = rows.lowest();
@@ -61,8 +70,7 @@ int PointsAlong(double extent, double spacing)
 // Lays the plan's grid onto square points over the ground of the rows, as PlanTerrain says.
 void SquarePoints(TerrainPlan &plan, const ElevationRows &rows, int size)
 {
-    const double ownX = plan.spacingAssumed ? DefaultPointSpacing : rows.spacingX();
-    const double ownY = plan.spacingAssumed ? DefaultPointSpacing : rows.spacingY();
+    const auto [ownX, ownY] = OwnSpacing(rows);
     const double extentX = ownX * (rows.columns() - 1);
     const double extentY = ownY * (rows.rows() - 1);
     plan.squaredPoints = std::abs(ownX - ownY) > 1e-6 * std::max(ownX, ownY);

@@ -9,14 +9,12 @@ namespace {
 const char ValueProperty[] = "orvanelLabelledValue";
 const char AnnouncedProperty[] = "orvanelAnnouncedLine";
 
-// A value label: its text, labelled by the caption whose buddy it is. Qt's own interface for a
-// label in a group box names the box as a label too, so that a screen reader read "Grid" where
-// the row says "Format:".
-class ValueAccessible : public QAccessibleWidget
+// A label read by its text, in the role given.
+class LabelAccessible : public QAccessibleWidget
 {
 public:
-    explicit ValueAccessible(QLabel *label)
-        : QAccessibleWidget(label, QAccessible::StaticText)
+    LabelAccessible(QLabel *label, QAccessible::Role role)
+        : QAccessibleWidget(label, role)
     {
     }
     QString text(QAccessible::Text t) const override
@@ -24,6 +22,21 @@ public:
         if (t == QAccessible::Name)
             return label()->text();
         return QAccessibleWidget::text(t);
+    }
+
+protected:
+    QLabel *label() const { return static_cast<QLabel *>(widget()); }
+};
+
+// A value label: its text, labelled by the caption whose buddy it is. Qt's own interface for a
+// label in a group box names the box as a label too, so that a screen reader read "Grid" where
+// the row says "Format:".
+class ValueAccessible : public LabelAccessible
+{
+public:
+    explicit ValueAccessible(QLabel *label)
+        : LabelAccessible(label, QAccessible::StaticText)
+    {
     }
     QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(
         QAccessible::Relation match) const override
@@ -39,25 +52,6 @@ public:
         }
         return found;
     }
-
-private:
-    QLabel *label() const { return static_cast<QLabel *>(widget()); }
-};
-
-// An announced line: its text, as a notification.
-class LineAccessible : public QAccessibleWidget
-{
-public:
-    explicit LineAccessible(QLabel *label)
-        : QAccessibleWidget(label, QAccessible::Notification)
-    {
-    }
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return static_cast<QLabel *>(widget())->text();
-        return QAccessibleWidget::text(t);
-    }
 };
 
 QAccessibleInterface *ValueFactory(const QString &key, QObject *object)
@@ -67,7 +61,8 @@ QAccessibleInterface *ValueFactory(const QString &key, QObject *object)
     if (object->property(ValueProperty).toBool())
         return new ValueAccessible(static_cast<QLabel *>(object));
     if (object->property(AnnouncedProperty).toBool())
-        return new LineAccessible(static_cast<QLabel *>(object));
+        // An announced line: its text, as a notification.
+        return new LabelAccessible(static_cast<QLabel *>(object), QAccessible::Notification);
     return nullptr;
 }
 

@@ -19,14 +19,21 @@ struct Run
     QString err;
 };
 
-// What the file holds, as UTF-8 text without the line's end; the file is closed.
-inline QString Contents(std::FILE *file)
+// Every byte the file holds, from its start.
+inline QByteArray Bytes(std::FILE *file)
 {
     std::rewind(file);
     QByteArray bytes;
     char buffer[4096];
     while (const size_t read = std::fread(buffer, 1, sizeof buffer, file))
         bytes.append(buffer, qsizetype(read));
+    return bytes;
+}
+
+// What the file holds, as UTF-8 text without the line's end; the file is closed.
+inline QString Contents(std::FILE *file)
+{
+    const QByteArray bytes = Bytes(file);
     std::fclose(file);
     return QString::fromUtf8(bytes).trimmed();
 }

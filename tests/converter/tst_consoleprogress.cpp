@@ -1,4 +1,5 @@
 #include "converter/ConsoleProgress.h"
+#include "tests/converter/ConvertRun.h"
 
 #ifdef Q_OS_LINUX
 #include "PseudoTerminal.h"
@@ -12,16 +13,6 @@
 class TestConsoleProgress : public QObject
 {
     Q_OBJECT
-
-    static QByteArray Contents(std::FILE *file)
-    {
-        std::rewind(file);
-        QByteArray bytes;
-        char buffer[4096];
-        while (const size_t read = std::fread(buffer, 1, sizeof buffer, file))
-            bytes.append(buffer, qsizetype(read));
-        return bytes;
-    }
 
 private slots:
     void percent_data();
@@ -68,7 +59,7 @@ void TestConsoleProgress::rewrittenInPlace()
         progress.show(QStringLiteral("Again: 1%"));
     }
     // The last line is cleared as the progress goes.
-    QCOMPARE(Contents(file),
+    QCOMPARE(convertrun::Bytes(file),
         QByteArray("\rFilling: 0%\rFilling: 100%\rWrote \xc3\xbc: 7%  \r           \r"
                    "\rAgain: 1%\r         \r"));
     std::fclose(file);
@@ -86,7 +77,7 @@ void TestConsoleProgress::nothingWhereNotShown()
         progress.clear();
         progress.show(QStringLiteral("Writing: 50%"));
     }
-    QCOMPARE(Contents(file), QByteArray());
+    QCOMPARE(convertrun::Bytes(file), QByteArray());
     std::fclose(file);
 }
 

@@ -35,6 +35,13 @@ class TestConvertWrites : public QObject
     }
 
     // Every file in the folder, hidden ones too, with its bytes.
+    // What orvanel-convert says of a write to target that met a full disk: the system's reason.
+    static QString NoSpace(const QString &target)
+    {
+        return "orvanel-convert: " + target
+            + QStringLiteral(" could not be written: No space left on device");
+    }
+
     static QMap<QString, QByteArray> FolderContents(const QString &folder)
     {
         QMap<QString, QByteArray> contents;
@@ -164,9 +171,7 @@ void TestConvertWrites::fullDisk()
 
     const Run run = Convert({ "--force", m_noise, target });
     QCOMPARE(run.exit, 1);
-    QCOMPARE(run.err,
-        "orvanel-convert: " + target
-            + QStringLiteral(" could not be written: No space left on device"));
+    QCOMPARE(run.err, NoSpace(target));
     QCOMPARE(FolderContents(disk.filePath(QString())), before);
 }
 
@@ -202,9 +207,7 @@ void TestConvertWrites::pngSideFilesOnAFullDisk()
         }
         ++refused;
         QCOMPARE(run.exit, 1);
-        QCOMPARE(run.err,
-            "orvanel-convert: " + target
-                + QStringLiteral(" could not be written: No space left on device"));
+        QCOMPARE(run.err, NoSpace(target));
         QCOMPARE(QDir(disk.filePath(QString()))
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList { "filler" });
@@ -213,9 +216,6 @@ void TestConvertWrites::pngSideFilesOnAFullDisk()
     QVERIFY(written > 0);
     QVERIFY(refused > 0);
 }
-
-QTEST_GUILESS_MAIN(TestConvertWrites)
-#include "tst_convertwrites.moc"
 
 // A disk with room for all of a terrain but its last few bytes, which are written only as the
 // file is closed: at every room around the terrain's size, the replace either leaves the new
@@ -246,11 +246,12 @@ void TestConvertWrites::terrainsLastBytesOnAFullDisk()
         }
         ++refused;
         QCOMPARE(run.exit, 1);
-        QCOMPARE(run.err,
-            "orvanel-convert: " + target
-                + QStringLiteral(" could not be written: No space left on device"));
+        QCOMPARE(run.err, NoSpace(target));
         QCOMPARE(now, old);
     }
     QVERIFY(written > 0);
     QVERIFY(refused > 0);
 }
+
+QTEST_GUILESS_MAIN(TestConvertWrites)
+#include "tst_convertwrites.moc"
